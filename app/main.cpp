@@ -1,0 +1,27 @@
+#include "Bundle.h"
+#include "Device.h"
+#include "FileLocations.h"
+#include "Services.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QWidget>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+
+    // Two switches for trying the app out: where its data lives, and the tablet form.
+    const QByteArray home = qgetenv("TRELVO_HOME");
+    if (!home.isEmpty())
+        FileLocations::setDataRoot(QString::fromLocal8Bit(home));
+    if (qgetenv("TRELVO_IDIOM") == "tablet")
+        Device::setIdiom(Device::Idiom::Pad);
+    UrlOpener::setHandler([](const QUrl &url) { return QDesktopServices::openUrl(url); });
+
+    QWidget window;
+    window.setWindowTitle(Bundle::displayName());
+    window.setFixedSize(Device::screenSize());
+    window.show();
+    return app.exec();
+}

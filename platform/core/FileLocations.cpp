@@ -1,0 +1,60 @@
+#include "FileLocations.h"
+
+#include "Bundle.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+QString &rootSlot()
+{
+    static QString root;
+    return root;
+}
+
+QString made(const QString &path)
+{
+    QDir().mkpath(path);
+    return path;
+}
+} // namespace
+
+QString FileLocations::dataRoot()
+{
+    if (rootSlot().isEmpty())
+        rootSlot() = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/Trelvo");
+    return rootSlot();
+}
+
+void FileLocations::setDataRoot(const QString &path)
+{
+    rootSlot() = path;
+}
+
+QString FileLocations::documentsDirectory()
+{
+    return made(dataRoot() + QStringLiteral("/Documents"));
+}
+
+QString FileLocations::applicationSupportDirectory()
+{
+    return made(dataRoot() + QStringLiteral("/Library/Application Support"));
+}
+
+QString FileLocations::temporaryDirectory()
+{
+    return made(dataRoot() + QStringLiteral("/tmp"));
+}
+
+QString FileLocations::preferencesDirectory()
+{
+    return made(dataRoot() + QStringLiteral("/Library/Preferences"));
+}
+
+QString FileLocations::containerForGroup(const QString &group)
+{
+    if (!Bundle::isSafeName(group))
+        return {};
+    return made(dataRoot() + QStringLiteral("/Shared/AppGroup/") + group);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Every folder the app writes lives under one data root; tests point it at a
+// temporary folder. Folders are made on request.
+class FileLocations
+{
+public:
+    static QString dataRoot();
+    static void setDataRoot(const QString &path);
+
+    static QString documentsDirectory();
+    static QString applicationSupportDirectory();
+    static QString temporaryDirectory();
+    static QString preferencesDirectory();
+    // The shared container of an app group; an unsafe group name gives an empty text.
+    static QString containerForGroup(const QString &group);
+};

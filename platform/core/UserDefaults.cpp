@@ -1,0 +1,158 @@
+#include "UserDefaults.h"
+
+#include "Bundle.h"
+#include "Clock.h"
+#include "FileLocations.h"
+#include "Log.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace {
+// JSON has no dates: a date is kept as an object with this one key.
+const QString dateKey = QStringLiteral("$date");
+
+QJsonValue toJson(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QDateTime:
+        return QJsonObject{{dateKey, value.toDateTime().toUTC().toString(Qt::ISODateWithMs)}};
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        QJsonArray array;
+        for (const QVariant &element : value.toList())
+            array.append(toJson(element));
+        return array;
+    }
+    case QMetaType::QVariantMap: {
+        QJsonObject object;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            object.insert(it.key(), toJson(it.value()));
+        return object;
+    }
+    default:
+        return QJsonValue::fromVariant(value);
+    }
+}
+
+QVariant fromJson(const QJsonValue &value)
+{
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        if (std::trunc(number) == number && std::fabs(number) < 9.0e15)
+            return qlonglong(number);
+        return number;
+    }
+    if (value.isArray()) {
+        QVariantList list;
+        for (const QJsonValue &element : value.toArray())
+            list.append(fromJson(element));
+        return list;
+    }
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        if (object.size() == 1 && object.contains(dateKey))
+            return QDateTime::fromString(object.value(dateKey).toString(), Qt::ISODateWithMs)
+                .toLocalTime();
+        QVariantMap map;
+        for (auto it = object.begin(); it != object.end(); ++it)
+            map.insert(it.key(), fromJson(it.value()));
+        return map;
+    }
+    return value.toVariant();
+}
+
+std::map<QString, std::unique_ptr<UserDefaults>> &suites()
+{
+    static std::map<QString, std::unique_ptr<UserDefaults>> map;
+    return map;
+}
+} // namespace
+
+UserDefaults::UserDefaults(const QString &path)
+    : m_path(path)
+{
+    load();
+}
+
+UserDefaults &UserDefaults::standard()
+{
+    return *suite(Bundle::bundleIdentifier());
+}
+
+UserDefaults *UserDefaults::suite(const QString &name)
+{
+    if (!Bundle::isSafeName(name))
+        return nullptr;
+    auto &slot = suites()[name];
+    if (!slot)
+        slot.reset(new UserDefaults(FileLocations::preferencesDirectory() + QLatin1Char('/') + name
+                                    + QStringLiteral(".json")));
+    return slot.get();
+}
+
+void UserDefaults::resetAll()
+{
+    suites().clear();
+}
+
+void UserDefaults::load()
+{
+    QFile file(m_path);
+    if (!file.exists())
+        return;
+    QJsonParseError error{};
+    QJsonDocument document;
+    if (file.open(QIODevice::ReadOnly))
+        document = QJsonDocument::fromJson(file.readAll(), &error);
+    file.close();
+    if (document.isObject() && error.error == QJsonParseError::NoError) {
+        m_values = fromJson(document.object()).toMap();
+        return;
+    }
+    // Keep a damaged file for inspection instead of overwriting it with the next set.
+    const QString aside = m_path + QStringLiteral(".damaged-")
+        + Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QFile::rename(m_path, aside);
+    Log::write(QStringLiteral("User defaults file %1 could not be read; moved to %2")
+                   .arg(m_path, aside));
+}
+
+QVariant UserDefaults::value(const QString &key) const
+{
+    return m_values.value(key);
+}
+
+void UserDefaults::setValue(const QString &key, const QVariant &value)
+{
+    if (!value.isValid()) {
+        removeObject(key);
+        return;
+    }
+    m_values.insert(key, value);
+    synchronize();
+}
+
+void UserDefaults::removeObject(const QString &key)
+{
+    if (m_values.remove(key))
+        synchronize();
+}
+
+bool UserDefaults::synchronize()
+{
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(toJson(m_values).toObject()).toJson());
+    return file.commit();
+}

@@ -1,0 +1,384 @@
+#include "Animation.h"
+#include "Bundle.h"
+#include "Calendar.h"
+#include "Clock.h"
+#include "Device.h"
+#include "FileLocations.h"
+#include "NotificationCenter.h"
+#include "Sandbox.h"
+#include "Services.h"
+#include "StringTable.h"
+#include "Timer.h"
+#include "UserDefaults.h"
+#include "VirtualClock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+class TestCore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Clock and timers
+    void timersInterleaveInTimeOrder();
+    void timerStoppedInsideItsFiringFiresNoMore();
+    void stoppingATimerThatNeverRanDoesNothing();
+    void singleShotTimerFiresOnce();
+    void clockFollowsVirtualClock();
+
+    // Bundle
+    void buildSettingsComeFromTheBundle();
+    void resourceNamesCannotLeaveTheBundle_data();
+    void resourceNamesCannotLeaveTheBundle();
+    void resourcesFoundByNameAndType();
+
+    // String table
+    void stringTableLooksUpEnglishKeys();
+
+    // User defaults
+    void userDefaultsKeepEveryKindAcrossReads();
+    void damagedDefaultsFileIsMovedAsideAndReadsEmpty();
+    void suitesAreSeparateFiles();
+    void unsafeSuiteNameGivesNoSuite();
+
+    // Notification centre
+    void notificationsReachMatchingObservers();
+    void removingAndAddingAgainLeavesOneRegistration();
+    void observerRemovedDuringPostIsNotCalled();
+
+    // Calendar, locations, device, services
+    void calendarComponentsFollowTheTimeZone();
+    void fileLocationsLiveUnderTheDataRoot();
+    void deviceSizesFollowTheIdiom();
+    void urlOpenerHandsOnlyWebAddresses_data();
+    void urlOpenerHandsOnlyWebAddresses();
+    void backgroundTasksBeginAndEnd();
+    void sandboxZeroesAnimations();
+};
+
+void TestCore::timersInterleaveInTimeOrder()
+{
+    Sandbox sandbox;
+    Timer tenth;
+    Timer second;
+    QList<char> order;
+    int tenths = 0;
+    int seconds = 0;
+    tenth.start(0.1, true, [&] { ++tenths; order.append('t'); });
+    second.start(1.0, true, [&] { ++seconds; order.append('s'); });
+    sandbox.advance(100);
+    QCOMPARE(tenths, 1000);
+    QCOMPARE(seconds, 100);
+    // The 1 s timer fires after the tenth-timer's 10th firing at the same instant
+    // (started later), then nine more tenths pass before the next second.
+    QCOMPARE(order.mid(0, 11), QList<char>({'t', 't', 't', 't', 't', 't', 't', 't', 't', 't', 's'}));
+    QCOMPARE(order.mid(11, 11), QList<char>({'t', 't', 't', 't', 't', 't', 't', 't', 't', 't', 's'}));
+    QCOMPARE(sandbox.clock().nowMSecs(),
+             QDateTime(QDate(2026, 3, 10), QTime(10, 1, 40), Qt::UTC).toMSecsSinceEpoch());
+}
+
+void TestCore::timerStoppedInsideItsFiringFiresNoMore()
+{
+    Sandbox sandbox;
+    Timer timer;
+    int fired = 0;
+    timer.start(1.0, true, [&] {
+        if (++fired == 3)
+            timer.stop();
+    });
+    sandbox.advance(10);
+    QCOMPARE(fired, 3);
+    QVERIFY(!timer.isRunning());
+}
+
+void TestCore::stoppingATimerThatNeverRanDoesNothing()
+{
+    Sandbox sandbox;
+    Timer timer;
+    timer.stop();
+    QVERIFY(!timer.isRunning());
+    sandbox.advance(5);
+}
+
+void TestCore::singleShotTimerFiresOnce()
+{
+    Sandbox sandbox;
+    Timer timer;
+    int fired = 0;
+    timer.start(2.0, false, [&] { ++fired; });
+    sandbox.advance(1.9);
+    QCOMPARE(fired, 0);
+    sandbox.advance(10);
+    QCOMPARE(fired, 1);
+    QVERIFY(!timer.isRunning());
+}
+
+void TestCore::clockFollowsVirtualClock()
+{
+    Sandbox sandbox;
+    const QDateTime before = Clock::now();
+    sandbox.advance(90.5);
+    QCOMPARE(before.msecsTo(Clock::now()), 90500);
+}
+
+void TestCore::buildSettingsComeFromTheBundle()
+{
+    Sandbox sandbox;
+    QCOMPARE(Bundle::bundleIdentifier(), QStringLiteral("Ixor.Trelvo"));
+    QVERIFY(!Bundle::displayName().isEmpty());
+    QVERIFY(!Bundle::bundleName().isEmpty());
+    QVERIFY(!Bundle::storeIdentifier().isEmpty());
+    QVERIFY(QUrl(Bundle::storePageAddress()).scheme().startsWith(QLatin1String("http")));
+    QVERIFY(Bundle::supportAddress().contains(QLatin1Char('@')));
+    QVERIFY(!Bundle::creditedPeople().isEmpty());
+    Bundle::setBundleIdentifier(QStringLiteral("Ixor.TrelvoPRO"));
+    QCOMPARE(Bundle::bundleIdentifier(), QStringLiteral("Ixor.TrelvoPRO"));
+}
+
+void TestCore::resourceNamesCannotLeaveTheBundle_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("parent") << QStringLiteral("../secret");
+    QTest::newRow("dots only") << QStringLiteral("..");
+    QTest::newRow("slash") << QStringLiteral("a/b");
+    QTest::newRow("absolute") << QStringLiteral("/etc/passwd");
+    QTest::newRow("backslash") << QStringLiteral("a\\b");
+    QTest::newRow("empty") << QString();
+}
+
+void TestCore::resourceNamesCannotLeaveTheBundle()
+{
+    QFETCH(QString, name);
+    Sandbox sandbox;
+    QTemporaryDir root;
+    QDir(root.path()).mkpath(QStringLiteral("inner"));
+    QFile outside(root.path() + QStringLiteral("/secret.json"));
+    QVERIFY(outside.open(QIODevice::WriteOnly));
+    outside.close();
+    Bundle::setResourceRoot(root.path() + QStringLiteral("/inner"));
+    QCOMPARE(Bundle::pathForResource(name, QStringLiteral("json")), QString());
+    QCOMPARE(Bundle::pathForResource(QStringLiteral("x"), QStringLiteral("json"), name), QString());
+}
+
+void TestCore::resourcesFoundByNameAndType()
+{
+    Sandbox sandbox;
+    QTemporaryDir root;
+    QDir(root.path()).mkpath(QStringLiteral("Model.momd"));
+    for (const QString &file : {QStringLiteral("exercise.json"), QStringLiteral("Model.momd/Model 2.mom"),
+                                QStringLiteral("Model.momd/Model.mom")}) {
+        QFile f(root.path() + QLatin1Char('/') + file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    Bundle::setResourceRoot(root.path());
+    QCOMPARE(Bundle::pathForResource(QStringLiteral("exercise"), QStringLiteral("json")),
+             root.path() + QStringLiteral("/exercise.json"));
+    QCOMPARE(Bundle::pathForResource(QStringLiteral("missing"), QStringLiteral("json")), QString());
+    QCOMPARE(Bundle::pathsForResources(QStringLiteral("momd")).size(), 1);
+    const QStringList moms = Bundle::pathsForResources(QStringLiteral("mom"), QStringLiteral("Model.momd"));
+    QCOMPARE(moms.size(), 2);
+    QVERIFY(moms.first().endsWith(QLatin1String("Model 2.mom")));
+}
+
+void TestCore::stringTableLooksUpEnglishKeys()
+{
+    {
+        Sandbox sandbox;
+        QCOMPARE(localized(QStringLiteral("CYCLE")), QStringLiteral("CYCLE"));
+    }
+    Sandbox::Options options;
+    options.pseudoTranslate = true;
+    Sandbox sandbox(options);
+    QCOMPARE(localized(QStringLiteral("CYCLE")), QStringLiteral("[CYCLE]"));
+}
+
+void TestCore::userDefaultsKeepEveryKindAcrossReads()
+{
+    Sandbox sandbox;
+    const QDateTime date(QDate(2025, 12, 31), QTime(23, 59, 58, 250), Qt::UTC);
+    const QVariantMap dictionary{{QStringLiteral("titleName"), QStringLiteral("Core")},
+                                 {QStringLiteral("cycles"), 3}};
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setValue(QStringLiteral("text"), QStringLiteral("Done"));
+    defaults.setValue(QStringLiteral("number"), 42);
+    defaults.setValue(QStringLiteral("fraction"), 2.5);
+    defaults.setValue(QStringLiteral("date"), date);
+    defaults.setValue(QStringLiteral("array"), QVariantList{1, QStringLiteral("two"), dictionary});
+    defaults.setValue(QStringLiteral("dictionary"), dictionary);
+    QVERIFY(defaults.synchronize());
+
+    UserDefaults::resetAll();
+    UserDefaults &again = UserDefaults::standard();
+    QCOMPARE(again.value(QStringLiteral("text")).toString(), QStringLiteral("Done"));
+    QCOMPARE(again.value(QStringLiteral("number")).toInt(), 42);
+    QCOMPARE(again.value(QStringLiteral("fraction")).toDouble(), 2.5);
+    QCOMPARE(again.value(QStringLiteral("date")).toDateTime(), date);
+    const QVariantList array = again.value(QStringLiteral("array")).toList();
+    QCOMPARE(array.size(), 3);
+    QCOMPARE(array.at(1).toString(), QStringLiteral("two"));
+    QCOMPARE(array.at(2).toMap().value(QStringLiteral("cycles")).toInt(), 3);
+    QCOMPARE(again.value(QStringLiteral("dictionary")).toMap().value(QStringLiteral("titleName")).toString(),
+             QStringLiteral("Core"));
+    QVERIFY(!again.value(QStringLiteral("absent")).isValid());
+    again.removeObject(QStringLiteral("text"));
+    UserDefaults::resetAll();
+    QVERIFY(!UserDefaults::standard().contains(QStringLiteral("text")));
+}
+
+void TestCore::damagedDefaultsFileIsMovedAsideAndReadsEmpty()
+{
+    Sandbox sandbox;
+    const QString path = UserDefaults::standard().filePath();
+    UserDefaults::resetAll();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\"newCoreData\": \"Do");
+    file.close();
+
+    UserDefaults &defaults = UserDefaults::standard();
+    QVERIFY(!defaults.contains(QStringLiteral("newCoreData")));
+    QCOMPARE(sandbox.logLines().size(), 1);
+    QVERIFY(sandbox.logLines().first().contains(QLatin1String("could not be read")));
+    const QStringList aside = QDir(QFileInfo(path).path()).entryList({QStringLiteral("*.damaged-*")});
+    QCOMPARE(aside.size(), 1);
+    defaults.setValue(QStringLiteral("newCoreData"), QStringLiteral("Done"));
+    UserDefaults::resetAll();
+    QCOMPARE(UserDefaults::standard().value(QStringLiteral("newCoreData")).toString(), QStringLiteral("Done"));
+}
+
+void TestCore::suitesAreSeparateFiles()
+{
+    Sandbox sandbox;
+    UserDefaults *group = UserDefaults::suite(QStringLiteral("group.Ixor.Trelvo.documents"));
+    QVERIFY(group);
+    group->setValue(QStringLiteral("newCoreData"), QStringLiteral("Done"));
+    QVERIFY(!UserDefaults::standard().contains(QStringLiteral("newCoreData")));
+    QCOMPARE(UserDefaults::suite(QStringLiteral("group.Ixor.Trelvo.documents")), group);
+}
+
+void TestCore::unsafeSuiteNameGivesNoSuite()
+{
+    Sandbox sandbox;
+    QVERIFY(!UserDefaults::suite(QStringLiteral("../evil")));
+}
+
+void TestCore::notificationsReachMatchingObservers()
+{
+    NotificationCenter center;
+    int any = 0;
+    int fromA = 0;
+    const int a = 0;
+    const int b = 0;
+    center.addObserver(this, QStringLiteral("New Routine12"), nullptr, [&](const Notification &) { ++any; });
+    center.addObserver(&any, QStringLiteral("New Routine12"), &a, [&](const Notification &n) {
+        QCOMPARE(n.object, static_cast<const void *>(&a));
+        ++fromA;
+    });
+    center.post(QStringLiteral("New Routine12"), &a);
+    center.post(QStringLiteral("New Routine12"), &b);
+    center.post(QStringLiteral("reloadcolectionView"));
+    QCOMPARE(any, 2);
+    QCOMPARE(fromA, 1);
+    center.removeObserver(this);
+    center.post(QStringLiteral("New Routine12"));
+    QCOMPARE(any, 2);
+}
+
+void TestCore::removingAndAddingAgainLeavesOneRegistration()
+{
+    NotificationCenter center;
+    int calls = 0;
+    center.addObserver(this, QStringLiteral("reloadcolectionView"), nullptr, [&](const Notification &) { ++calls; });
+    center.removeObserver(this, QStringLiteral("reloadcolectionView"));
+    center.addObserver(this, QStringLiteral("reloadcolectionView"), nullptr, [&](const Notification &) { ++calls; });
+    QCOMPARE(center.observerCount(QStringLiteral("reloadcolectionView")), 1);
+    center.post(QStringLiteral("reloadcolectionView"));
+    QCOMPARE(calls, 1);
+}
+
+void TestCore::observerRemovedDuringPostIsNotCalled()
+{
+    NotificationCenter center;
+    int second = 0;
+    const int other = 0;
+    center.addObserver(this, QStringLiteral("n"), nullptr, [&](const Notification &) { center.removeObserver(&other); });
+    center.addObserver(&other, QStringLiteral("n"), nullptr, [&](const Notification &) { ++second; });
+    center.post(QStringLiteral("n"));
+    QCOMPARE(second, 0);
+}
+
+void TestCore::calendarComponentsFollowTheTimeZone()
+{
+    Sandbox sandbox;
+    const QDateTime late(QDate(2026, 12, 31), QTime(23, 30), Qt::UTC);
+    QCOMPARE(Calendar::components(late), (DayMonthYear{31, 12, 2026}));
+    Calendar::setTimeZone(QTimeZone(3600));
+    QCOMPARE(Calendar::components(late), (DayMonthYear{1, 1, 2027}));
+    QCOMPARE(Calendar::dateFrom(1, 1, 2027), QDateTime(QDate(2026, 12, 31), QTime(23, 0), Qt::UTC));
+}
+
+void TestCore::fileLocationsLiveUnderTheDataRoot()
+{
+    Sandbox sandbox;
+    for (const QString &dir : {FileLocations::documentsDirectory(), FileLocations::applicationSupportDirectory(),
+                               FileLocations::temporaryDirectory(),
+                               FileLocations::containerForGroup(QStringLiteral("group.Ixor.Trelvo.documents"))}) {
+        QVERIFY2(dir.startsWith(sandbox.dataRoot()), qPrintable(dir));
+        QVERIFY(QFileInfo(dir).isDir());
+    }
+    QCOMPARE(FileLocations::containerForGroup(QStringLiteral("../x")), QString());
+}
+
+void TestCore::deviceSizesFollowTheIdiom()
+{
+    Sandbox sandbox;
+    QCOMPARE(Device::screenSize(), QSize(320, 568));
+    Device::setIdiom(Device::Idiom::Unspecified);
+    QVERIFY(!Device::isPad());
+    QCOMPARE(Device::screenSize(), QSize(320, 568));
+    Device::setIdiom(Device::Idiom::Pad);
+    QCOMPARE(Device::screenSize(), QSize(768, 1024));
+    QVERIFY(!Device::systemVersion().isEmpty());
+}
+
+void TestCore::urlOpenerHandsOnlyWebAddresses_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("handed");
+    QTest::newRow("https") << QStringLiteral("https://www.example.com/watch?v=1") << true;
+    QTest::newRow("http") << QStringLiteral("http://example.com") << true;
+    QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << false;
+    QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)") << false;
+    QTest::newRow("no host") << QStringLiteral("https://") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestCore::urlOpenerHandsOnlyWebAddresses()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, handed);
+    Sandbox sandbox;
+    QCOMPARE(UrlOpener::openURL(QUrl(address)), handed);
+    QCOMPARE(sandbox.openedUrls().size(), handed ? 1 : 0);
+}
+
+void TestCore::backgroundTasksBeginAndEnd()
+{
+    const int before = BackgroundTask::runningCount();
+    const int id = BackgroundTask::begin(QStringLiteral("migration"));
+    QCOMPARE(BackgroundTask::runningCount(), before + 1);
+    BackgroundTask::end(id);
+    BackgroundTask::end(id);
+    QCOMPARE(BackgroundTask::runningCount(), before);
+}
+
+void TestCore::sandboxZeroesAnimations()
+{
+    Sandbox sandbox;
+    QCOMPARE(Animation::milliseconds(0.3), 0);
+}
+
+QTEST_GUILESS_MAIN(TestCore)
+#include "tst_core.moc"
