@@ -1,8 +1,7 @@
 // Real time taken by whole 30-minute workouts driven by the virtual clock: a routine
 // of eight exercises (reps and timed) over three cycles, every clock firing and every
 // 0.1 s rest tick run, as a person would follow it.
-#include "Sandbox.h"
-#include "WorkoutPlayer.h"
+#include "../tests/player/WorkoutFollower.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,44 +10,11 @@
 
 namespace {
 
-PlayerRoutine catalogueShapedRoutine()
-{
-    PlayerRoutine routine;
-    routine.titleName = QStringLiteral("Full Body Burn");
-    routine.cyclesNumber = 3;
-    routine.rest_Exercises_Number = 20;
-    routine.rest_Cycles_Number = 60;
-    const QStringList codes = {"12", "30SEC", "15", "45SEC", "10", "1MIN", "30SEC", "20"};
-    for (int i = 0; i < codes.size(); ++i) {
-        PlayerSlot slot;
-        slot.exerciseId = i + 1;
-        slot.titleText = QStringLiteral("Exercise %1").arg(i + 1);
-        slot.code = codes.at(i);
-        routine.positions.append(slot);
-    }
-    return routine;
-}
-
 int followWorkout(Sandbox &sandbox)
 {
     WorkoutPlayer player;
     player.load(catalogueShapedRoutine());
-    bool congratulated = false;
-    QObject::connect(&player, &WorkoutPlayer::congratulationsDue, [&] { congratulated = true; });
-    player.nextButtonPressed();
-    while (!congratulated) {
-        if (player.stateOfExercise() == WorkoutPlayer::Repetition) {
-            sandbox.advance(50);
-            player.nextButtonPressed();
-        } else {
-            sandbox.advance(4);
-            player.nextButtonPressed();
-            while (player.isExerciseClockRunning())
-                sandbox.advance(1);
-        }
-        while (player.isResting())
-            sandbox.advance(0.1);
-    }
+    followUntilCongratulated(sandbox, player);
     player.stop();
     return player.totalSecondsOfWorkout();
 }

@@ -1,4 +1,5 @@
 #include "Sandbox.h"
+#include "WorkoutFollower.h"
 #include "WorkoutPlayer.h"
 
 #include <QSignalSpy>
@@ -110,6 +111,7 @@ private slots:
     void cyclesCongratulateFromTheTargetOn();
     void pickedValuesAddUpPerSlotOverCycles();
     void nextSlotWrapsAroundAfterTheLast();
+    void wholeThirtyMinuteWorkoutAddsUpAsAPersonExpects();
 
     // What the screen shows
     void textsOfTheScreen();
@@ -584,6 +586,32 @@ void TestPlayer::nextSlotWrapsAroundAfterTheLast()
         order.append(args.first().toInt());
     QCOMPARE(order, QList<int>({1, 2, 0, 1, 2, 0, 1}));
     QCOMPARE(player.currentNumberOfCycles(), 3);
+}
+
+void TestPlayer::wholeThirtyMinuteWorkoutAddsUpAsAPersonExpects()
+{
+    Sandbox sandbox;
+    WorkoutPlayer player;
+    player.load(catalogueShapedRoutine());
+    // In the last cycle the person manages only 11 of the 15 at the third exercise.
+    followUntilCongratulated(sandbox, player, [](int cycle, int slot, int preset) {
+        return cycle == 3 && slot == 2 ? 11 : preset;
+    });
+
+    // Per cycle: four sets of repetitions of 50 s, four timed exercises of 4 s to get
+    // ready plus 30, 45, 60 and 30 s on their clocks, seven exercise rests that end
+    // after 19.1 s and one cycle rest that ends after 59.1 s: 573.8 s.
+    QCOMPARE(player.totalSecondsOfWorkout(), 1721);
+    QCOMPARE(player.totalTimerText(), "28:41");
+    // Each rest counts its full length: 3 x (7 x 20 + 60).
+    QCOMPARE(player.totalPause(), 600);
+    QCOMPARE(player.numberOfCyclesText(), "4/3 CYCLE");
+    const WorkoutResult result = player.result();
+    QCOMPARE(result.workoutLength, 1721);
+    QCOMPARE(result.totalPause, 600);
+    QCOMPARE(result.cyclesFinished, 3);
+    QCOMPARE(result.calories, 292);
+    QCOMPARE(result.repsPerExercise, QList<int>({36, 90, 41, 135, 30, 180, 90, 60}));
 }
 
 void TestPlayer::textsOfTheScreen()
