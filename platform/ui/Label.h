@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Layer.h"
+
+#include <QLabel>
+
+// A text label over a layer: text colour, a line limit (0 = no limit, wrapping by
+// words) and sizing to its text.
+class Label : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit Label(QWidget *parent = nullptr);
+    explicit Label(const QString &text, QWidget *parent = nullptr);
+
+    Layer *layer() { return &m_layer; }
+    void setBackgroundColor(const QColor &color) { m_layer.setBackgroundColor(color); }
+
+    QColor textColor() const;
+    void setTextColor(const QColor &color);
+    int numberOfLines() const { return m_numberOfLines; }
+    void setNumberOfLines(int lines);
+    // Fits the height to the text at the current width (the width too when on one line).
+    void sizeToFit();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    Layer m_layer;
+    int m_numberOfLines = 1;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QColor>
+#include <QPainterPath>
+
+class QPainter;
+class QWidget;
+
+// The drawing of a view behind and around its content: background colour or a
+// top-to-bottom gradient, rounded corners, clipping to them, a border and an alpha.
+class Layer
+{
+public:
+    explicit Layer(QWidget *owner);
+
+    QColor backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const QColor &color);
+    // A vertical gradient beneath the content; it replaces the background colour.
+    void setGradient(const QColor &top, const QColor &bottom);
+    void clearGradient();
+    bool hasGradient() const { return m_gradientTop.isValid(); }
+    QColor gradientTop() const { return m_gradientTop; }
+    QColor gradientBottom() const { return m_gradientBottom; }
+
+    double cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(double radius);
+    // Clips the view's content and its subviews to its (rounded) bounds.
+    bool masksToBounds() const { return m_masksToBounds; }
+    void setMasksToBounds(bool masks);
+
+    double borderWidth() const { return m_borderWidth; }
+    QColor borderColor() const { return m_borderColor; }
+    void setBorderWidth(double width);
+    void setBorderColor(const QColor &color);
+
+    double opacity() const { return m_opacity; }
+    void setOpacity(double opacity);
+
+    QPainterPath shape() const;
+    void paintBackground(QPainter &painter) const;
+    void paintBorder(QPainter &painter) const;
+    // Called by the owner when it changes size.
+    void updateMask();
+
+private:
+    void changed();
+
+    QWidget *m_owner;
+    QColor m_backgroundColor;
+    QColor m_gradientTop;
+    QColor m_gradientBottom;
+    QColor m_borderColor = Qt::black;
+    double m_cornerRadius = 0;
+    double m_borderWidth = 0;
+    double m_opacity = 1.0;
+    bool m_masksToBounds = false;
+};

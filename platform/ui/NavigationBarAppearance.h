@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Font.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPointF>
+
+// The look of every navigation bar of the app (a process-wide style). A bar may
+// override the tint of its own buttons.
+struct NavigationBarAppearance
+{
+    QColor barTintColor = QColor(247, 247, 247);
+    // Colour of the back button and of titled bar items.
+    QColor tintColor = QColor(0, 122, 255);
+    QColor titleColor = Qt::black;
+    QFont titleFont = Font::boldSystem(17);
+    // Moves the back button's title (not its arrow); titles moved off the bar are not seen.
+    QPointF backButtonTitleOffset;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Layer.h"
+
+#include <QWidget>
+
+// A plain view: a widget drawn by its layer (background, corners, border, alpha).
+class View : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit View(QWidget *parent = nullptr);
+
+    Layer *layer() { return &m_layer; }
+    void setBackgroundColor(const QColor &color) { m_layer.setBackgroundColor(color); }
+    QColor backgroundColor() const { return m_layer.backgroundColor(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    Layer m_layer;
+};

@@ -1,0 +1,358 @@
+#include "Animation.h"
+#include "BarButtonItem.h"
+#include "Button.h"
+#include "Font.h"
+#include "Label.h"
+#include "NavigationBar.h"
+#include "NavigationController.h"
+#include "NavigationItem.h"
+#include "Sandbox.h"
+#include "View.h"
+#include "ViewController.h"
+#include "Window.h"
+
+#include <QPointer>
+#include <QtTest>
+
+namespace {
+// A screen that writes down its lifecycle and answers the back button as told.
+class Probe : public ViewController
+{
+public:
+    explicit Probe(QStringList *journal, const QString &name, QObject *parent = nullptr)
+        : ViewController(parent)
+        , m_journal(journal)
+        , m_name(name)
+    {
+        setTitle(name);
+    }
+
+    bool allowsBack = true;
+    int backQuestions = 0;
+
+    bool navigationShouldPopOnBackButton() override
+    {
+        ++backQuestions;
+        return allowsBack;
+    }
+
+protected:
+    void viewDidLoad() override { note(QStringLiteral("load")); }
+    void viewWillAppear(bool) override { note(QStringLiteral("willAppear")); }
+    void viewDidAppear(bool) override { note(QStringLiteral("didAppear")); }
+    void viewWillDisappear(bool) override { note(QStringLiteral("willDisappear")); }
+    void viewDidDisappear(bool) override { note(QStringLiteral("didDisappear")); }
+
+private:
+    void note(const QString &what) { m_journal->append(m_name + QLatin1Char(' ') + what); }
+
+    QStringList *m_journal;
+    QString m_name;
+};
+
+// A shown window whose root is a navigation controller over one probe screen.
+struct Stage
+{
+    Sandbox sandbox;
+    QStringList journal;
+    Window window;
+    Probe *root;
+    NavigationController *navigation;
+
+    explicit Stage(const QString &rootName = QStringLiteral("root"))
+        : root(new Probe(&journal, rootName))
+        , navigation(new NavigationController(root))
+    {
+        window.setRootViewController(navigation);
+        window.makeKeyAndVisible();
+        journal.clear();
+    }
+
+    Probe *push(const QString &name)
+    {
+        auto *screen = new Probe(&journal, name);
+        navigation->pushViewController(screen, false);
+        journal.clear();
+        return screen;
+    }
+};
+
+void flushDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+} // namespace
+
+class TestNavigation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void viewLoadsOnceOnFirstAccess();
+    void windowMakesTheRootAppear();
+    void pushAndPopRunTheLifecycleInOrder();
+    void poppedScreenIsReleased();
+    void backButtonAsksTheTopScreenAndStaysOnNo();
+    void backButtonPopsOnYes();
+    void barShowsTitleItemsAndBackButton();
+    void barAppearanceReachesShowingBars();
+    void screensReachTheirNavigationController();
+    void presentedScreenCoversAndDismissalReleasesIt();
+    void dismissFromInsidePresentedNavigation();
+    void slidesTakeTheirTimeWhenAnimationsRun();
+};
+
+void TestNavigation::viewLoadsOnceOnFirstAccess()
+{
+    Sandbox sandbox;
+    QStringList journal;
+    Probe screen(&journal, QStringLiteral("a"));
+    QVERIFY(!screen.isViewLoaded());
+    QVERIFY(journal.isEmpty());
+    QWidget *view = screen.view();
+    QCOMPARE(screen.view(), view);
+    QCOMPARE(journal, QStringList{QStringLiteral("a load")});
+    // A screen's view starts at the size of the screen, as from its interface file.
+    QCOMPARE(view->size(), QSize(320, 568));
+}
+
+void TestNavigation::windowMakesTheRootAppear()
+{
+    Sandbox sandbox;
+    QStringList journal;
+    Window window;
+    auto *root = new Probe(&journal, QStringLiteral("root"));
+    window.setRootViewController(root);
+    QCOMPARE(journal, QStringList{QStringLiteral("root load")});
+    window.makeKeyAndVisible();
+    QCOMPARE(journal, (QStringList{QStringLiteral("root load"), QStringLiteral("root willAppear"),
+                                   QStringLiteral("root didAppear")}));
+    QCOMPARE(root->view()->geometry(), QRect(0, 0, 320, 568));
+}
+
+void TestNavigation::pushAndPopRunTheLifecycleInOrder()
+{
+    Stage stage(QStringLiteral("first"));
+    QStringList &journal = stage.journal;
+    Window &window = stage.window;
+    Probe *first = stage.root;
+    NavigationController *navigation = stage.navigation;
+
+    auto *second = new Probe(&journal, QStringLiteral("second"));
+    navigation->pushViewController(second, true);
+    QCOMPARE(journal, (QStringList{QStringLiteral("second load"), QStringLiteral("first willDisappear"),
+                                   QStringLiteral("second willAppear"), QStringLiteral("first didDisappear"),
+                                   QStringLiteral("second didAppear")}));
+    QCOMPARE(navigation->topViewController(), second);
+    // The screen's view fills the space below the bar.
+    QCOMPARE(second->view()->geometry(), QRect(0, 0, 320, 568 - NavigationBar::Height));
+    QCOMPARE(second->view()->mapTo(&window, QPoint(0, 0)), QPoint(0, NavigationBar::Height));
+
+    journal.clear();
+    QCOMPARE(navigation->popViewController(true), second);
+    QCOMPARE(journal, (QStringList{QStringLiteral("second willDisappear"), QStringLiteral("first willAppear"),
+                                   QStringLiteral("second didDisappear"), QStringLiteral("first didAppear")}));
+    QCOMPARE(navigation->viewControllers(), QList<ViewController *>{first});
+    // The root is never popped.
+    QVERIFY(!navigation->popViewController(true));
+}
+
+void TestNavigation::poppedScreenIsReleased()
+{
+    Sandbox sandbox;
+    QStringList journal;
+    NavigationController navigation(new Probe(&journal, QStringLiteral("root")));
+    navigation.view();
+    QPointer<ViewController> pushed = new Probe(&journal, QStringLiteral("pushed"));
+    navigation.pushViewController(pushed, false);
+    navigation.popViewController(false);
+    // Still there right after the pop, so code that popped itself can finish.
+    QVERIFY(pushed);
+    flushDeletions();
+    QVERIFY(!pushed);
+}
+
+void TestNavigation::backButtonAsksTheTopScreenAndStaysOnNo()
+{
+    Stage stage;
+    Probe *player = stage.push(QStringLiteral("player"));
+    player->allowsBack = false;
+    NavigationController *navigation = stage.navigation;
+
+    BackButton *back = navigation->navigationBar()->backButton();
+    QVERIFY(back->isVisible());
+    QTest::mouseClick(back, Qt::LeftButton);
+    QCOMPARE(player->backQuestions, 1);
+    QCOMPARE(navigation->topViewController(), player);
+    QVERIFY(stage.journal.isEmpty());
+}
+
+void TestNavigation::backButtonPopsOnYes()
+{
+    Stage stage;
+    Probe *top = stage.push(QStringLiteral("top"));
+    NavigationController *navigation = stage.navigation;
+
+    QTest::mouseClick(navigation->navigationBar()->backButton(), Qt::LeftButton);
+    QCOMPARE(top->backQuestions, 1);
+    QCOMPARE(navigation->viewControllers().size(), 1);
+    QVERIFY(!navigation->navigationBar()->backButton()->isVisible());
+}
+
+void TestNavigation::barShowsTitleItemsAndBackButton()
+{
+    Sandbox sandbox;
+    QStringList journal;
+    Window window;
+    auto *root = new Probe(&journal, QStringLiteral("Routines"));
+    auto *button = new Button;
+    button->setFixedSize(24, 24);
+    int taps = 0;
+    connect(button, &QAbstractButton::clicked, [&taps] { ++taps; });
+    root->navigationItem()->setRightBarButtonItem(new BarButtonItem(button));
+    auto *navigation = new NavigationController(root);
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+
+    NavigationBar *bar = navigation->navigationBar();
+    QCOMPARE(bar->geometry(), QRect(0, 0, 320, NavigationBar::Height));
+    QCOMPARE(bar->titleLabel()->text(), QStringLiteral("Routines"));
+    QCOMPARE(bar->rightView(), button);
+    QVERIFY(button->isVisible());
+    QCOMPARE(button->size(), QSize(24, 24));
+    QVERIFY(!bar->backButton()->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(taps, 1);
+
+    auto *pushed = new Probe(&journal, QStringLiteral("Player"));
+    navigation->pushViewController(pushed, false);
+    QCOMPARE(bar->titleLabel()->text(), QStringLiteral("Player"));
+    QVERIFY(!button->isVisible());
+    QVERIFY(bar->backButton()->isVisible());
+    QCOMPARE(bar->backButton()->text(), QStringLiteral("Routines"));
+
+    // A title set while on top shows at once.
+    pushed->setTitle(QStringLiteral("Push Ups"));
+    QCOMPARE(bar->titleLabel()->text(), QStringLiteral("Push Ups"));
+
+    navigation->popViewController(false);
+    QCOMPARE(bar->rightView(), button);
+    QVERIFY(button->isVisible());
+
+    // A replaced item's widget goes.
+    QPointer<Button> old = button;
+    root->navigationItem()->setRightBarButtonItem(nullptr);
+    QVERIFY(!old);
+    QVERIFY(!bar->rightView());
+}
+
+void TestNavigation::barAppearanceReachesShowingBars()
+{
+    Sandbox sandbox;
+    const NavigationBarAppearance saved = NavigationBar::appearance();
+    QStringList journal;
+    NavigationController navigation(new Probe(&journal, QStringLiteral("root")));
+    NavigationBar *bar = navigation.navigationBar();
+
+    NavigationBarAppearance look;
+    look.barTintColor = QColor(29, 32, 60);
+    look.tintColor = Qt::white;
+    look.titleColor = QColor(245, 245, 245);
+    look.titleFont = Font::named(QStringLiteral("HelveticaNeue"), 23);
+    NavigationBar::setAppearance(look);
+    QCOMPARE(bar->backgroundColor(), QColor(29, 32, 60));
+    QCOMPARE(bar->tintColor(), QColor(Qt::white));
+    QCOMPARE(bar->titleLabel()->textColor(), QColor(245, 245, 245));
+    QCOMPARE(bar->titleLabel()->font().pixelSize(), 23);
+
+    // A bar's own tint wins over the appearance.
+    bar->setTintColor(Qt::black);
+    QCOMPARE(bar->tintColor(), QColor(Qt::black));
+
+    look.backButtonTitleOffset = QPointF(0, -60);
+    NavigationBar::setAppearance(look);
+    QCOMPARE(NavigationBar::appearance().backButtonTitleOffset, QPointF(0, -60));
+    NavigationBar::setAppearance(saved);
+}
+
+void TestNavigation::screensReachTheirNavigationController()
+{
+    Sandbox sandbox;
+    QStringList journal;
+    auto *root = new Probe(&journal, QStringLiteral("root"));
+    NavigationController navigation(root);
+    navigation.view();
+    auto *deeper = new Probe(&journal, QStringLiteral("deeper"));
+    navigation.pushViewController(deeper, false);
+    QCOMPARE(root->navigationController(), &navigation);
+    QCOMPARE(deeper->navigationController(), &navigation);
+    QCOMPARE(deeper->parentViewController(), &navigation);
+    QVERIFY(!navigation.navigationController());
+}
+
+void TestNavigation::presentedScreenCoversAndDismissalReleasesIt()
+{
+    Stage stage(QStringLiteral("main"));
+    QStringList &journal = stage.journal;
+    Window &window = stage.window;
+    Probe *root = stage.root;
+    NavigationController *navigation = stage.navigation;
+
+    auto *editor = new Probe(&journal, QStringLiteral("editor"));
+    QPointer<NavigationController> modal = new NavigationController(editor);
+    bool presented = false;
+    root->presentViewController(modal, true, [&presented] { presented = true; });
+    QVERIFY(presented);
+    QCOMPARE(journal, (QStringList{QStringLiteral("editor load"), QStringLiteral("main willDisappear"),
+                                   QStringLiteral("editor willAppear"), QStringLiteral("editor didAppear"),
+                                   QStringLiteral("main didDisappear")}));
+    QCOMPARE(modal->view()->parentWidget(), &window);
+    QCOMPARE(modal->view()->geometry(), window.rect());
+    QCOMPARE(navigation->presentedViewController(), modal.data());
+    QCOMPARE(editor->presentingViewController(), navigation);
+
+    journal.clear();
+    bool dismissed = false;
+    root->dismissViewController(true, [&dismissed] { dismissed = true; });
+    QVERIFY(dismissed);
+    QCOMPARE(journal, (QStringList{QStringLiteral("editor willDisappear"), QStringLiteral("main willAppear"),
+                                   QStringLiteral("editor didDisappear"), QStringLiteral("main didAppear")}));
+    QVERIFY(!navigation->presentedViewController());
+    flushDeletions();
+    QVERIFY(!modal);
+}
+
+void TestNavigation::dismissFromInsidePresentedNavigation()
+{
+    Sandbox sandbox;
+    QStringList journal;
+    Window window;
+    auto *root = new Probe(&journal, QStringLiteral("main"));
+    window.setRootViewController(root);
+    window.makeKeyAndVisible();
+    auto *credits = new Probe(&journal, QStringLiteral("credits"));
+    QPointer<NavigationController> modal = new NavigationController(credits);
+    root->presentViewController(modal, false);
+    // The screen inside the presented navigation controller closes it.
+    credits->dismissViewController(true);
+    QVERIFY(!root->presentedViewController());
+    QVERIFY(root->isVisible());
+    flushDeletions();
+    QVERIFY(!modal);
+}
+
+void TestNavigation::slidesTakeTheirTimeWhenAnimationsRun()
+{
+    Stage stage;
+    Animation::setScale(1);
+    QStringList &journal = stage.journal;
+    auto *pushed = new Probe(&journal, QStringLiteral("pushed"));
+    stage.navigation->pushViewController(pushed, true);
+    QVERIFY(!journal.contains(QStringLiteral("pushed didAppear")));
+    QTRY_VERIFY(journal.contains(QStringLiteral("pushed didAppear")));
+    QCOMPARE(pushed->view()->pos(), QPoint(0, 0));
+    Animation::setScale(0);
+}
+
+QTEST_MAIN(TestNavigation)
+#include "tst_navigation.moc"
