@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QVariantList>
+
+#include <optional>
+
+// The stored form of an array of texts, numbers and dates: a versioned QDataStream
+// that keeps the order and the kind of every entry. Reading never trusts the data:
+// anything damaged, cut short or of an unknown version reads as no array.
+class ArchivedArray
+{
+public:
+    // Entries may be texts, integers, reals, booleans (kept as integers), dates and
+    // empty values; any other kind makes the archive fail (empty result, *ok false).
+    static QByteArray archive(const QVariantList &array, bool *ok = nullptr);
+    // No data, or data that is not an archive of ours, gives no array.
+    static std::optional<QVariantList> unarchive(const QByteArray &data);
+};

@@ -1,0 +1,194 @@
+#include "FetchCompiler.h"
+
+#include "SQLiteStore.h"
+
+FetchCompiler::FetchCompiler(const ManagedObjectModel &model)
+    : m_model(model)
+{
+}
+
+QString FetchCompiler::newAlias()
+{
+    return QStringLiteral("t%1").arg(m_aliases++);
+}
+
+int FetchCompiler::joinFor(Scope &scope, const QString &path, const EntityDescription &destination,
+                           const QString &fromAlias, const QString &column)
+{
+    const auto found = scope.joinOfPath.constFind(path);
+    if (found != scope.joinOfPath.cend())
+        return *found;
+    Join join;
+    join.alias = newAlias();
+    join.sql = QStringLiteral("JOIN %1 %2 ON %2.Z_PK = %3.%4")
+                   .arg(SQLiteStore::quoted(destination.name), join.alias, fromAlias,
+                        SQLiteStore::quoted(column));
+    scope.joins.push_back(join);
+    scope.joinOfPath.insert(path, int(scope.joins.size() - 1));
+    return int(scope.joins.size() - 1);
+}
+
+QString FetchCompiler::joinsSql(const Scope &scope)
+{
+    QString sql;
+    for (const Join &join : scope.joins)
+        sql += (join.left ? QStringLiteral(" LEFT ") : QStringLiteral(" ")) + join.sql;
+    return sql;
+}
+
+bool FetchCompiler::term(Scope &scope, const EntityDescription &root, const QStringList &segments,
+                         int start, const FetchRequest::Term &t, QString *condition, QString *error)
+{
+    const EntityDescription *entity = &root;
+    QString alias = scope.rootAlias;
+    QString path;
+    QList<int> pathJoins;
+    const bool isNull = !t.value.isValid() || t.value.isNull();
+    const bool equal = t.comparison == FetchRequest::Comparison::Equal;
+    // "== empty" and "!= value" also hold where the path leads to nothing.
+    const bool keepsEmptyPaths = equal == isNull;
+
+    for (int i = start; i < segments.size() - 1; ++i) {
+        const RelationshipDescription *r = entity->relationship(segments[i]);
+        if (!r) {
+            *error = QStringLiteral("%1 has no relationship %2").arg(entity->name, segments[i]);
+            return false;
+        }
+        const EntityDescription &destination = m_model.entityAt(r->destinationIndex);
+        if (r->isToMany()) {
+            Scope sub;
+            sub.rootAlias = newAlias();
+            const QString joinAlias = newAlias();
+            QString subCondition;
+            if (!term(sub, destination, segments, i + 1, t, &subCondition, error))
+                return false;
+            *condition = QStringLiteral("%1.Z_PK IN (SELECT %2.Z_OWNER FROM %3 %2 JOIN %4 %5 ON %5.Z_PK = %2.Z_MEMBER%6 WHERE %7)")
+                             .arg(alias, joinAlias, SQLiteStore::joinTable(*entity, *r),
+                                  SQLiteStore::quoted(destination.name), sub.rootAlias, joinsSql(sub),
+                                  subCondition);
+            return true;
+        }
+        path += segments[i] + QLatin1Char('.');
+        const int join = joinFor(scope, path, destination, alias, r->name);
+        pathJoins << join;
+        alias = scope.joins[size_t(join)].alias;
+        entity = &destination;
+    }
+    if (keepsEmptyPaths) {
+        for (int join : std::as_const(pathJoins))
+            scope.joins[size_t(join)].left = true;
+    }
+
+    const QString &last = segments.last();
+    const QString op = equal ? (isNull ? QStringLiteral("IS NULL") : QStringLiteral("= ?"))
+                             : (isNull ? QStringLiteral("IS NOT NULL") : QStringLiteral("IS NOT ?"));
+    if (const AttributeDescription *a = entity->attribute(last)) {
+        if (t.comparesRecord) {
+            *error = QStringLiteral("%1.%2 is an attribute, not a relationship").arg(entity->name, last);
+            return false;
+        }
+        *condition = QStringLiteral("%1.%2 %3").arg(alias, SQLiteStore::quoted(a->name), op);
+        if (!isNull)
+            m_binds.append({t.value, a->type});
+        return true;
+    }
+    const RelationshipDescription *r = entity->relationship(last);
+    if (!r || !t.comparesRecord) {
+        *error = QStringLiteral("%1 has no attribute %2").arg(entity->name, last);
+        return false;
+    }
+    if (!r->isToMany()) {
+        *condition = QStringLiteral("%1.%2 %3").arg(alias, SQLiteStore::quoted(r->name), op);
+    } else {
+        // A to-many compared with a record: is it a member; with none: is it empty.
+        const QString members = QStringLiteral("SELECT Z_OWNER FROM %1%2")
+                                    .arg(SQLiteStore::joinTable(*entity, *r),
+                                         isNull ? QString() : QStringLiteral(" WHERE Z_MEMBER = ?"));
+        const bool in = equal != isNull;
+        *condition = QStringLiteral("%1.Z_PK %2 (%3)")
+                         .arg(alias, in ? QStringLiteral("IN") : QStringLiteral("NOT IN"), members);
+    }
+    if (!isNull)
+        m_binds.append({t.value, std::nullopt});
+    return true;
+}
+
+bool FetchCompiler::compile(const FetchRequest &request, Mode mode, Result *result, QString *error)
+{
+    m_binds.clear();
+    m_aliases = 0;
+    const EntityDescription *entity = m_model.entity(request.entityName());
+    if (!entity) {
+        *error = QStringLiteral("No entity %1").arg(request.entityName());
+        return false;
+    }
+    Scope scope;
+    scope.rootAlias = newAlias();
+    QStringList conditions;
+    for (const FetchRequest::Term &t : request.terms()) {
+        QString condition;
+        if (!term(scope, *entity, t.keyPath.split(QLatin1Char('.')), 0, t, &condition, error))
+            return false;
+        conditions << condition;
+    }
+    QStringList order;
+    for (const FetchRequest::Sort &sort : request.sorts()) {
+        const QStringList segments = sort.keyPath.split(QLatin1Char('.'));
+        const EntityDescription *e = entity;
+        QString alias = scope.rootAlias;
+        QString path;
+        for (int i = 0; i < segments.size() - 1; ++i) {
+            const RelationshipDescription *r = e->relationship(segments[i]);
+            if (!r || r->isToMany()) {
+                *error = QStringLiteral("Cannot sort %1 by %2").arg(entity->name, sort.keyPath);
+                return false;
+            }
+            path += segments[i] + QLatin1Char('.');
+            const EntityDescription &destination = m_model.entityAt(r->destinationIndex);
+            const bool known = scope.joinOfPath.contains(path);
+            const int join = joinFor(scope, path, destination, alias, r->name);
+            if (!known)
+                scope.joins[size_t(join)].left = true;
+            alias = scope.joins[size_t(join)].alias;
+            e = &destination;
+        }
+        if (!e->attribute(segments.last())) {
+            *error = QStringLiteral("Cannot sort %1 by %2").arg(entity->name, sort.keyPath);
+            return false;
+        }
+        order << QStringLiteral("%1.%2 %3").arg(alias, SQLiteStore::quoted(segments.last()),
+                                                sort.ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+    }
+    // Store order, also as the last tie-breaker: the order in which records were made.
+    order << scope.rootAlias + QStringLiteral(".Z_PK");
+
+    QString select;
+    if (mode == Mode::Count) {
+        select = QStringLiteral("count(*)");
+    } else {
+        select = scope.rootAlias + QStringLiteral(".Z_PK");
+        if (mode == Mode::Rows) {
+            for (const auto &a : entity->attributes)
+                select += QLatin1Char(',') + scope.rootAlias + QLatin1Char('.') + SQLiteStore::quoted(a.name);
+            for (const auto &r : entity->relationships) {
+                if (!r.isToMany())
+                    select += QLatin1Char(',') + scope.rootAlias + QLatin1Char('.') + SQLiteStore::quoted(r.name);
+            }
+        }
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM %2 %3%4").arg(select, SQLiteStore::quoted(entity->name),
+                                                               scope.rootAlias, joinsSql(scope));
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    if (mode != Mode::Count) {
+        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+        if (request.fetchLimit() > 0) {
+            sql += QStringLiteral(" LIMIT ?");
+            m_binds.append({qint64(request.fetchLimit()), std::nullopt});
+        }
+    }
+    result->sql = sql;
+    result->binds = m_binds;
+    result->entity = entity->index;
+    return true;
+}

@@ -1,0 +1,757 @@
+#include "ManagedObjectContext.h"
+
+#include "FetchCompiler.h"
+#include "PersistentStoreCoordinator.h"
+#include "SQLiteStore.h"
+
+namespace {
+using Type = AttributeDescription::Type;
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The one form a value of each kind takes in a record's row; false for a value of
+// another kind.
+bool canonical(const QVariant &value, Type type, QVariant *out)
+{
+    *out = QVariant();
+    if (!value.isValid() || value.isNull())
+        return true;
+    switch (type) {
+    case Type::Integer:
+        if (!isNumber(value))
+            return false;
+        *out = QVariant(value.toLongLong());
+        return true;
+    case Type::Text:
+        if (value.typeId() != QMetaType::QString)
+            return false;
+        *out = value;
+        return true;
+    case Type::Data:
+    case Type::ArchivedArray:
+        if (value.typeId() != QMetaType::QByteArray)
+            return false;
+        *out = value;
+        return true;
+    case Type::Date:
+        if (value.typeId() != QMetaType::QDateTime)
+            return false;
+        if (value.toDateTime().isValid())
+            *out = QVariant(value.toDateTime().toUTC());
+        return true;
+    }
+    return false;
+}
+
+bool same(const QVariant &a, const QVariant &b)
+{
+    return a.isValid() == b.isValid() && (!a.isValid() || a == b);
+}
+
+SqlStatement prepared(SQLiteStore *store, const FetchCompiler::Result &compiled)
+{
+    SqlStatement statement = store->prepare(compiled.sql);
+    for (int i = 0; statement.isValid() && i < compiled.binds.size(); ++i) {
+        const auto &bind = compiled.binds[i];
+        if (bind.type)
+            statement.bindValue(i + 1, bind.value, *bind.type);
+        else
+            statement.bindInteger(i + 1, bind.value.toLongLong());
+    }
+    return statement;
+}
+} // namespace
+
+ManagedObjectContext::ManagedObjectContext(PersistentStoreCoordinator *coordinator)
+    : m_coordinator(coordinator)
+    , m_storeGeneration(coordinator->storeGeneration())
+{
+    m_registered.resize(coordinator->managedObjectModel().entities().size());
+}
+
+ManagedObjectContext::~ManagedObjectContext()
+{
+    if (SQLiteStore *s = store())
+        s->rollback();
+}
+
+SQLiteStore *ManagedObjectContext::store()
+{
+    if (m_coordinator->storeGeneration() != m_storeGeneration) {
+        forgetEverything();
+        m_storeGeneration = m_coordinator->storeGeneration();
+    }
+    return m_coordinator->store();
+}
+
+void ManagedObjectContext::forgetEverything()
+{
+    for (auto &o : m_objects) {
+        o->m_state = ManagedObject::State::Deleted;
+        o->m_id = 0;
+        o->m_row.clear();
+    }
+    for (auto &map : m_registered)
+        map.clear();
+    m_inserted.clear();
+    m_failure = StoreError();
+}
+
+void ManagedObjectContext::fail(const StoreError &error)
+{
+    if (m_failure.isNull())
+        m_failure = error;
+}
+
+void ManagedObjectContext::failFromStore()
+{
+    if (SQLiteStore *s = m_coordinator->store())
+        fail(s->lastError());
+}
+
+bool ManagedObjectContext::writable()
+{
+    SQLiteStore *s = store();
+    if (!s) {
+        fail(StoreError::store(StoreError::NoStore, QStringLiteral("There is no store to write to")));
+        return false;
+    }
+    if (s->isReadOnly()) {
+        fail(StoreError::store(StoreError::CannotOpen, QStringLiteral("The store is open for reading only")));
+        return false;
+    }
+    if (s->inTransaction())
+        return true;
+    StoreError error;
+    if (!s->begin(&error)) {
+        fail(error);
+        return false;
+    }
+    return true;
+}
+
+ManagedObject *ManagedObjectContext::registered(int entity, qint64 id)
+{
+    return m_registered[size_t(entity)].value(id);
+}
+
+ManagedObject *ManagedObjectContext::makeObject(int entity, qint64 id)
+{
+    const EntityDescription &description = m_coordinator->managedObjectModel().entityAt(entity);
+    ManagedObject *o = m_usesRecordClasses ? ManagedObject::create(description.name) : new ManagedObject;
+    o->m_context = this;
+    o->m_entity = &description;
+    o->m_id = id;
+    o->m_state = id ? ManagedObject::State::Fault : ManagedObject::State::Deleted;
+    m_objects.emplace_back(o);
+    if (id)
+        m_registered[size_t(entity)].insert(id, o);
+    return o;
+}
+
+ManagedObject *ManagedObjectContext::objectFor(int entity, qint64 id)
+{
+    ManagedObject *o = registered(entity, id);
+    return o ? o : makeObject(entity, id);
+}
+
+void ManagedObjectContext::markDeleted(ManagedObject *object)
+{
+    if (object->m_state == ManagedObject::State::Deleted)
+        return;
+    m_registered[size_t(object->m_entity->index)].remove(object->m_id);
+    m_inserted.remove(object);
+    object->m_state = ManagedObject::State::Deleted;
+    object->m_id = 0;
+    object->m_row.clear();
+}
+
+namespace {
+void fillRow(ManagedObject *, const EntityDescription &entity, const SqlStatement &row, int offset,
+             QVector<QVariant> *values)
+{
+    values->resize(entity.columnCount());
+    int column = 0;
+    for (const auto &a : entity.attributes) {
+        (*values)[column] = row.value(offset + column, a.type);
+        ++column;
+    }
+    for (const auto &r : entity.relationships) {
+        if (r.isToMany())
+            continue;
+        (*values)[column] = row.isNull(offset + column) ? QVariant() : QVariant(row.integer(offset + column));
+        ++column;
+    }
+}
+} // namespace
+
+bool ManagedObjectContext::load(ManagedObject *object)
+{
+    if (object->m_state == ManagedObject::State::Loaded && object->m_generation == m_generation
+        && m_coordinator->storeGeneration() == m_storeGeneration)
+        return true;
+    SQLiteStore *s = store();
+    if (object->m_state == ManagedObject::State::Deleted || !s)
+        return false;
+    SqlStatement row = s->prepare(s->entitySql(object->m_entity->index).selectRow);
+    row.bindInteger(1, object->m_id);
+    if (row.next()) {
+        fillRow(object, *object->m_entity, row, 0, &object->m_row);
+        object->m_state = ManagedObject::State::Loaded;
+        object->m_generation = m_generation;
+        return true;
+    }
+    if (!row.failed())
+        markDeleted(object);
+    return false;
+}
+
+ManagedObject *ManagedObjectContext::materialize(int entity, const SqlStatement &row, bool withValues)
+{
+    const qint64 id = row.integer(0);
+    ManagedObject *o = objectFor(entity, id);
+    const bool current = o->m_state == ManagedObject::State::Loaded && o->m_generation == m_generation;
+    if (withValues && !current) {
+        fillRow(o, *o->m_entity, row, 1, &o->m_row);
+        o->m_state = ManagedObject::State::Loaded;
+        o->m_generation = m_generation;
+    }
+    return o;
+}
+
+ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName)
+{
+    const EntityDescription *entity = m_coordinator->managedObjectModel().entity(entityName);
+    if (!entity)
+        return nullptr;
+    if (!writable())
+        return makeObject(entity->index, 0);
+    SQLiteStore *s = store();
+    SqlStatement insert = s->prepare(s->entitySql(entity->index).insertRow);
+    if (!insert.exec()) {
+        failFromStore();
+        return makeObject(entity->index, 0);
+    }
+    ManagedObject *o = makeObject(entity->index, s->lastInsertId());
+    o->m_row = QVector<QVariant>(entity->columnCount());
+    o->m_state = ManagedObject::State::Loaded;
+    o->m_generation = m_generation;
+    m_inserted.insert(o);
+    return o;
+}
+
+QList<ManagedObject *> ManagedObjectContext::executeFetchRequest(const FetchRequest &request,
+                                                                 StoreError *error)
+{
+    SQLiteStore *s = store();
+    if (!s) {
+        StoreError::report(error, StoreError::store(StoreError::NoStore, QStringLiteral("There is no store to fetch from")));
+        return {};
+    }
+    FetchCompiler compiler(m_coordinator->managedObjectModel());
+    FetchCompiler::Result compiled;
+    QString message;
+    const auto mode = request.includesPropertyValues() ? FetchCompiler::Mode::Rows : FetchCompiler::Mode::Ids;
+    if (!compiler.compile(request, mode, &compiled, &message)) {
+        StoreError::report(error, StoreError::store(StoreError::InvalidFetch, message));
+        return {};
+    }
+    SqlStatement statement = prepared(s, compiled);
+    if (!statement.isValid()) {
+        StoreError::report(error, s->lastError());
+        return {};
+    }
+    QList<ManagedObject *> records;
+    while (statement.next())
+        records.append(materialize(compiled.entity, statement, mode == FetchCompiler::Mode::Rows));
+    if (statement.failed()) {
+        StoreError::report(error, s->lastError());
+        return {};
+    }
+    StoreError::clear(error);
+    return records;
+}
+
+ManagedObject *ManagedObjectContext::fetchFirst(const FetchRequest &request, StoreError *error)
+{
+    FetchRequest first = request;
+    first.setFetchLimit(1);
+    const QList<ManagedObject *> records = executeFetchRequest(first, error);
+    return records.isEmpty() ? nullptr : records.first();
+}
+
+int ManagedObjectContext::countForFetchRequest(const FetchRequest &request, StoreError *error)
+{
+    SQLiteStore *s = store();
+    if (!s) {
+        StoreError::report(error, StoreError::store(StoreError::NoStore, QStringLiteral("There is no store to count in")));
+        return -1;
+    }
+    FetchCompiler compiler(m_coordinator->managedObjectModel());
+    FetchCompiler::Result compiled;
+    QString message;
+    if (!compiler.compile(request, FetchCompiler::Mode::Count, &compiled, &message)) {
+        StoreError::report(error, StoreError::store(StoreError::InvalidFetch, message));
+        return -1;
+    }
+    SqlStatement statement = prepared(s, compiled);
+    if (!statement.isValid() || !statement.next()) {
+        StoreError::report(error, s->lastError());
+        return -1;
+    }
+    const qint64 count = statement.integer(0);
+    StoreError::clear(error);
+    return int(request.fetchLimit() > 0 ? qMin<qint64>(count, request.fetchLimit()) : count);
+}
+
+ManagedObject *ManagedObjectContext::existingObject(const QString &entityName, qint64 objectID)
+{
+    const EntityDescription *entity = m_coordinator->managedObjectModel().entity(entityName);
+    if (!entity || objectID <= 0 || !store())
+        return nullptr;
+    ManagedObject *o = objectFor(entity->index, objectID);
+    return load(o) ? o : nullptr;
+}
+
+QVariant ManagedObjectContext::attribute(ManagedObject *object, int index)
+{
+    if (!load(object))
+        return {};
+    return object->m_row[index];
+}
+
+bool ManagedObjectContext::setAttribute(ManagedObject *object, int index, const QVariant &value)
+{
+    if (!load(object))
+        return false;
+    const AttributeDescription &a = object->m_entity->attributes[index];
+    QVariant stored;
+    if (!canonical(value, a.type, &stored))
+        return false;
+    if (same(stored, object->m_row[index]))
+        return true;
+    if (!writable())
+        return false;
+    SQLiteStore *s = store();
+    SqlStatement update = s->prepare(s->entitySql(object->m_entity->index).updateColumn[index]);
+    update.bindValue(1, stored, a.type);
+    update.bindInteger(2, object->m_id);
+    if (!update.exec()) {
+        failFromStore();
+        return false;
+    }
+    object->m_row[index] = stored;
+    return true;
+}
+
+qint64 ManagedObjectContext::foreignKey(int entity, qint64 id, int relationship)
+{
+    ManagedObject *o = objectFor(entity, id);
+    if (!load(o))
+        return 0;
+    const QVariant &v = o->m_row[o->m_entity->relationships[relationship].column];
+    return v.isValid() ? v.toLongLong() : 0;
+}
+
+bool ManagedObjectContext::writeForeignKey(int entity, qint64 id, int relationship, qint64 target)
+{
+    if (!writable())
+        return false;
+    SQLiteStore *s = store();
+    const EntityDescription &e = m_coordinator->managedObjectModel().entityAt(entity);
+    const int column = e.relationships[relationship].column;
+    SqlStatement update = s->prepare(s->entitySql(entity).updateColumn[column]);
+    if (target)
+        update.bindInteger(1, target);
+    else
+        update.bindNull(1);
+    update.bindInteger(2, id);
+    if (!update.exec()) {
+        failFromStore();
+        return false;
+    }
+    ManagedObject *o = registered(entity, id);
+    if (o && o->m_state == ManagedObject::State::Loaded)
+        o->m_row[column] = target ? QVariant(target) : QVariant();
+    return true;
+}
+
+bool ManagedObjectContext::joinAdd(int entity, qint64 owner, int relationship, qint64 member, bool *added)
+{
+    *added = false;
+    if (!writable())
+        return false;
+    SQLiteStore *s = store();
+    SqlStatement insert = s->prepare(s->entitySql(entity).joinAdd[relationship]);
+    insert.bindInteger(1, owner);
+    insert.bindInteger(2, member);
+    if (!insert.exec()) {
+        failFromStore();
+        return false;
+    }
+    *added = s->changes() > 0;
+    return true;
+}
+
+bool ManagedObjectContext::joinRemove(int entity, qint64 owner, int relationship, qint64 member,
+                                      bool *removed)
+{
+    *removed = false;
+    if (!writable())
+        return false;
+    SQLiteStore *s = store();
+    SqlStatement remove = s->prepare(s->entitySql(entity).joinRemove[relationship]);
+    remove.bindInteger(1, owner);
+    remove.bindInteger(2, member);
+    if (!remove.exec()) {
+        failFromStore();
+        return false;
+    }
+    *removed = s->changes() > 0;
+    return true;
+}
+
+QVector<qint64> ManagedObjectContext::joinMembers(int entity, qint64 owner, int relationship)
+{
+    QVector<qint64> ids;
+    SQLiteStore *s = store();
+    if (!s)
+        return ids;
+    SqlStatement select = s->prepare(s->entitySql(entity).joinMembers[relationship]);
+    select.bindInteger(1, owner);
+    while (select.next())
+        ids.append(select.integer(0));
+    return ids;
+}
+
+bool ManagedObjectContext::linkToOne(int entity, qint64 id, int relationship, qint64 target)
+{
+    const ManagedObjectModel &model = m_coordinator->managedObjectModel();
+    const RelationshipDescription &r = model.entityAt(entity).relationships[relationship];
+    const qint64 old = foreignKey(entity, id, relationship);
+    if (old == target)
+        return true;
+    if (!writeForeignKey(entity, id, relationship, target))
+        return false;
+    if (!r.hasInverse())
+        return true;
+    const int destination = r.destinationIndex;
+    const RelationshipDescription &inverse = model.entityAt(destination).relationships[r.inverseIndex];
+    bool changed = false;
+    if (old) {
+        if (inverse.isToMany())
+            joinRemove(destination, old, r.inverseIndex, id, &changed);
+        else if (foreignKey(destination, old, r.inverseIndex) == id)
+            writeForeignKey(destination, old, r.inverseIndex, 0);
+    }
+    if (target) {
+        if (inverse.isToMany()) {
+            joinAdd(destination, target, r.inverseIndex, id, &changed);
+        } else {
+            // One to one: the target leaves whatever record held it before.
+            const qint64 previous = foreignKey(destination, target, r.inverseIndex);
+            if (previous && previous != id)
+                writeForeignKey(entity, previous, relationship, 0);
+            writeForeignKey(destination, target, r.inverseIndex, id);
+        }
+    }
+    return m_failure.isNull();
+}
+
+bool ManagedObjectContext::linkToMany(int entity, qint64 owner, int relationship, qint64 member, bool *added)
+{
+    const ManagedObjectModel &model = m_coordinator->managedObjectModel();
+    const RelationshipDescription &r = model.entityAt(entity).relationships[relationship];
+    if (!joinAdd(entity, owner, relationship, member, added))
+        return false;
+    if (!*added || !r.hasInverse())
+        return true;
+    const int destination = r.destinationIndex;
+    const RelationshipDescription &inverse = model.entityAt(destination).relationships[r.inverseIndex];
+    bool changed = false;
+    if (inverse.isToMany()) {
+        joinAdd(destination, member, r.inverseIndex, owner, &changed);
+    } else {
+        // The member belongs to one owner: it leaves the one it had.
+        const qint64 previous = foreignKey(destination, member, r.inverseIndex);
+        if (previous != owner) {
+            if (previous)
+                joinRemove(entity, previous, relationship, member, &changed);
+            writeForeignKey(destination, member, r.inverseIndex, owner);
+        }
+    }
+    return m_failure.isNull();
+}
+
+bool ManagedObjectContext::unlinkToMany(int entity, qint64 owner, int relationship, qint64 member)
+{
+    const ManagedObjectModel &model = m_coordinator->managedObjectModel();
+    const RelationshipDescription &r = model.entityAt(entity).relationships[relationship];
+    bool removed = false;
+    if (!joinRemove(entity, owner, relationship, member, &removed))
+        return false;
+    if (!removed || !r.hasInverse())
+        return removed;
+    const int destination = r.destinationIndex;
+    const RelationshipDescription &inverse = model.entityAt(destination).relationships[r.inverseIndex];
+    bool changed = false;
+    if (inverse.isToMany())
+        joinRemove(destination, member, r.inverseIndex, owner, &changed);
+    else if (foreignKey(destination, member, r.inverseIndex) == owner)
+        writeForeignKey(destination, member, r.inverseIndex, 0);
+    return m_failure.isNull();
+}
+
+namespace {
+bool fits(const ManagedObject *owner, const RelationshipDescription &r, const ManagedObject *target)
+{
+    return target && target->managedObjectContext() == owner->managedObjectContext()
+        && target->entity().index == r.destinationIndex && target->objectID() > 0;
+}
+} // namespace
+
+ManagedObject *ManagedObjectContext::toOne(ManagedObject *object, int relationship)
+{
+    if (!load(object))
+        return nullptr;
+    const RelationshipDescription &r = object->m_entity->relationships[relationship];
+    const QVariant &v = object->m_row[r.column];
+    if (!v.isValid())
+        return nullptr;
+    ManagedObject *target = objectFor(r.destinationIndex, v.toLongLong());
+    return load(target) ? target : nullptr;
+}
+
+bool ManagedObjectContext::setToOne(ManagedObject *object, int relationship, ManagedObject *target)
+{
+    const RelationshipDescription &r = object->m_entity->relationships[relationship];
+    if (!load(object) || (target && (!fits(object, r, target) || !load(target))))
+        return false;
+    return linkToOne(object->m_entity->index, object->m_id, relationship, target ? target->m_id : 0);
+}
+
+QList<ManagedObject *> ManagedObjectContext::toMany(ManagedObject *object, int relationship)
+{
+    QList<ManagedObject *> members;
+    if (!load(object))
+        return members;
+    SQLiteStore *s = store();
+    const RelationshipDescription &r = object->m_entity->relationships[relationship];
+    SqlStatement rows = s->prepare(s->entitySql(object->m_entity->index).joinRows[relationship]);
+    rows.bindInteger(1, object->m_id);
+    while (rows.next())
+        members.append(materialize(r.destinationIndex, rows, true));
+    return members;
+}
+
+bool ManagedObjectContext::addToMany(ManagedObject *object, int relationship, ManagedObject *target)
+{
+    const RelationshipDescription &r = object->m_entity->relationships[relationship];
+    if (!load(object) || !fits(object, r, target) || !load(target))
+        return false;
+    bool added = false;
+    return linkToMany(object->m_entity->index, object->m_id, relationship, target->m_id, &added) && added;
+}
+
+bool ManagedObjectContext::removeFromToMany(ManagedObject *object, int relationship, ManagedObject *target)
+{
+    const RelationshipDescription &r = object->m_entity->relationships[relationship];
+    if (!load(object) || !fits(object, r, target))
+        return false;
+    return unlinkToMany(object->m_entity->index, object->m_id, relationship, target->m_id);
+}
+
+bool ManagedObjectContext::setToMany(ManagedObject *object, int relationship,
+                                     const QList<ManagedObject *> &targets)
+{
+    const RelationshipDescription &r = object->m_entity->relationships[relationship];
+    if (!load(object))
+        return false;
+    QVector<qint64> wanted;
+    QSet<qint64> wantedSet;
+    for (ManagedObject *target : targets) {
+        if (!fits(object, r, target) || !load(target))
+            return false;
+        if (!wantedSet.contains(target->m_id)) {
+            wantedSet.insert(target->m_id);
+            wanted.append(target->m_id);
+        }
+    }
+    const int entity = object->m_entity->index;
+    const qint64 owner = object->m_id;
+    const QVector<qint64> current = joinMembers(entity, owner, relationship);
+    if (current == wanted)
+        return true;
+    QVector<qint64> kept;
+    QSet<qint64> currentSet;
+    for (qint64 id : current) {
+        currentSet.insert(id);
+        if (wantedSet.contains(id))
+            kept.append(id);
+        else if (!unlinkToMany(entity, owner, relationship, id) && !m_failure.isNull())
+            return false;
+    }
+    bool added = false;
+    for (qint64 id : std::as_const(wanted)) {
+        if (!currentSet.contains(id) && !linkToMany(entity, owner, relationship, id, &added))
+            return false;
+    }
+    // The kept members are in place when they lead the wanted list; else renumber.
+    if (r.isOrdered() && wanted.mid(0, kept.size()) != kept) {
+        SQLiteStore *s = store();
+        for (int i = 0; i < wanted.size(); ++i) {
+            SqlStatement reorder = s->prepare(s->entitySql(entity).joinReorder[relationship]);
+            reorder.bindInteger(1, i);
+            reorder.bindInteger(2, owner);
+            reorder.bindInteger(3, wanted[i]);
+            if (!reorder.exec()) {
+                failFromStore();
+                return false;
+            }
+        }
+    }
+    return m_failure.isNull();
+}
+
+bool ManagedObjectContext::collectDoomed(const Ref &ref, QList<Ref> *doomed,
+                                         QSet<QPair<int, qint64>> *seen, StoreError *error)
+{
+    if (seen->contains({ref.entity, ref.id}))
+        return true;
+    seen->insert({ref.entity, ref.id});
+    doomed->append(ref);
+    const ManagedObjectModel &model = m_coordinator->managedObjectModel();
+    const EntityDescription &entity = model.entityAt(ref.entity);
+    for (int i = 0; i < entity.relationships.size(); ++i) {
+        const RelationshipDescription &r = entity.relationships[i];
+        if (r.deleteRule == RelationshipDescription::DeleteRule::Nullify)
+            continue;
+        QVector<qint64> members;
+        if (r.isToMany()) {
+            members = joinMembers(ref.entity, ref.id, i);
+        } else if (const qint64 target = foreignKey(ref.entity, ref.id, i)) {
+            members.append(target);
+        }
+        for (qint64 member : std::as_const(members)) {
+            if (r.deleteRule == RelationshipDescription::DeleteRule::Deny) {
+                if (!seen->contains({r.destinationIndex, member})) {
+                    StoreError::report(error, StoreError::store(StoreError::DeleteDenied,
+                                                                QStringLiteral("%1.%2 is not empty").arg(entity.name, r.name)));
+                    return false;
+                }
+                continue;
+            }
+            if (!collectDoomed({r.destinationIndex, member}, doomed, seen, error))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool ManagedObjectContext::deleteObject(ManagedObject *object, StoreError *error)
+{
+    if (!object || object->m_context != this || !load(object)) {
+        StoreError::clear(error);
+        return true; // already gone
+    }
+    QList<Ref> doomed;
+    QSet<QPair<int, qint64>> seen;
+    if (!collectDoomed({object->m_entity->index, object->m_id}, &doomed, &seen, error))
+        return false;
+    if (!writable()) {
+        StoreError::report(error, m_failure);
+        return false;
+    }
+    SQLiteStore *s = store();
+    for (const Ref &ref : std::as_const(doomed)) {
+        const SQLiteStore::EntitySql &sql = s->entitySql(ref.entity);
+        QStringList statements = sql.clearReferences;
+        for (const QString &clear : sql.joinClearOwner) {
+            if (!clear.isEmpty())
+                statements << clear;
+        }
+        statements << sql.deleteRow;
+        for (const QString &text : std::as_const(statements)) {
+            SqlStatement statement = s->prepare(text);
+            statement.bindInteger(1, ref.id);
+            if (!statement.exec()) {
+                failFromStore();
+                StoreError::report(error, m_failure);
+                return false;
+            }
+        }
+    }
+    for (const Ref &ref : std::as_const(doomed)) {
+        if (ManagedObject *o = registered(ref.entity, ref.id))
+            markDeleted(o);
+    }
+    // Rows elsewhere lost references to the deleted ones: loaded records read again.
+    ++m_generation;
+    StoreError::clear(error);
+    return true;
+}
+
+bool ManagedObjectContext::hasChanges() const
+{
+    const SQLiteStore *s = m_coordinator->store();
+    return s && s->inTransaction();
+}
+
+bool ManagedObjectContext::save(StoreError *error)
+{
+    SQLiteStore *s = store();
+    if (!s) {
+        StoreError::report(error, StoreError::store(StoreError::NoStore, QStringLiteral("There is no store to save to")));
+        return false;
+    }
+    if (!m_failure.isNull()) {
+        // A change that could not be written makes the whole set unsaveable: all or nothing.
+        const StoreError failure = m_failure;
+        reset();
+        StoreError::report(error, failure);
+        return false;
+    }
+    if (!s->inTransaction()) {
+        StoreError::clear(error);
+        return true;
+    }
+    StoreError commitError;
+    if (!s->commit(&commitError)) {
+        reset();
+        StoreError::report(error, commitError);
+        return false;
+    }
+    m_inserted.clear();
+    StoreError::clear(error);
+    return true;
+}
+
+void ManagedObjectContext::reset()
+{
+    if (SQLiteStore *s = store())
+        s->rollback();
+    const QList<ManagedObject *> inserted(m_inserted.begin(), m_inserted.end());
+    for (ManagedObject *o : inserted)
+        markDeleted(o);
+    m_inserted.clear();
+    m_failure = StoreError();
+    ++m_generation;
+}

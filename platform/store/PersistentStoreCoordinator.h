@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ManagedObjectModel.h"
+#include "StoreError.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+class SQLiteStore;
+
+// Joins a model to at most one SQLite store file. Adding the store creates the file
+// when there is none, and may bring a file of an older model version up to this one.
+class PersistentStoreCoordinator
+{
+public:
+    struct Options
+    {
+        bool migrateAutomatically;
+        bool inferMappingAutomatically;
+    };
+
+    static const QString sqliteStoreType;
+
+    explicit PersistentStoreCoordinator(ManagedObjectModel model);
+    ~PersistentStoreCoordinator();
+    PersistentStoreCoordinator(const PersistentStoreCoordinator &) = delete;
+    PersistentStoreCoordinator &operator=(const PersistentStoreCoordinator &) = delete;
+
+    const ManagedObjectModel &managedObjectModel() const { return m_model; }
+
+    bool addPersistentStore(const QString &path, const Options &options = {},
+                            StoreError *error = nullptr);
+    bool removePersistentStore(StoreError *error = nullptr);
+    bool hasStore() const { return m_store != nullptr; }
+    QString storePath() const;
+
+    // Reads a store file's metadata without opening it for writing; empty on failure.
+    static QVariantMap metadataForPersistentStore(const QString &path, StoreError *error = nullptr);
+    // Removes a store file with its journal files.
+    static bool removeStoreFiles(const QString &path, StoreError *error = nullptr);
+    // Moves a store file with its journal files; the destination must not exist.
+    static bool moveStoreFiles(const QString &from, const QString &to, StoreError *error = nullptr);
+
+    SQLiteStore *store() const { return m_store.get(); }
+    // Changes whenever the store is added or removed, so contexts can tell.
+    quint64 storeGeneration() const { return m_storeGeneration; }
+
+private:
+    bool migrateLightweight(const QString &path, const QVariantMap &metadata, StoreError *error);
+
+    ManagedObjectModel m_model;
+    std::unique_ptr<SQLiteStore> m_store;
+    quint64 m_storeGeneration = 1;
+};

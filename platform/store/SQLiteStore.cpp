@@ -1,0 +1,433 @@
+#include "SQLiteStore.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace {
+const QString metadataTable = QStringLiteral("Z_METADATA");
+
+QString columnType(AttributeDescription::Type type)
+{
+    switch (type) {
+    case AttributeDescription::Type::Integer:
+    case AttributeDescription::Type::Date:
+        return QStringLiteral("INTEGER");
+    case AttributeDescription::Type::Text:
+        return QStringLiteral("TEXT");
+    case AttributeDescription::Type::Data:
+    case AttributeDescription::Type::ArchivedArray:
+        return QStringLiteral("BLOB");
+    }
+    return {};
+}
+} // namespace
+
+SQLiteStore::~SQLiteStore()
+{
+    if (!m_db)
+        return;
+    if (inTransaction())
+        rollback();
+    for (Kept *kept : std::as_const(m_statements)) {
+        sqlite3_finalize(kept->statement);
+        delete kept;
+    }
+    // The last connection's close checkpoints the journal into the file.
+    sqlite3_close_v2(m_db);
+    // A reader leaves an empty journal and its index behind; where there was none before
+    // no other connection can be using them.
+    if (m_removeSideFiles && QFileInfo(m_path + QStringLiteral("-wal")).size() == 0) {
+        QFile::remove(m_path + QStringLiteral("-wal"));
+        QFile::remove(m_path + QStringLiteral("-shm"));
+    }
+}
+
+QString SQLiteStore::quoted(const QString &identifier)
+{
+    QString text = identifier;
+    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString SQLiteStore::joinTable(const EntityDescription &entity, const RelationshipDescription &relationship)
+{
+    return quoted(entity.name + QLatin1Char('.') + relationship.name);
+}
+
+StoreError SQLiteStore::errorOf(sqlite3 *db, int code, const QString &what)
+{
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+    StoreError::Code storeCode = StoreError::SqliteFailure;
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        storeCode = StoreError::FileIsNotAStore;
+        break;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_AUTH:
+        storeCode = StoreError::CannotOpen;
+        break;
+    default:
+        break;
+    }
+    return StoreError::store(storeCode, QStringLiteral("%1: %2").arg(what, message));
+}
+
+StoreError SQLiteStore::lastError(StoreError::Code fallback) const
+{
+    StoreError error = errorOf(m_db, sqlite3_extended_errcode(m_db), m_path);
+    if (error.code() == StoreError::SqliteFailure && fallback != StoreError::SqliteFailure)
+        return StoreError::store(fallback, error.description());
+    return error;
+}
+
+sqlite3 *SQLiteStore::openConnection(const QString &path, bool readOnly, StoreError *error)
+{
+    sqlite3 *db = nullptr;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
+        | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(QFileInfo(path).absoluteFilePath().toUtf8().constData(), &db,
+                                   flags, nullptr);
+    if (rc != SQLITE_OK) {
+        StoreError::report(error, errorOf(db, rc, path));
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    return db;
+}
+
+bool SQLiteStore::readMetadata(SQLiteStore &store, QVariantMap *metadata, bool *hasTables,
+                               StoreError *error)
+{
+    // Reading the schema is where a file that is not a database, or a damaged one, shows.
+    SqlStatement tables = store.prepare(QStringLiteral(
+        "SELECT count(*), sum(name = 'Z_METADATA') FROM sqlite_master WHERE type = 'table'"));
+    if (!tables.isValid() || !tables.next()) {
+        StoreError::report(error, store.lastError());
+        return false;
+    }
+    *hasTables = tables.integer(0) > 0;
+    const bool hasMetadata = tables.integer(1) > 0;
+    tables = SqlStatement();
+    metadata->clear();
+    if (!hasMetadata)
+        return true;
+    SqlStatement rows = store.prepare(QStringLiteral("SELECT Z_KEY, Z_VALUE FROM Z_METADATA"));
+    if (!rows.isValid()) {
+        StoreError::report(error, store.lastError());
+        return false;
+    }
+    while (rows.next())
+        metadata->insert(rows.value(0, AttributeDescription::Type::Text).toString(),
+                         rows.value(1, AttributeDescription::Type::Text));
+    if (rows.failed()) {
+        StoreError::report(error, store.lastError());
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<SQLiteStore> SQLiteStore::openReader(const QString &path, QVariantMap *metadata,
+                                                     StoreError *error)
+{
+    if (!QFileInfo(path).isFile()) {
+        StoreError::report(error, StoreError::store(StoreError::CannotOpen,
+                                                    QStringLiteral("No store file at %1").arg(path)));
+        return nullptr;
+    }
+    std::unique_ptr<SQLiteStore> store(new SQLiteStore);
+    store->m_path = path;
+    store->m_readOnly = true;
+    store->m_removeSideFiles = !QFileInfo::exists(path + QStringLiteral("-wal"))
+        && !QFileInfo::exists(path + QStringLiteral("-shm"));
+    store->m_db = openConnection(path, true, error);
+    bool hasTables = false;
+    if (!store->m_db || !readMetadata(*store, metadata, &hasTables, error))
+        return nullptr;
+    if (metadata->isEmpty()) {
+        StoreError::report(error, StoreError::store(StoreError::FileIsNotAStore,
+                                                    QStringLiteral("%1 holds no store metadata").arg(path)));
+        return nullptr;
+    }
+    StoreError::clear(error);
+    return store;
+}
+
+QVariantMap SQLiteStore::readMetadata(const QString &path, StoreError *error)
+{
+    QVariantMap metadata;
+    return openReader(path, &metadata, error) ? metadata : QVariantMap();
+}
+
+std::unique_ptr<SQLiteStore> SQLiteStore::openReadOnly(const QString &path,
+                                                       const ManagedObjectModel &model,
+                                                       StoreError *error)
+{
+    QVariantMap metadata;
+    std::unique_ptr<SQLiteStore> store = openReader(path, &metadata, error);
+    if (!store)
+        return nullptr;
+    if (!model.isConfigurationCompatibleWithStoreMetadata(metadata)) {
+        StoreError::report(error, StoreError::store(StoreError::IncompatibleModel,
+                                                    QStringLiteral("%1 was not written with model %2")
+                                                        .arg(path, model.versionName())));
+        return nullptr;
+    }
+    store->m_model = model;
+    store->prepareSql();
+    return store;
+}
+
+std::unique_ptr<SQLiteStore> SQLiteStore::open(const QString &path, const ManagedObjectModel &model,
+                                               StoreError *error, QVariantMap *metadataOut)
+{
+    std::unique_ptr<SQLiteStore> store(new SQLiteStore);
+    store->m_path = path;
+    store->m_model = model;
+    store->m_db = openConnection(path, false, error);
+    if (!store->m_db)
+        return nullptr;
+    QVariantMap metadata;
+    bool hasTables = false;
+    if (!readMetadata(*store, &metadata, &hasTables, error))
+        return nullptr;
+    if (metadataOut)
+        *metadataOut = metadata;
+    if (metadata.isEmpty() && hasTables) {
+        StoreError::report(error, StoreError::store(StoreError::FileIsNotAStore,
+                                                    QStringLiteral("%1 is a database but not a store").arg(path)));
+        return nullptr;
+    }
+    if (!metadata.isEmpty() && !model.isConfigurationCompatibleWithStoreMetadata(metadata)) {
+        StoreError::report(error, StoreError::store(StoreError::IncompatibleModel,
+                                                    QStringLiteral("%1 was written with model %2, not %3")
+                                                        .arg(path, metadata.value(ManagedObjectModel::metadataModelVersionKey).toString(),
+                                                             model.versionName())));
+        return nullptr;
+    }
+    // With WAL journal the NORMAL sync mode is safe from corruption: a kill loses no
+    // committed transaction, a power cut at most the last ones.
+    if (!store->exec(QStringLiteral("PRAGMA journal_mode=WAL"), error)
+        || !store->exec(QStringLiteral("PRAGMA synchronous=NORMAL"), error))
+        return nullptr;
+    store->prepareSql();
+    if (metadata.isEmpty() ? !store->createLayout(error) : !store->createIndexes(error))
+        return nullptr;
+    StoreError::clear(error);
+    return store;
+}
+
+void SQLiteStore::prepareSql()
+{
+    m_entitySql.clear();
+    for (const EntityDescription &entity : m_model.entities()) {
+        EntitySql sql;
+        sql.table = quoted(entity.name);
+        for (const auto &a : entity.attributes)
+            sql.columns << quoted(a.name);
+        for (const auto &r : entity.relationships) {
+            if (!r.isToMany())
+                sql.columns << quoted(r.name);
+        }
+        sql.selectRow = QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK = ?")
+                            .arg(sql.columns.isEmpty() ? QStringLiteral("Z_PK") : sql.columns.join(QLatin1Char(',')),
+                                 sql.table);
+        sql.insertRow = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sql.table);
+        sql.deleteRow = QStringLiteral("DELETE FROM %1 WHERE Z_PK = ?").arg(sql.table);
+        for (const QString &column : std::as_const(sql.columns))
+            sql.updateColumn << QStringLiteral("UPDATE %1 SET %2 = ? WHERE Z_PK = ?").arg(sql.table, column);
+        for (const auto &r : entity.relationships) {
+            const QString join = joinTable(entity, r);
+            const bool many = r.isToMany();
+            const EntityDescription &destination = m_model.entityAt(r.destinationIndex);
+            QStringList memberColumns;
+            for (const auto &a : destination.attributes)
+                memberColumns << QStringLiteral("m.") + quoted(a.name);
+            for (const auto &dr : destination.relationships) {
+                if (!dr.isToMany())
+                    memberColumns << QStringLiteral("m.") + quoted(dr.name);
+            }
+            sql.joinAdd << (many ? QStringLiteral("INSERT OR IGNORE INTO %1 (Z_OWNER, Z_MEMBER, Z_ORDER) "
+                                                  "SELECT ?1, ?2, COALESCE(MAX(Z_ORDER) + 1, 0) FROM %1 WHERE Z_OWNER = ?1")
+                                       .arg(join)
+                                 : QString());
+            sql.joinRemove << (many ? QStringLiteral("DELETE FROM %1 WHERE Z_OWNER = ? AND Z_MEMBER = ?").arg(join)
+                                    : QString());
+            sql.joinMembers << (many ? QStringLiteral("SELECT Z_MEMBER FROM %1 WHERE Z_OWNER = ? ORDER BY Z_ORDER").arg(join)
+                                     : QString());
+            sql.joinRows << (many ? QStringLiteral("SELECT m.Z_PK%1 FROM %2 j JOIN %3 m ON m.Z_PK = j.Z_MEMBER "
+                                                   "WHERE j.Z_OWNER = ? ORDER BY j.Z_ORDER")
+                                        .arg(memberColumns.isEmpty() ? QString() : QLatin1Char(',') + memberColumns.join(QLatin1Char(',')),
+                                             join, quoted(destination.name))
+                                  : QString());
+            sql.joinReorder << (many ? QStringLiteral("UPDATE %1 SET Z_ORDER = ? WHERE Z_OWNER = ? AND Z_MEMBER = ?").arg(join)
+                                     : QString());
+            sql.joinClearOwner << (many ? QStringLiteral("DELETE FROM %1 WHERE Z_OWNER = ?").arg(join) : QString());
+        }
+        m_entitySql.push_back(sql);
+    }
+    for (const EntityDescription &entity : m_model.entities()) {
+        for (const auto &r : entity.relationships) {
+            m_entitySql[size_t(r.destinationIndex)].clearReferences
+                << (r.isToMany() ? QStringLiteral("DELETE FROM %1 WHERE Z_MEMBER = ?").arg(joinTable(entity, r))
+                                 : QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %2 = ?")
+                                       .arg(quoted(entity.name), quoted(r.name)));
+        }
+    }
+}
+
+bool SQLiteStore::createLayout(StoreError *error)
+{
+    if (!begin(error))
+        return false;
+    for (const EntityDescription &entity : m_model.entities()) {
+        QStringList columns{QStringLiteral("Z_PK INTEGER PRIMARY KEY")};
+        for (const auto &a : entity.attributes)
+            columns << quoted(a.name) + QLatin1Char(' ') + columnType(a.type);
+        for (const auto &r : entity.relationships) {
+            if (!r.isToMany())
+                columns << QStringLiteral("%1 INTEGER REFERENCES %2(Z_PK)")
+                               .arg(quoted(r.name), quoted(r.destinationEntity));
+        }
+        bool ok = exec(QStringLiteral("CREATE TABLE %1 (%2)")
+                           .arg(quoted(entity.name), columns.join(QStringLiteral(", "))),
+                       error);
+        for (const auto &r : entity.relationships) {
+            if (!ok || !r.isToMany())
+                continue;
+            ok = exec(QStringLiteral("CREATE TABLE %1 (Z_OWNER INTEGER NOT NULL REFERENCES %2(Z_PK), "
+                                     "Z_MEMBER INTEGER NOT NULL REFERENCES %3(Z_PK), "
+                                     "Z_ORDER INTEGER NOT NULL, PRIMARY KEY (Z_OWNER, Z_MEMBER)) WITHOUT ROWID")
+                          .arg(joinTable(entity, r), quoted(entity.name), quoted(r.destinationEntity)),
+                      error);
+        }
+        if (!ok) {
+            rollback();
+            return false;
+        }
+    }
+    bool ok = exec(QStringLiteral("CREATE TABLE Z_METADATA (Z_KEY TEXT PRIMARY KEY, Z_VALUE)"), error)
+        && createIndexes(error);
+    const QVariantMap metadata = m_model.storeMetadata();
+    for (auto it = metadata.begin(); ok && it != metadata.end(); ++it) {
+        SqlStatement insert = prepare(QStringLiteral("INSERT INTO Z_METADATA (Z_KEY, Z_VALUE) VALUES (?, ?)"));
+        insert.bindText(1, it.key());
+        insert.bindText(2, it.value().toString());
+        ok = insert.exec();
+        if (!ok)
+            StoreError::report(error, lastError());
+    }
+    if (!ok) {
+        rollback();
+        return false;
+    }
+    return commit(error);
+}
+
+bool SQLiteStore::createIndexes(StoreError *error)
+{
+    for (const EntityDescription &entity : m_model.entities()) {
+        const QString table = quoted(entity.name);
+        auto index = [&](const QString &name, const QString &on, const QString &columns) {
+            return exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                            .arg(quoted(name), on, columns),
+                        error);
+        };
+        for (const auto &a : entity.attributes) {
+            if (a.indexed && !index(entity.name + QLatin1Char('.') + a.name, table, quoted(a.name)))
+                return false;
+        }
+        for (const QStringList &compound : entity.compoundIndexes) {
+            QStringList columns;
+            for (const QString &c : compound)
+                columns << quoted(c);
+            if (!index(entity.name + QLatin1Char('.') + compound.join(QLatin1Char('+')), table,
+                       columns.join(QLatin1Char(','))))
+                return false;
+        }
+        for (const auto &r : entity.relationships) {
+            const QString name = entity.name + QLatin1Char('.') + r.name;
+            const bool ok = r.isToMany()
+                ? index(name + QStringLiteral(".order"), joinTable(entity, r), QStringLiteral("Z_OWNER, Z_ORDER"))
+                    && index(name + QStringLiteral(".member"), joinTable(entity, r), QStringLiteral("Z_MEMBER"))
+                : index(name, table, quoted(r.name));
+            if (!ok)
+                return false;
+        }
+    }
+    return true;
+}
+
+SqlStatement SQLiteStore::prepare(const QString &sql)
+{
+    Kept *kept = m_statements.value(sql);
+    if (kept && !kept->busy) {
+        kept->busy = true;
+        return SqlStatement(m_db, kept->statement, &kept->busy);
+    }
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), kept ? 0 : SQLITE_PREPARE_PERSISTENT,
+                           &statement, nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return SqlStatement();
+    }
+    if (kept)
+        return SqlStatement(m_db, statement, nullptr);
+    kept = new Kept{statement, true};
+    m_statements.insert(sql, kept);
+    return SqlStatement(m_db, statement, &kept->busy);
+}
+
+bool SQLiteStore::exec(const QString &sql, StoreError *error)
+{
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        StoreError::report(error, errorOf(m_db, rc, m_path));
+        return false;
+    }
+    return true;
+}
+
+qint64 SQLiteStore::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int SQLiteStore::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
+bool SQLiteStore::inTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+bool SQLiteStore::begin(StoreError *error)
+{
+    return exec(QStringLiteral("BEGIN IMMEDIATE"), error);
+}
+
+bool SQLiteStore::commit(StoreError *error)
+{
+    if (exec(QStringLiteral("COMMIT"), error))
+        return true;
+    // A COMMIT that failed may leave the transaction open; end it so nothing half-saved stays.
+    rollback();
+    return false;
+}
+
+void SQLiteStore::rollback()
+{
+    if (inTransaction())
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "ManagedObjectModel.h"
+#include "SqlStatement.h"
+#include "StoreError.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One SQLite file laid out for one model version: a table per entity (Z_PK, a column
+// per attribute, a foreign key column per to-one), a join table per to-many end
+// ("Entity.relationship": owner, member, order) and the metadata table. Opened once,
+// statements prepared once and kept.
+class SQLiteStore
+{
+public:
+    struct EntitySql
+    {
+        QString table;
+        QString selectRow;    // every row slot by Z_PK
+        QString insertRow;
+        QString deleteRow;
+        QStringList updateColumn; // one per row slot
+        QStringList columns;      // quoted, in row-slot order
+        // Per relationship (empty for a to-one): the join table's statements.
+        QStringList joinAdd;      // owner, member: appends at the end, once
+        QStringList joinRemove;   // owner, member
+        QStringList joinMembers;  // owner: member ids in order
+        QStringList joinRows;     // owner: the members' rows in order
+        QStringList joinReorder;  // order, owner, member
+        QStringList joinClearOwner; // owner
+        // Statements that empty every reference to one row of this entity: id.
+        QStringList clearReferences;
+    };
+
+    ~SQLiteStore();
+
+    // Opens the store at path, creating it (with the model's layout) when there is no
+    // file or an empty database. A store written with another model is not opened:
+    // the error is IncompatibleModel and *metadata holds what the file says.
+    static std::unique_ptr<SQLiteStore> open(const QString &path, const ManagedObjectModel &model,
+                                             StoreError *error, QVariantMap *metadata = nullptr);
+    // Opens an existing store for reading only; the file is never changed.
+    static std::unique_ptr<SQLiteStore> openReadOnly(const QString &path,
+                                                     const ManagedObjectModel &model,
+                                                     StoreError *error);
+    // Reads a store file's metadata without opening it for writing.
+    static QVariantMap readMetadata(const QString &path, StoreError *error);
+
+    const ManagedObjectModel &model() const { return m_model; }
+    QString path() const { return m_path; }
+    bool isReadOnly() const { return m_readOnly; }
+
+    // A kept statement for this SQL, or a one-off when the kept one is in use.
+    SqlStatement prepare(const QString &sql);
+    bool exec(const QString &sql, StoreError *error = nullptr);
+    qint64 lastInsertId() const;
+    int changes() const;
+
+    bool inTransaction() const;
+    bool begin(StoreError *error);
+    bool commit(StoreError *error);
+    void rollback();
+
+    // The connection's last failure as an error.
+    StoreError lastError(StoreError::Code fallback = StoreError::SqliteFailure) const;
+
+    const EntitySql &entitySql(int entityIndex) const { return m_entitySql[size_t(entityIndex)]; }
+    static QString quoted(const QString &identifier);
+    static QString joinTable(const EntityDescription &entity, const RelationshipDescription &relationship);
+
+private:
+    SQLiteStore() = default;
+    static std::unique_ptr<SQLiteStore> openReader(const QString &path, QVariantMap *metadata,
+                                                   StoreError *error);
+    static sqlite3 *openConnection(const QString &path, bool readOnly, StoreError *error);
+    static StoreError errorOf(sqlite3 *db, int code, const QString &what);
+    static bool readMetadata(SQLiteStore &store, QVariantMap *metadata, bool *hasTables,
+                             StoreError *error);
+    bool createLayout(StoreError *error);
+    bool createIndexes(StoreError *error);
+    void prepareSql();
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    bool m_readOnly = false;
+    bool m_removeSideFiles = false; // a reader that found no journal leaves none behind
+    ManagedObjectModel m_model;
+    std::vector<EntitySql> m_entitySql;
+    struct Kept
+    {
+        sqlite3_stmt *statement = nullptr;
+        bool busy = false;
+    };
+    QHash<QString, Kept *> m_statements;
+};

@@ -1,0 +1,834 @@
+#include "ArchivedArray.h"
+#include "ManagedObjectContext.h"
+#include "ManagedObjectModel.h"
+#include "PersistentStoreCoordinator.h"
+#include "Sandbox.h"
+#include "StoreFixture.h"
+
+#include <QCryptographicHash>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+namespace {
+// A raw look into a store file, beside the store's own connection.
+QStringList rawColumn(const QString &path, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    QStringList values;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                values << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return values;
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+QList<qint64> planIds(const QList<ManagedObject *> &records)
+{
+    QList<qint64> ids;
+    for (ManagedObject *r : records)
+        ids << r->integerValue(QStringLiteral("planId")).value_or(-1);
+    return ids;
+}
+} // namespace
+
+class TestStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    // Model versions
+    void hashFollowsStructureOnly();
+    void badModelFilesAreRefused_data();
+    void badModelFilesAreRefused();
+    void versionedFolderNamesItsCurrentVersion();
+
+    // The SQLite store
+    void newStoreIsLaidOutWithMetadataAndIndexes();
+    void openingRefusesWhatIsNotThisStore_data();
+    void openingRefusesWhatIsNotThisStore();
+    void metadataIsReadWithoutChangingTheFile();
+
+    // Records and the context
+    void everyKindOfValueSurvivesReopening();
+    void emptyIsNotZeroOrEmptyText();
+    void valuesOfTheWrongKindAreRefused();
+    void oneRecordObjectPerRow();
+    void fetchesSeeUnsavedChangesAndResetDropsThem();
+    void saveWithNothingChangedSucceeds();
+    void savedChangesSurviveAndUnsavedDoNot();
+
+    // Relationships
+    void inversePairsAreKeptOnBothEnds();
+    void orderedToManyKeepsAdditionOrderAndHoldsOnce();
+    void settingAnOrderedToManyReorders();
+    void oneToOneTakesTheTargetFromItsFormerOwner();
+    void recordsOfAnotherEntityAreRefused();
+
+    // Deleting
+    void cascadeDeletesAndNullifyEmptiesEveryReference();
+    void denyRuleKeepsTheRecord();
+    void deletedRecordReadsEmptyAndIgnoresChanges();
+
+    // Fetches
+    void fetchMatchesKeyPaths_data();
+    void fetchMatchesKeyPaths();
+    void fetchSortsAndLimits();
+    void badKeyPathFailsAsEmpty();
+    void valuesAreBoundNeverSpliced();
+
+    // Archived arrays
+    void archivedArraysKeepOrderAndKinds();
+    void damagedArchivesReadAsNoArray_data();
+    void damagedArchivesReadAsNoArray();
+
+private:
+    std::unique_ptr<Sandbox> m_sandbox;
+    std::unique_ptr<TestBundle> m_bundle;
+    ManagedObjectModel m_model;
+    QString m_path;
+
+    ManagedObject *plan(ManagedObjectContext &ctx, qint64 id, const QString &title = {});
+    // Plans 1..4 with slots, days, groups and totals for the fetch table.
+    void buildFetchFixture(ManagedObjectContext &ctx);
+};
+
+void TestStore::init()
+{
+    m_sandbox = std::make_unique<Sandbox>();
+    m_bundle = std::make_unique<TestBundle>();
+    m_model = m_bundle->addVersion(QStringLiteral("Test 1"), testModelJson);
+    QVERIFY(!m_model.isNull());
+    m_path = m_sandbox->dataRoot() + QStringLiteral("/Test.sqlite");
+}
+
+void TestStore::cleanup()
+{
+    m_bundle.reset();
+    m_sandbox.reset();
+}
+
+ManagedObject *TestStore::plan(ManagedObjectContext &ctx, qint64 id, const QString &title)
+{
+    ManagedObject *p = ctx.insertNewObject(QStringLiteral("Plan"));
+    p->setIntegerValue(QStringLiteral("planId"), id);
+    if (!title.isNull())
+        p->setTextValue(QStringLiteral("title"), title);
+    return p;
+}
+
+void TestStore::hashFollowsStructureOnly()
+{
+    // The same structure written in another order and with other indexes is the same version.
+    const QByteArray reordered = R"({"entities": [
+        {"name": "B", "attributes": [{"name": "y", "type": "text"}, {"name": "x", "type": "integer", "indexed": true}]},
+        {"name": "A", "relationships": [{"name": "b", "destination": "B", "kind": "toOne"}]}]})";
+    const QByteArray original = R"({"entities": [
+        {"name": "A", "relationships": [{"name": "b", "destination": "B", "kind": "toOne"}]},
+        {"name": "B", "attributes": [{"name": "x", "type": "integer"}, {"name": "y", "type": "text"}]}]})";
+    QByteArray kindChanged = original;
+    kindChanged.replace(R"("name": "x", "type": "integer")", R"("name": "x", "type": "text")");
+    QByteArray toMany = original;
+    toMany.replace(R"("kind": "toOne")", R"("kind": "toMany")");
+
+    const auto a = ManagedObjectModel::fromJson(original, QStringLiteral("A"));
+    const auto b = ManagedObjectModel::fromJson(reordered, QStringLiteral("B"));
+    QVERIFY(!a.isNull() && !b.isNull());
+    QCOMPARE(a.versionHash(), b.versionHash());
+    QCOMPARE(a.versionHash().size(), 64);
+    QVERIFY(a.isConfigurationCompatibleWithStoreMetadata(b.storeMetadata()));
+    QVERIFY(ManagedObjectModel::fromJson(kindChanged, QStringLiteral("C")).versionHash() != a.versionHash());
+    QVERIFY(ManagedObjectModel::fromJson(toMany, QStringLiteral("D")).versionHash() != a.versionHash());
+    QVERIFY(!a.isConfigurationCompatibleWithStoreMetadata({}));
+}
+
+void TestStore::badModelFilesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("not json") << QByteArray("{entities");
+    QTest::newRow("unknown attribute type")
+        << QByteArray(R"({"entities": [{"name": "A", "attributes": [{"name": "x", "type": "float"}]}]})");
+    QTest::newRow("name with a blank")
+        << QByteArray(R"({"entities": [{"name": "A B"}]})");
+    QTest::newRow("name the store keeps")
+        << QByteArray(R"({"entities": [{"name": "A", "attributes": [{"name": "Z_PK", "type": "integer"}]}]})");
+    QTest::newRow("repeated property")
+        << QByteArray(R"({"entities": [{"name": "A", "attributes": [{"name": "x", "type": "integer"}],
+                          "relationships": [{"name": "x", "destination": "A", "kind": "toOne"}]}]})");
+    QTest::newRow("repeated entity") << QByteArray(R"({"entities": [{"name": "A"}, {"name": "A"}]})");
+    QTest::newRow("unknown destination")
+        << QByteArray(R"({"entities": [{"name": "A", "relationships": [{"name": "b", "destination": "B", "kind": "toOne"}]}]})");
+    QTest::newRow("inverse that does not pair back")
+        << QByteArray(R"({"entities": [
+              {"name": "A", "relationships": [{"name": "b", "destination": "B", "kind": "toOne", "inverse": "a"}]},
+              {"name": "B", "relationships": [{"name": "a", "destination": "A", "kind": "toMany", "inverse": "other"}]}]})");
+    QTest::newRow("unknown delete rule")
+        << QByteArray(R"({"entities": [{"name": "A", "relationships": [{"name": "a", "destination": "A", "kind": "toOne", "deleteRule": "explode"}]}]})");
+    QTest::newRow("index of no attribute")
+        << QByteArray(R"({"entities": [{"name": "A", "indexes": [["x"]]}]})");
+}
+
+void TestStore::badModelFilesAreRefused()
+{
+    QFETCH(QByteArray, json);
+    StoreError error;
+    QVERIFY(ManagedObjectModel::fromJson(json, QStringLiteral("Bad"), &error).isNull());
+    QCOMPARE(error.code(), int(StoreError::InvalidModel));
+    QVERIFY(!error.description().isEmpty());
+}
+
+void TestStore::versionedFolderNamesItsCurrentVersion()
+{
+    const ManagedObjectModel second = m_bundle->addVersion(
+        QStringLiteral("Test 2"), R"({"entities": [{"name": "Other"}]})");
+    QCOMPARE(ManagedObjectModel::modelNamed(QStringLiteral("Test")).versionName(), QStringLiteral("Test 2"));
+    QCOMPARE(ManagedObjectModel::mergedModelFromBundle().versionHash(), second.versionHash());
+    QCOMPARE(ManagedObjectModel::allModelPaths(),
+             QStringList({m_bundle->root() + QStringLiteral("/Test.momd/Test 1.mom"),
+                          m_bundle->root() + QStringLiteral("/Test.momd/Test 2.mom")}));
+    // A store tells which version wrote it.
+    QCOMPARE(ManagedObjectModel::modelForStoreMetadata(m_model.storeMetadata()).versionName(),
+             QStringLiteral("Test 1"));
+    QVERIFY(ManagedObjectModel::modelForStoreMetadata({{ManagedObjectModel::metadataModelHashKey, "00"}}).isNull());
+    StoreError error;
+    QVERIFY(ManagedObjectModel::modelNamed(QStringLiteral("Missing"), &error).isNull());
+    QCOMPARE(error.code(), int(StoreError::InvalidModel));
+}
+
+void TestStore::newStoreIsLaidOutWithMetadataAndIndexes()
+{
+    {
+        OpenStore store(m_model, m_path);
+        QVERIFY2(store.isOpen(), qPrintable(store.error.description()));
+        QCOMPARE(store.coordinator->storePath(), m_path);
+    }
+    const QStringList tables = rawColumn(m_path, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    QCOMPARE(tables, QStringList({"Card", "Day", "Day.plans", "Group", "Group.plans", "Plan", "Plan.days",
+                                  "Plan.groups", "Plan.slots", "Slot", "Total", "Vault", "Vault.slots",
+                                  "Z_METADATA"}));
+    QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT name FROM pragma_table_info('Plan')")),
+             QStringList({"Z_PK", "planId", "title", "photo", "created", "tags", "card"}));
+    const QStringList indexes = rawColumn(m_path, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    for (const char *name : {"Plan.planId", "Group.title", "Day.year+month+day", "Slot.plan", "Total.plan",
+                             "Plan.slots.order", "Plan.slots.member"})
+        QVERIFY2(indexes.contains(QLatin1String(name)), name);
+    QCOMPARE(rawColumn(m_path, QStringLiteral("PRAGMA journal_mode")), QStringList({"wal"}));
+    const QVariantMap metadata = PersistentStoreCoordinator::metadataForPersistentStore(m_path);
+    QCOMPARE(metadata.value(ManagedObjectModel::metadataModelHashKey).toByteArray(), m_model.versionHash());
+    QCOMPARE(metadata.value(ManagedObjectModel::metadataModelVersionKey).toString(), QStringLiteral("Test 1"));
+    // Opening again opens the same store.
+    OpenStore again(m_model, m_path);
+    QVERIFY(again.isOpen());
+}
+
+void TestStore::openingRefusesWhatIsNotThisStore_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("code");
+    QTest::newRow("text file") << "text" << int(StoreError::FileIsNotAStore);
+    QTest::newRow("damaged store") << "damaged" << int(StoreError::FileIsNotAStore);
+    QTest::newRow("database of something else") << "foreign" << int(StoreError::FileIsNotAStore);
+    QTest::newRow("store of another model") << "otherModel" << int(StoreError::IncompatibleModel);
+    QTest::newRow("a folder in its place") << "folder" << int(StoreError::CannotOpen);
+    QTest::newRow("empty file") << "empty" << int(StoreError::NoError);
+}
+
+void TestStore::openingRefusesWhatIsNotThisStore()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, code);
+    auto write = [&](const QByteArray &bytes) {
+        QFile f(m_path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    if (kind == QLatin1String("text")) {
+        write(QByteArray("this is not a database, only words; ").repeated(200));
+    } else if (kind == QLatin1String("damaged")) {
+        {
+            OpenStore store(m_model, m_path);
+            plan(store.ctx(), 1);
+            QVERIFY(store.ctx().save());
+        }
+        QFile f(m_path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(0);
+        f.write(QByteArray(100, 'x')); // the header
+    } else if (kind == QLatin1String("foreign")) {
+        sqlite3 *db = nullptr;
+        sqlite3_open(m_path.toUtf8().constData(), &db);
+        sqlite3_exec(db, "CREATE TABLE notes (body TEXT)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    } else if (kind == QLatin1String("otherModel")) {
+        const auto other = ManagedObjectModel::fromJson(R"({"entities": [{"name": "Other"}]})", QStringLiteral("O"));
+        OpenStore store(other, m_path);
+        QVERIFY(store.isOpen());
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(m_path));
+    } else {
+        write({});
+    }
+    const QByteArray before = fileHash(m_path);
+    OpenStore store(m_model, m_path);
+    QCOMPARE(store.error.code(), code);
+    QCOMPARE(store.isOpen(), code == StoreError::NoError);
+    if (code != StoreError::NoError) {
+        QCOMPARE(fileHash(m_path), before); // refused files are left as they were
+        // Without a store, fetches come back empty and saving fails.
+        StoreError error;
+        QVERIFY(store.ctx().executeFetchRequest(FetchRequest(QStringLiteral("Plan")), &error).isEmpty());
+        QCOMPARE(error.code(), int(StoreError::NoStore));
+        ManagedObject *p = plan(store.ctx(), 3);
+        QVERIFY(p->isDeleted());
+        QVERIFY(!p->integerValue(QStringLiteral("planId")));
+        QVERIFY(!store.ctx().save(&error));
+        QCOMPARE(error.code(), int(StoreError::NoStore));
+    }
+}
+
+void TestStore::metadataIsReadWithoutChangingTheFile()
+{
+    {
+        OpenStore store(m_model, m_path);
+        plan(store.ctx(), 1);
+        QVERIFY(store.ctx().save());
+    }
+    const QByteArray before = fileHash(m_path);
+    const QDateTime modified = QFileInfo(m_path).lastModified();
+    StoreError error;
+    QVERIFY(!PersistentStoreCoordinator::metadataForPersistentStore(m_path, &error).isEmpty());
+    QVERIFY(error.isNull());
+    QCOMPARE(fileHash(m_path), before);
+    QCOMPARE(QFileInfo(m_path).lastModified(), modified);
+    QVERIFY(!QFileInfo::exists(m_path + QStringLiteral("-wal")));
+
+    QVERIFY(PersistentStoreCoordinator::metadataForPersistentStore(m_path + QStringLiteral(".none"), &error).isEmpty());
+    QCOMPARE(error.code(), int(StoreError::CannotOpen));
+}
+
+void TestStore::everyKindOfValueSurvivesReopening()
+{
+    const QDateTime created(QDate(2016, 2, 29), QTime(23, 59, 58, 123), Qt::UTC);
+    const QByteArray photo("\xff\xd8\x00jpeg\x00bytes", 14);
+    const QByteArray tags = ArchivedArray::archive({QStringLiteral("legs"), 3, created});
+    {
+        OpenStore store(m_model, m_path);
+        ManagedObject *p = plan(store.ctx(), 7, QStringLiteral("Ünïcode ✓ 'quoted'"));
+        p->setDataValue(QStringLiteral("photo"), photo);
+        p->setDateValue(QStringLiteral("created"), created);
+        p->setDataValue(QStringLiteral("tags"), tags);
+        p->setIntegerValue(QStringLiteral("planId"), std::numeric_limits<qint64>::min());
+        QVERIFY(store.ctx().save());
+    }
+    OpenStore store(m_model, m_path);
+    ManagedObject *p = store.ctx().fetchFirst(FetchRequest(QStringLiteral("Plan")));
+    QVERIFY(p);
+    QCOMPARE(p->textValue(QStringLiteral("title")), QStringLiteral("Ünïcode ✓ 'quoted'"));
+    QCOMPARE(p->dataValue(QStringLiteral("photo")), photo);
+    QCOMPARE(p->dateValue(QStringLiteral("created")), created);
+    QCOMPARE(ArchivedArray::unarchive(p->dataValue(QStringLiteral("tags"))),
+             std::optional<QVariantList>(QVariantList({QStringLiteral("legs"), qint64(3), created})));
+    QCOMPARE(p->integerValue(QStringLiteral("planId")), std::optional<qint64>(std::numeric_limits<qint64>::min()));
+}
+
+void TestStore::emptyIsNotZeroOrEmptyText()
+{
+    {
+        OpenStore store(m_model, m_path);
+        ManagedObject *a = plan(store.ctx(), 0, QStringLiteral(""));
+        a->setDataValue(QStringLiteral("photo"), QByteArray(""));
+        ManagedObject *b = store.ctx().insertNewObject(QStringLiteral("Plan"));
+        QCOMPARE(b->integerValue(QStringLiteral("planId")), std::nullopt);
+        QVERIFY(b->textValue(QStringLiteral("title")).isNull());
+        QVERIFY(store.ctx().save());
+    }
+    OpenStore store(m_model, m_path);
+    const auto plans = store.ctx().executeFetchRequest(FetchRequest(QStringLiteral("Plan")));
+    QCOMPARE(plans.size(), 2);
+    QCOMPARE(plans[0]->integerValue(QStringLiteral("planId")), std::optional<qint64>(0));
+    QVERIFY(!plans[0]->textValue(QStringLiteral("title")).isNull());
+    QVERIFY(plans[0]->textValue(QStringLiteral("title")).isEmpty());
+    QVERIFY(!plans[0]->dataValue(QStringLiteral("photo")).isNull());
+    QCOMPARE(plans[1]->integerValue(QStringLiteral("planId")), std::nullopt);
+    QVERIFY(plans[1]->textValue(QStringLiteral("title")).isNull());
+    QVERIFY(plans[1]->dataValue(QStringLiteral("photo")).isNull());
+    QVERIFY(!plans[1]->dateValue(QStringLiteral("created")).isValid());
+    // Empty and 0 are told apart by fetches too.
+    QCOMPARE(store.ctx().countForFetchRequest(FetchRequest(QStringLiteral("Plan")).where(QStringLiteral("planId"), 0)), 1);
+    QCOMPARE(store.ctx().countForFetchRequest(FetchRequest(QStringLiteral("Plan")).where(QStringLiteral("planId"), QVariant())), 1);
+    QCOMPARE(store.ctx().countForFetchRequest(FetchRequest(QStringLiteral("Plan")).where(QStringLiteral("title"), QStringLiteral(""))), 1);
+}
+
+void TestStore::valuesOfTheWrongKindAreRefused()
+{
+    OpenStore store(m_model, m_path);
+    ManagedObject *p = plan(store.ctx(), 5, QStringLiteral("kept"));
+    QVERIFY(!p->setValue(QStringLiteral("planId"), QStringLiteral("six")));
+    QVERIFY(!p->setValue(QStringLiteral("title"), 12));
+    QVERIFY(!p->setValue(QStringLiteral("created"), QStringLiteral("yesterday")));
+    QVERIFY(!p->setValue(QStringLiteral("noSuchProperty"), 1));
+    QVERIFY(p->setValue(QStringLiteral("planId"), true)); // a yes/no number is a number
+    QCOMPARE(p->integerValue(QStringLiteral("planId")), std::optional<qint64>(1));
+    QCOMPARE(p->textValue(QStringLiteral("title")), QStringLiteral("kept"));
+    QVERIFY(!p->value(QStringLiteral("noSuchProperty")).isValid());
+    QVERIFY(store.ctx().save());
+}
+
+void TestStore::oneRecordObjectPerRow()
+{
+    OpenStore store(m_model, m_path);
+    ManagedObject *p = plan(store.ctx(), 1);
+    ManagedObject *slot = store.ctx().insertNewObject(QStringLiteral("Slot"));
+    QVERIFY(slot->setObject(QStringLiteral("plan"), p));
+    QVERIFY(store.ctx().save());
+    QCOMPARE(store.ctx().fetchFirst(FetchRequest(QStringLiteral("Plan"))), p);
+    QCOMPARE(slot->object(QStringLiteral("plan")), p);
+    QCOMPARE(store.ctx().existingObject(QStringLiteral("Plan"), p->objectID()), p);
+    QCOMPARE(store.ctx().existingObject(QStringLiteral("Plan"), p->objectID() + 100), nullptr);
+    // A change through one reference shows through every other.
+    store.ctx().fetchFirst(FetchRequest(QStringLiteral("Plan")))->setTextValue(QStringLiteral("title"), QStringLiteral("Arms"));
+    QCOMPARE(p->textValue(QStringLiteral("title")), QStringLiteral("Arms"));
+}
+
+void TestStore::fetchesSeeUnsavedChangesAndResetDropsThem()
+{
+    OpenStore store(m_model, m_path);
+    ManagedObject *kept = plan(store.ctx(), 1, QStringLiteral("saved"));
+    QVERIFY(store.ctx().save());
+    QVERIFY(!store.ctx().hasChanges());
+
+    ManagedObject *fresh = plan(store.ctx(), 2);
+    kept->setTextValue(QStringLiteral("title"), QStringLiteral("changed"));
+    QVERIFY(store.ctx().hasChanges());
+    QCOMPARE(store.ctx().countForFetchRequest(FetchRequest(QStringLiteral("Plan")).where(QStringLiteral("planId"), 2)), 1);
+    QCOMPARE(store.ctx().countForFetchRequest(FetchRequest(QStringLiteral("Plan")).where(QStringLiteral("title"), QStringLiteral("changed"))), 1);
+
+    store.ctx().reset();
+    QVERIFY(!store.ctx().hasChanges());
+    QVERIFY(fresh->isDeleted());
+    QCOMPARE(fresh->integerValue(QStringLiteral("planId")), std::nullopt);
+    QCOMPARE(kept->textValue(QStringLiteral("title")), QStringLiteral("saved"));
+    QCOMPARE(store.ctx().countForFetchRequest(FetchRequest(QStringLiteral("Plan"))), 1);
+    // A row made after the reset is a new record, never the dropped one.
+    ManagedObject *again = plan(store.ctx(), 3);
+    QVERIFY(again != fresh);
+    QVERIFY(fresh->isDeleted());
+}
+
+void TestStore::saveWithNothingChangedSucceeds()
+{
+    OpenStore store(m_model, m_path);
+    StoreError error;
+    QVERIFY(store.ctx().save(&error));
+    QVERIFY(error.isNull());
+    ManagedObject *p = plan(store.ctx(), 1, QStringLiteral("same"));
+    QVERIFY(store.ctx().save());
+    p->setTextValue(QStringLiteral("title"), QStringLiteral("same")); // no change at all
+    QVERIFY(!store.ctx().hasChanges());
+    QVERIFY(store.ctx().save());
+}
+
+void TestStore::savedChangesSurviveAndUnsavedDoNot()
+{
+    {
+        OpenStore store(m_model, m_path);
+        plan(store.ctx(), 1);
+        QVERIFY(store.ctx().save());
+        plan(store.ctx(), 2); // never saved: dropped with the context
+    }
+    OpenStore store(m_model, m_path);
+    QCOMPARE(planIds(store.ctx().executeFetchRequest(FetchRequest(QStringLiteral("Plan")))), QList<qint64>({1}));
+}
+
+void TestStore::inversePairsAreKeptOnBothEnds()
+{
+    OpenStore store(m_model, m_path);
+    auto &ctx = store.ctx();
+    ManagedObject *a = plan(ctx, 1);
+    ManagedObject *b = plan(ctx, 2);
+    ManagedObject *slot = ctx.insertNewObject(QStringLiteral("Slot"));
+
+    // To-one set from the member's end shows in the owner's to-many, and moves.
+    QVERIFY(slot->setObject(QStringLiteral("plan"), a));
+    QCOMPARE(a->objects(QStringLiteral("slots")), QList<ManagedObject *>({slot}));
+    QVERIFY(slot->setObject(QStringLiteral("plan"), b));
+    QVERIFY(a->objects(QStringLiteral("slots")).isEmpty());
+    QCOMPARE(b->objects(QStringLiteral("slots")), QList<ManagedObject *>({slot}));
+    // Added from the owner's end, it leaves its former owner.
+    QVERIFY(a->addObject(QStringLiteral("slots"), slot));
+    QCOMPARE(slot->object(QStringLiteral("plan")), a);
+    QVERIFY(b->objects(QStringLiteral("slots")).isEmpty());
+    QVERIFY(slot->setObject(QStringLiteral("plan"), nullptr));
+    QVERIFY(a->objects(QStringLiteral("slots")).isEmpty());
+
+    // Many to many: adding on one end adds on the other.
+    ManagedObject *group = ctx.insertNewObject(QStringLiteral("Group"));
+    QVERIFY(a->addObject(QStringLiteral("groups"), group));
+    QCOMPARE(group->objects(QStringLiteral("plans")), QList<ManagedObject *>({a}));
+    QVERIFY(group->addObject(QStringLiteral("plans"), b));
+    QCOMPARE(b->objects(QStringLiteral("groups")), QList<ManagedObject *>({group}));
+    QVERIFY(group->removeObject(QStringLiteral("plans"), a));
+    QVERIFY(a->objects(QStringLiteral("groups")).isEmpty());
+    QVERIFY(!group->removeObject(QStringLiteral("plans"), a));
+
+    // Both ends survive the save.
+    QVERIFY(ctx.save());
+    OpenStore reopened(m_model, m_path);
+    ManagedObject *g = reopened.ctx().fetchFirst(FetchRequest(QStringLiteral("Group")));
+    QCOMPARE(planIds(g->objects(QStringLiteral("plans"))), QList<qint64>({2}));
+}
+
+void TestStore::orderedToManyKeepsAdditionOrderAndHoldsOnce()
+{
+    OpenStore store(m_model, m_path);
+    auto &ctx = store.ctx();
+    ManagedObject *day = ctx.insertNewObject(QStringLiteral("Day"));
+    ManagedObject *p3 = plan(ctx, 3);
+    ManagedObject *p1 = plan(ctx, 1);
+    ManagedObject *p2 = plan(ctx, 2);
+    QVERIFY(day->addObject(QStringLiteral("plans"), p3));
+    QVERIFY(day->addObject(QStringLiteral("plans"), p1));
+    QVERIFY(!day->addObject(QStringLiteral("plans"), p3)); // already there: stays where it is
+    // The app's way: copy the list, append, set it back.
+    QList<ManagedObject *> copy = day->objects(QStringLiteral("plans"));
+    copy << p2 << p1;
+    QVERIFY(day->setObjects(QStringLiteral("plans"), copy));
+    QCOMPARE(planIds(day->objects(QStringLiteral("plans"))), QList<qint64>({3, 1, 2}));
+    QCOMPARE(p2->objects(QStringLiteral("days")), QList<ManagedObject *>({day}));
+    QVERIFY(ctx.save());
+    OpenStore reopened(m_model, m_path);
+    ManagedObject *d = reopened.ctx().fetchFirst(FetchRequest(QStringLiteral("Day")));
+    QCOMPARE(planIds(d->objects(QStringLiteral("plans"))), QList<qint64>({3, 1, 2}));
+}
+
+void TestStore::settingAnOrderedToManyReorders()
+{
+    OpenStore store(m_model, m_path);
+    auto &ctx = store.ctx();
+    ManagedObject *day = ctx.insertNewObject(QStringLiteral("Day"));
+    QList<ManagedObject *> plans{plan(ctx, 1), plan(ctx, 2), plan(ctx, 3)};
+    QVERIFY(day->setObjects(QStringLiteral("plans"), plans));
+    QVERIFY(day->setObjects(QStringLiteral("plans"), {plans[2], plans[0]}));
+    QCOMPARE(planIds(day->objects(QStringLiteral("plans"))), QList<qint64>({3, 1}));
+    QVERIFY(plans[1]->objects(QStringLiteral("days")).isEmpty());
+    QVERIFY(day->addObject(QStringLiteral("plans"), plans[1]));
+    QCOMPARE(planIds(day->objects(QStringLiteral("plans"))), QList<qint64>({3, 1, 2}));
+    QVERIFY(day->setObjects(QStringLiteral("plans"), {}));
+    QVERIFY(plans[0]->objects(QStringLiteral("days")).isEmpty());
+}
+
+void TestStore::oneToOneTakesTheTargetFromItsFormerOwner()
+{
+    OpenStore store(m_model, m_path);
+    auto &ctx = store.ctx();
+    ManagedObject *a = plan(ctx, 1);
+    ManagedObject *b = plan(ctx, 2);
+    ManagedObject *card = ctx.insertNewObject(QStringLiteral("Card"));
+    QVERIFY(a->setObject(QStringLiteral("card"), card));
+    QCOMPARE(card->object(QStringLiteral("plan")), a);
+    QVERIFY(b->setObject(QStringLiteral("card"), card));
+    QCOMPARE(card->object(QStringLiteral("plan")), b);
+    QCOMPARE(a->object(QStringLiteral("card")), nullptr);
+}
+
+void TestStore::recordsOfAnotherEntityAreRefused()
+{
+    OpenStore store(m_model, m_path);
+    auto &ctx = store.ctx();
+    ManagedObject *p = plan(ctx, 1);
+    ManagedObject *group = ctx.insertNewObject(QStringLiteral("Group"));
+    QVERIFY(!p->addObject(QStringLiteral("slots"), group));
+    QVERIFY(!p->setObject(QStringLiteral("card"), group));
+    QVERIFY(!p->setObjects(QStringLiteral("slots"), {group}));
+    QVERIFY(!p->addObject(QStringLiteral("card"), group)); // a to-one is no list
+    QVERIFY(p->objects(QStringLiteral("slots")).isEmpty());
+    QCOMPARE(ctx.insertNewObject(QStringLiteral("NoSuchEntity")), nullptr);
+}
+
+void TestStore::cascadeDeletesAndNullifyEmptiesEveryReference()
+{
+    OpenStore store(m_model, m_path);
+    auto &ctx = store.ctx();
+    ManagedObject *p = plan(ctx, 1);
+    ManagedObject *other = plan(ctx, 2);
+    ManagedObject *day = ctx.insertNewObject(QStringLiteral("Day"));
+    ManagedObject *total = ctx.insertNewObject(QStringLiteral("Total"));
+    ManagedObject *group = ctx.insertNewObject(QStringLiteral("Group"));
+    QList<ManagedObject *> slotList;
+    for (int i = 0; i < 3; ++i) {
+        slotList << ctx.insertNewObject(QStringLiteral("Slot"));
+        QVERIFY(p->addObject(QStringLiteral("slots"), slotList.last()));
+    }
+    QVERIFY(day->setObjects(QStringLiteral("plans"), {p, other}));
+    QVERIFY(total->setObject(QStringLiteral("plan"), p)); // no inverse: set from one end
+    QVERIFY(total->setObject(QStringLiteral("lastDay"), day));
+    QVERIFY(group->addObject(QStringLiteral("plans"), p));
+    QVERIFY(ctx.save());
+
+    QVERIFY(ctx.deleteObject(p));
+    QVERIFY(p->isDeleted());
+    for (ManagedObject *slot : std::as_const(slotList))
+        QVERIFY(slot->isDeleted());
+    QCOMPARE(ctx.countForFetchRequest(FetchRequest(QStringLiteral("Slot"))), 0);
+    QCOMPARE(day->objects(QStringLiteral("plans")), QList<ManagedObject *>({other}));
+    QVERIFY(group->objects(QStringLiteral("plans")).isEmpty());
+    QCOMPARE(total->object(QStringLiteral("plan")), nullptr);
+    QCOMPARE(total->object(QStringLiteral("lastDay")), day);
+    QVERIFY(!total->isDeleted());
+    QVERIFY(ctx.save());
+    QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT count(*) FROM \"Plan.slots\"")), QStringList({"0"}));
+    QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT count(*) FROM Total WHERE plan IS NULL")), QStringList({"1"}));
+}
+
+void TestStore::denyRuleKeepsTheRecord()
+{
+    OpenStore store(m_model, m_path);
+    auto &ctx = store.ctx();
+    ManagedObject *vault = ctx.insertNewObject(QStringLiteral("Vault"));
+    ManagedObject *slot = ctx.insertNewObject(QStringLiteral("Slot"));
+    QVERIFY(vault->addObject(QStringLiteral("slots"), slot));
+    StoreError error;
+    QVERIFY(!ctx.deleteObject(vault, &error));
+    QCOMPARE(error.code(), int(StoreError::DeleteDenied));
+    QVERIFY(!vault->isDeleted());
+    QVERIFY(vault->removeObject(QStringLiteral("slots"), slot));
+    QVERIFY(ctx.deleteObject(vault));
+    // The held record itself may go: its holder loses it.
+    ManagedObject *vault2 = ctx.insertNewObject(QStringLiteral("Vault"));
+    QVERIFY(vault2->addObject(QStringLiteral("slots"), slot));
+    QVERIFY(ctx.deleteObject(slot));
+    QVERIFY(vault2->objects(QStringLiteral("slots")).isEmpty());
+}
+
+void TestStore::deletedRecordReadsEmptyAndIgnoresChanges()
+{
+    OpenStore store(m_model, m_path);
+    auto &ctx = store.ctx();
+    ManagedObject *p = plan(ctx, 1, QStringLiteral("gone"));
+    ManagedObject *group = ctx.insertNewObject(QStringLiteral("Group"));
+    QVERIFY(ctx.save());
+    QVERIFY(ctx.deleteObject(p));
+    QVERIFY(ctx.deleteObject(p)); // twice is fine
+    QCOMPARE(p->objectID(), 0);
+    QVERIFY(p->textValue(QStringLiteral("title")).isNull());
+    QVERIFY(!p->setValue(QStringLiteral("title"), QStringLiteral("back")));
+    QVERIFY(p->textValue(QStringLiteral("title")).isNull());
+    QVERIFY(!p->addObject(QStringLiteral("groups"), group));
+    QVERIFY(!group->addObject(QStringLiteral("plans"), p));
+    QVERIFY(p->objects(QStringLiteral("slots")).isEmpty());
+    QVERIFY(ctx.save());
+    QCOMPARE(ctx.countForFetchRequest(FetchRequest(QStringLiteral("Plan"))), 0);
+    // A deleted record in a fetch term matches nothing.
+    QCOMPARE(ctx.countForFetchRequest(FetchRequest(QStringLiteral("Total")).whereRecord(QStringLiteral("plan"), p)), 0);
+}
+
+void TestStore::buildFetchFixture(ManagedObjectContext &ctx)
+{
+    // Plans 1..4; plan 4 has no title. Days 1/3/2016 and 2/3/2016.
+    QList<ManagedObject *> plans{plan(ctx, 1, QStringLiteral("Legs")), plan(ctx, 2, QStringLiteral("Arms")),
+                                 plan(ctx, 3, QStringLiteral("Core")), plan(ctx, 4)};
+    ManagedObject *day1 = ctx.insertNewObject(QStringLiteral("Day"));
+    ManagedObject *day2 = ctx.insertNewObject(QStringLiteral("Day"));
+    for (auto [d, n] : {std::pair{day1, 1}, std::pair{day2, 2}}) {
+        d->setIntegerValue(QStringLiteral("day"), n);
+        d->setIntegerValue(QStringLiteral("month"), 3);
+        d->setIntegerValue(QStringLiteral("year"), 2016);
+    }
+    day1->setObjects(QStringLiteral("plans"), {plans[0], plans[1]});
+    day2->setObjects(QStringLiteral("plans"), {plans[1], plans[2]});
+    // Totals 1..4 point at plans 1..3 and, for the fourth, at nothing.
+    for (int i = 0; i < 4; ++i) {
+        ManagedObject *total = ctx.insertNewObject(QStringLiteral("Total"));
+        total->setIntegerValue(QStringLiteral("seconds"), (i + 1) * 100);
+        if (i < 3)
+            total->setObject(QStringLiteral("plan"), plans[i]);
+        total->setObject(QStringLiteral("lastDay"), i % 2 ? day2 : day1);
+    }
+}
+
+void TestStore::fetchMatchesKeyPaths_data()
+{
+    QTest::addColumn<QString>("entity");
+    QTest::addColumn<QString>("keyPath");
+    QTest::addColumn<bool>("equal");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QList<qint64>>("expected"); // planIds, or seconds / 100 for totals
+
+    QTest::newRow("attribute ==") << "Plan" << "title" << true << QVariant("Arms") << QList<qint64>{2};
+    QTest::newRow("attribute == is exact") << "Plan" << "title" << true << QVariant("arms") << QList<qint64>{};
+    QTest::newRow("attribute != keeps empty values") << "Plan" << "title" << false << QVariant("Arms") << QList<qint64>{1, 3, 4};
+    QTest::newRow("attribute == empty") << "Plan" << "title" << true << QVariant() << QList<qint64>{4};
+    QTest::newRow("attribute != empty") << "Plan" << "title" << false << QVariant() << QList<qint64>{1, 2, 3};
+    QTest::newRow("number as yes") << "Plan" << "planId" << true << QVariant(true) << QList<qint64>{1};
+    QTest::newRow("to-one path") << "Total" << "plan.planId" << true << QVariant(2) << QList<qint64>{2};
+    QTest::newRow("to-one path, two steps") << "Slot" << "plan.card.number" << true << QVariant("x") << QList<qint64>{};
+    QTest::newRow("to-one path != keeps empty paths") << "Total" << "plan.planId" << false << QVariant(2) << QList<qint64>{1, 3, 4};
+    QTest::newRow("to-one path == empty") << "Total" << "plan.planId" << true << QVariant() << QList<qint64>{4};
+    QTest::newRow("to-one path to a day") << "Total" << "lastDay.day" << true << QVariant(2) << QList<qint64>{2, 4};
+    QTest::newRow("any member of a to-many") << "Day" << "plans.planId" << true << QVariant(3) << QList<qint64>{2};
+    QTest::newRow("any member, shared") << "Day" << "plans.planId" << true << QVariant(2) << QList<qint64>{1, 2};
+    QTest::newRow("any member, none") << "Day" << "plans.planId" << true << QVariant(4) << QList<qint64>{};
+    QTest::newRow("to-many then to-one") << "Plan" << "days.plans.title" << true << QVariant("Core") << QList<qint64>{2, 3};
+}
+
+void TestStore::fetchMatchesKeyPaths()
+{
+    QFETCH(QString, entity);
+    QFETCH(QString, keyPath);
+    QFETCH(bool, equal);
+    QFETCH(QVariant, value);
+    QFETCH(QList<qint64>, expected);
+    OpenStore store(m_model, m_path);
+    buildFetchFixture(store.ctx());
+    FetchRequest request(entity);
+    if (equal)
+        request.where(keyPath, value);
+    else
+        request.whereNot(keyPath, value);
+    StoreError error;
+    const QList<ManagedObject *> records = store.ctx().executeFetchRequest(request, &error);
+    QVERIFY2(error.isNull(), qPrintable(error.description()));
+    QList<qint64> got;
+    for (ManagedObject *r : records) {
+        if (entity == QLatin1String("Plan"))
+            got << r->integerValue(QStringLiteral("planId")).value_or(-1);
+        else if (entity == QLatin1String("Total"))
+            got << r->integerValue(QStringLiteral("seconds")).value_or(0) / 100;
+        else
+            got << r->integerValue(QStringLiteral("day")).value_or(-1);
+    }
+    QCOMPARE(got, expected);
+    QCOMPARE(store.ctx().countForFetchRequest(request), expected.size());
+}
+
+void TestStore::fetchSortsAndLimits()
+{
+    OpenStore store(m_model, m_path);
+    auto &ctx = store.ctx();
+    buildFetchFixture(ctx);
+    QCOMPARE(planIds(ctx.executeFetchRequest(FetchRequest(QStringLiteral("Plan")).sortBy(QStringLiteral("title")))),
+             QList<qint64>({4, 2, 3, 1})); // empty first, then by code point
+    QCOMPARE(planIds(ctx.executeFetchRequest(FetchRequest(QStringLiteral("Plan")).sortBy(QStringLiteral("title"), false))),
+             QList<qint64>({1, 3, 2, 4}));
+    // Several terms are one conjunction; a sort may follow a to-one path.
+    const auto totals = ctx.executeFetchRequest(FetchRequest(QStringLiteral("Total"))
+                                                    .where(QStringLiteral("lastDay.month"), 3)
+                                                    .whereNot(QStringLiteral("plan.title"), QStringLiteral("Legs"))
+                                                    .sortBy(QStringLiteral("plan.title")));
+    QList<qint64> seconds;
+    for (ManagedObject *t : totals)
+        seconds << *t->integerValue(QStringLiteral("seconds"));
+    QCOMPARE(seconds, QList<qint64>({400, 200, 300}));
+    // First match is the first of the store order.
+    ManagedObject *first = ctx.fetchFirst(FetchRequest(QStringLiteral("Total")).where(QStringLiteral("lastDay.day"), 2));
+    QCOMPARE(first->integerValue(QStringLiteral("seconds")), std::optional<qint64>(200));
+    QCOMPARE(ctx.executeFetchRequest(FetchRequest(QStringLiteral("Plan")).setFetchLimit(2)).size(), 2);
+    QCOMPARE(ctx.fetchFirst(FetchRequest(QStringLiteral("Plan")).where(QStringLiteral("planId"), 99)), nullptr);
+    // A record as the value of a relationship term.
+    ManagedObject *plan2 = ctx.fetchFirst(FetchRequest(QStringLiteral("Plan")).where(QStringLiteral("planId"), 2));
+    QCOMPARE(ctx.countForFetchRequest(FetchRequest(QStringLiteral("Total")).whereRecord(QStringLiteral("plan"), plan2)), 1);
+    QCOMPARE(ctx.countForFetchRequest(FetchRequest(QStringLiteral("Total")).whereRecord(QStringLiteral("plan"), nullptr)), 1);
+    QCOMPARE(ctx.countForFetchRequest(FetchRequest(QStringLiteral("Day")).whereRecord(QStringLiteral("plans"), plan2)), 2);
+    // Faults load their values when first read.
+    const auto faults = ctx.executeFetchRequest(FetchRequest(QStringLiteral("Plan")).setIncludesPropertyValues(false));
+    QCOMPARE(planIds(faults), QList<qint64>({1, 2, 3, 4}));
+}
+
+void TestStore::badKeyPathFailsAsEmpty()
+{
+    OpenStore store(m_model, m_path);
+    plan(store.ctx(), 1);
+    for (const FetchRequest &request :
+         {FetchRequest(QStringLiteral("Plan")).where(QStringLiteral("nothing"), 1),
+          FetchRequest(QStringLiteral("Plan")).where(QStringLiteral("slots"), 1),
+          FetchRequest(QStringLiteral("Plan")).where(QStringLiteral("title.length"), 1),
+          FetchRequest(QStringLiteral("Plan")).sortBy(QStringLiteral("slots.position")),
+          FetchRequest(QStringLiteral("Nothing"))}) {
+        StoreError error;
+        QVERIFY(store.ctx().executeFetchRequest(request, &error).isEmpty());
+        QCOMPARE(error.code(), int(StoreError::InvalidFetch));
+        QCOMPARE(store.ctx().countForFetchRequest(request), -1);
+    }
+}
+
+void TestStore::valuesAreBoundNeverSpliced()
+{
+    OpenStore store(m_model, m_path);
+    const QString hostile = QStringLiteral("x'); DROP TABLE \"Plan\"; --");
+    plan(store.ctx(), 1, hostile);
+    QVERIFY(store.ctx().save());
+    QCOMPARE(store.ctx().countForFetchRequest(FetchRequest(QStringLiteral("Plan")).where(QStringLiteral("title"), hostile)), 1);
+    QCOMPARE(store.ctx().countForFetchRequest(FetchRequest(QStringLiteral("Plan"))), 1);
+}
+
+void TestStore::archivedArraysKeepOrderAndKinds()
+{
+    const QDateTime date(QDate(2020, 1, 2), QTime(3, 4, 5, 6), Qt::UTC);
+    const QVariantList array{QStringLiteral("b"), QStringLiteral(""), qint64(-7), 2.5, date, QVariant(), true};
+    bool ok = false;
+    const QByteArray data = ArchivedArray::archive(array, &ok);
+    QVERIFY(ok);
+    const auto back = ArchivedArray::unarchive(data);
+    QVERIFY(back);
+    QCOMPARE(back->size(), array.size());
+    QCOMPARE(back->at(0).typeId(), int(QMetaType::QString));
+    QCOMPARE(back->at(0), array.at(0));
+    QVERIFY(!back->at(1).toString().isNull() && back->at(1).toString().isEmpty());
+    QCOMPARE(back->at(2).typeId(), int(QMetaType::LongLong));
+    QCOMPARE(back->at(2).toLongLong(), -7);
+    QCOMPARE(back->at(3).typeId(), int(QMetaType::Double));
+    QCOMPARE(back->at(4).toDateTime(), date);
+    QVERIFY(!back->at(5).isValid());
+    QCOMPARE(back->at(6).toLongLong(), 1);
+    QCOMPARE(ArchivedArray::unarchive(ArchivedArray::archive({})), std::optional<QVariantList>(QVariantList()));
+    // Kinds an array of the app never holds are refused rather than stored half.
+    QVERIFY(ArchivedArray::archive({QVariantMap{{"a", 1}}}, &ok).isEmpty());
+    QVERIFY(!ok);
+}
+
+void TestStore::damagedArchivesReadAsNoArray_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    const QByteArray good = ArchivedArray::archive({QStringLiteral("one"), qint64(2)});
+    QTest::newRow("no data") << QByteArray();
+    QTest::newRow("cut short") << good.left(good.size() - 3);
+    QTest::newRow("trailing bytes") << good + QByteArray("zz");
+    QByteArray wrongMagic = good;
+    wrongMagic[0] = 'X';
+    QTest::newRow("not our archive") << wrongMagic;
+    QByteArray laterVersion = good;
+    laterVersion[5] = 9;
+    QTest::newRow("unknown version") << laterVersion;
+    QByteArray hugeCount = good;
+    hugeCount[6] = char(0x7f);
+    QTest::newRow("count beyond the data") << hugeCount;
+    QByteArray badTag = good;
+    badTag[10] = 42;
+    QTest::newRow("unknown entry kind") << badTag;
+    QTest::newRow("random bytes") << QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a", 10);
+}
+
+void TestStore::damagedArchivesReadAsNoArray()
+{
+    QFETCH(QByteArray, data);
+    QCOMPARE(ArchivedArray::unarchive(data), std::nullopt);
+}
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"
