@@ -1,0 +1,117 @@
+#include "PopupCard.h"
+
+#include "PopupCardDelegate.h"
+#include "View.h"
+#include "ViewAnimation.h"
+#include "ViewController.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+constexpr int margin = 20;
+constexpr int inset = 16;
+constexpr int spacing = 12;
+const QColor backdrop(0, 0, 0, 110);
+} // namespace
+
+PopupCard::PopupCard(const QList<QWidget *> &contents, QWidget *parent)
+    : QWidget(parent)
+    , m_card(new View(this))
+    , m_contents(contents)
+{
+    m_card->setBackgroundColor(Qt::white);
+    m_card->layer()->setCornerRadius(4);
+    for (QWidget *content : contents) {
+        if (content) {
+            content->setParent(m_card);
+            content->show();
+        }
+    }
+    m_contents.removeAll(nullptr);
+    hide();
+}
+
+void PopupCard::presentOver(ViewController *controller, bool animated)
+{
+    presentOverView(controller ? controller->view() : nullptr, animated);
+}
+
+void PopupCard::presentOverView(QWidget *view, bool animated)
+{
+    if (m_presented)
+        return;
+    if (view) {
+        QWidget *host = view->window();
+        setParent(host);
+        setGeometry(host->rect());
+    }
+    // Shown first: a hidden widget gets its pending resize when shown, which would
+    // place the card before the slide starts.
+    show();
+    raise();
+    m_presented = true;
+    const QRect frame = shownFrame();
+    m_card->setGeometry(frame.translated(0, height() - frame.top()));
+    QPointer<PopupCard> self(this);
+    ViewAnimation::moveTo(m_card, frame, animated ? SlideSeconds : 0, [self] {
+        if (self && self->m_delegate)
+            self->m_delegate->popupControllerDidPresent(self);
+    });
+}
+
+void PopupCard::dismiss(bool animated, const QString &buttonTitle)
+{
+    if (!m_presented || m_dismissing)
+        return;
+    m_dismissing = true;
+    QPointer<PopupCard> self(this);
+    ViewAnimation::moveTo(m_card, m_card->geometry().translated(0, height()),
+                          animated ? SlideSeconds : 0, [self, buttonTitle] {
+                              if (!self)
+                                  return;
+                              self->m_presented = false;
+                              self->hide();
+                              if (self->m_delegate)
+                                  self->m_delegate->popupControllerDidDismiss(self, buttonTitle);
+                              self->deleteLater();
+                          });
+}
+
+QRect PopupCard::shownFrame()
+{
+    const int cardWidth = qMin(MaximumWidth, width() - 2 * margin);
+    const int inner = cardWidth - 2 * inset;
+    int y = inset;
+    for (QWidget *content : std::as_const(m_contents)) {
+        auto *label = qobject_cast<QLabel *>(content);
+        if (label && label->wordWrap()) {
+            label->setGeometry(inset, y, inner, label->heightForWidth(inner));
+        } else {
+            const QSize size(qMin(content->width(), inner), content->height());
+            content->setGeometry((cardWidth - size.width()) / 2, y, size.width(), size.height());
+        }
+        y += content->height() + spacing;
+    }
+    const int cardHeight = y - spacing + inset;
+    return QRect((width() - cardWidth) / 2, (height() - cardHeight) / 2, cardWidth, cardHeight);
+}
+
+void PopupCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), backdrop);
+}
+
+void PopupCard::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void PopupCard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_presented && !m_dismissing && !ViewAnimation::isAnimating(m_card))
+        m_card->setGeometry(shownFrame());
+}

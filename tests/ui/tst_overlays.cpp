@@ -1,0 +1,226 @@
+#include "AlertView.h"
+#include "Animation.h"
+#include "Button.h"
+#include "Font.h"
+#include "Label.h"
+#include "NavigationController.h"
+#include "PopupCard.h"
+#include "PopupCardDelegate.h"
+#include "Sandbox.h"
+#include "View.h"
+#include "ViewController.h"
+#include "Window.h"
+
+#include <QPointer>
+#include <QtTest>
+
+namespace {
+struct Stage
+{
+    Sandbox sandbox;
+    Window window;
+    ViewController *screen = new ViewController;
+
+    Stage()
+    {
+        window.setRootViewController(new NavigationController(screen));
+        window.makeKeyAndVisible();
+    }
+};
+
+class CardWatcher : public PopupCardDelegate
+{
+public:
+    QStringList events;
+    void popupControllerDidPresent(PopupCard *) override { events << QStringLiteral("presented"); }
+    void popupControllerDidDismiss(PopupCard *, const QString &title) override
+    {
+        events << QStringLiteral("dismissed ") + title;
+    }
+};
+
+void flushDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+} // namespace
+
+class TestOverlays : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void alertShowsItsTextsAndButtonsInOrder();
+    void extraButtonRunsItsClosureAndCloses();
+    void closingButtonOnlyCloses();
+    void closureMayShowAnotherAlert();
+    void alertCoversTheWindowAndTakesEveryTouch();
+    void alertWithoutClosingButtonOrWindow();
+    void popupCardLaysOutItsViewsInOrder();
+    void popupCardReportsPresentAndDismiss();
+    void popupCardSlidesWhenAnimationsRun();
+};
+
+void TestOverlays::alertShowsItsTextsAndButtonsInOrder()
+{
+    Stage stage;
+    auto *alert = new AlertView;
+    alert->addButton(QStringLiteral("Save And Exit"), {});
+    alert->addButton(QStringLiteral("Don't Save"), {});
+    alert->showOver(stage.screen, QStringLiteral("Congratulations"),
+                    QStringLiteral("You just finish a complete Routine"), QStringLiteral("I want to work More"));
+    QCOMPARE(AlertView::shownOver(stage.screen), alert);
+    QCOMPARE(alert->title(), QStringLiteral("Congratulations"));
+    QCOMPARE(alert->message(), QStringLiteral("You just finish a complete Routine"));
+    QCOMPARE(alert->buttonTitles(), (QStringList{QStringLiteral("Save And Exit"), QStringLiteral("Don't Save"),
+                                                 QStringLiteral("I want to work More")}));
+    QVERIFY(alert->button(QStringLiteral("Save And Exit"))->y() < alert->button(QStringLiteral("Don't Save"))->y());
+    QVERIFY(alert->button(QStringLiteral("Don't Save"))->isVisible());
+    QVERIFY(!alert->button(QStringLiteral("Cancel")));
+}
+
+void TestOverlays::extraButtonRunsItsClosureAndCloses()
+{
+    Stage stage;
+    QStringList ran;
+    QPointer<AlertView> alert = new AlertView;
+    alert->addButton(QStringLiteral("Edit"), [&ran] { ran << QStringLiteral("Edit"); });
+    alert->addButton(QStringLiteral("Delete"), [&ran] { ran << QStringLiteral("Delete"); });
+    alert->showOver(stage.screen, QStringLiteral("Edit or Delete"), QStringLiteral("Please select an option"),
+                    QStringLiteral("Close"));
+    QTest::mouseClick(alert->button(QStringLiteral("Delete")), Qt::LeftButton);
+    QCOMPARE(ran, QStringList{QStringLiteral("Delete")});
+    QVERIFY(!alert->isShowing());
+    QVERIFY(!AlertView::shownOver(stage.screen));
+    flushDeletions();
+    QVERIFY(!alert);
+}
+
+void TestOverlays::closingButtonOnlyCloses()
+{
+    Stage stage;
+    bool ran = false;
+    auto *alert = new AlertView;
+    alert->addButton(QStringLiteral("YES"), [&ran] { ran = true; });
+    QSignalSpy closed(alert, &AlertView::closed);
+    alert->showOver(stage.screen, QStringLiteral("Delete Routine"),
+                    QStringLiteral("Are you sure you want to delete this routine?"), QStringLiteral("No"));
+    QTest::mouseClick(alert->button(QStringLiteral("No")), Qt::LeftButton);
+    QVERIFY(!ran);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!AlertView::shownOver(stage.screen));
+}
+
+void TestOverlays::closureMayShowAnotherAlert()
+{
+    Stage stage;
+    auto *first = new AlertView;
+    first->addButton(QStringLiteral("Delete"), [&stage] {
+        auto *second = new AlertView;
+        second->showOver(stage.screen, QStringLiteral("Delete Routine"), QString(), QStringLiteral("No"));
+    });
+    first->showOver(stage.screen, QStringLiteral("Edit or Delete"), QString(), QStringLiteral("Close"));
+    QTest::mouseClick(first->button(QStringLiteral("Delete")), Qt::LeftButton);
+    AlertView *shown = AlertView::shownOver(stage.screen);
+    QVERIFY(shown);
+    QCOMPARE(shown->title(), QStringLiteral("Delete Routine"));
+}
+
+void TestOverlays::alertCoversTheWindowAndTakesEveryTouch()
+{
+    Stage stage;
+    auto *alert = new AlertView;
+    QPixmap picture(40, 40);
+    picture.fill(Qt::green);
+    alert->setPicture(picture);
+    alert->showOver(stage.screen, QStringLiteral("BMI Info for Adults"),
+                    QStringLiteral("Underweight = BMI <18.5\nNormal weight = 18.5–24.9"), QStringLiteral("OK"));
+    QCOMPARE(alert->parentWidget(), &stage.window);
+    QCOMPARE(alert->geometry(), stage.window.rect());
+    QVERIFY(!alert->picture().isNull());
+    // Whatever point of the window is touched, the alert is on top.
+    QWidget *hit = stage.window.childAt(10, 100);
+    QVERIFY(hit == alert || alert->isAncestorOf(hit));
+    QVERIFY(alert->button(QStringLiteral("OK"))->geometry().right() < AlertView::CardWidth);
+}
+
+void TestOverlays::alertWithoutClosingButtonOrWindow()
+{
+    Sandbox sandbox;
+    ViewController screen;
+    bool opened = false;
+    auto *alert = new AlertView;
+    alert->addButton(QStringLiteral("OK"), [&opened] { opened = true; });
+    alert->showOver(&screen, QStringLiteral("There are no workouts"),
+                    QStringLiteral("First you need to workout at least one routine before accessing informations!"),
+                    QString());
+    QCOMPARE(alert->buttonTitles(), QStringList{QStringLiteral("OK")});
+    QCOMPARE(AlertView::shownOver(&screen), alert);
+    QTest::mouseClick(alert->button(QStringLiteral("OK")), Qt::LeftButton);
+    QVERIFY(opened);
+    QVERIFY(!AlertView::shownOver(&screen));
+}
+
+void TestOverlays::popupCardLaysOutItsViewsInOrder()
+{
+    Stage stage;
+    auto *title = new Label(QStringLiteral("Push Ups"));
+    title->setFont(Font::named(QStringLiteral("HelveticaNeue"), 24));
+    title->setNumberOfLines(0);
+    auto *text = new Label(QStringLiteral("Keep your body straight and lower yourself until your chest almost "
+                                          "touches the floor, then push back up."));
+    text->setNumberOfLines(0);
+    auto *button = new Button(QStringLiteral("Close Me"));
+    button->setFixedSize(200, 60);
+    auto *card = new PopupCard({title, text, button});
+    card->presentOver(stage.screen, true);
+
+    QVERIFY(card->isPresented());
+    QCOMPARE(card->geometry(), stage.window.rect());
+    const QRect frame = card->card()->geometry();
+    QCOMPARE(frame.center().x(), stage.window.rect().center().x());
+    QVERIFY(qAbs(frame.center().y() - stage.window.rect().center().y()) <= 1);
+    QVERIFY(title->geometry().bottom() < text->geometry().top());
+    QVERIFY(text->geometry().bottom() < button->geometry().top());
+    // Wrapping labels take the card's width; the button keeps its size, centred.
+    QCOMPARE(text->width(), frame.width() - 32);
+    QVERIFY(text->height() > 2 * text->fontMetrics().height());
+    QCOMPARE(button->size(), QSize(200, 60));
+    QCOMPARE(button->x(), (frame.width() - 200) / 2);
+}
+
+void TestOverlays::popupCardReportsPresentAndDismiss()
+{
+    Stage stage;
+    CardWatcher watcher;
+    auto *button = new Button(QStringLiteral("Close Me"));
+    button->setFixedSize(200, 60);
+    QPointer<PopupCard> card = new PopupCard({button});
+    connect(button, &QAbstractButton::clicked, card.data(),
+            [&card, button] { card->dismiss(true, button->title()); });
+    card->setDelegate(&watcher);
+    card->presentOver(stage.screen, true);
+    QCOMPARE(watcher.events, QStringList{QStringLiteral("presented")});
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(watcher.events, (QStringList{QStringLiteral("presented"), QStringLiteral("dismissed Close Me")}));
+    QVERIFY(!card->isPresented());
+    flushDeletions();
+    QVERIFY(!card);
+}
+
+void TestOverlays::popupCardSlidesWhenAnimationsRun()
+{
+    Stage stage;
+    Animation::setScale(1);
+    CardWatcher watcher;
+    auto *card = new PopupCard({new Label(QStringLiteral("Help"))});
+    card->setDelegate(&watcher);
+    card->presentOver(stage.screen, true);
+    QVERIFY(watcher.events.isEmpty());
+    QTRY_COMPARE(watcher.events, QStringList{QStringLiteral("presented")});
+    Animation::setScale(0);
+}
+
+QTEST_MAIN(TestOverlays)
+#include "tst_overlays.moc"
