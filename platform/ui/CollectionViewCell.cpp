@@ -1,0 +1,6 @@
+#include "CollectionViewCell.h"
+
+CollectionViewCell::CollectionViewCell(QWidget *parent)
+    : View(parent)
+{
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QPoint>
+
+class QWidget;
+
+// A finger on a widget: a drag from one point to another in even steps, each step
+// the given milliseconds after the last (slow steps end without a flick). Points are
+// in the widget's coordinates; events go to the widget and, when it ignores them, to
+// its parents, as real touches do.
+class Touch
+{
+public:
+    static void drag(QWidget *widget, const QPoint &from, const QPoint &to, int steps = 5,
+                     int msecsPerStep = 16);
+};
