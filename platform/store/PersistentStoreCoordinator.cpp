@@ -1,9 +1,14 @@
 #include "PersistentStoreCoordinator.h"
 
+#include "Clock.h"
+#include "MappingModel.h"
+#include "MigrationManager.h"
 #include "SQLiteStore.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstdio>
 
 const QString PersistentStoreCoordinator::sqliteStoreType = QStringLiteral("SQLite");
 
@@ -38,7 +43,10 @@ bool PersistentStoreCoordinator::addPersistentStore(const QString &path, const O
     }
     QVariantMap metadata;
     StoreError openError;
-    m_store = SQLiteStore::open(path, m_model, &openError, &metadata);
+    if (options.readOnly)
+        m_store = SQLiteStore::openReadOnly(path, m_model, &openError);
+    else
+        m_store = SQLiteStore::open(path, m_model, &openError, &metadata);
     if (!m_store && openError.code() == StoreError::IncompatibleModel && options.migrateAutomatically
         && options.inferMappingAutomatically) {
         if (!migrateLightweight(path, metadata, &openError)) {
@@ -110,7 +118,36 @@ bool PersistentStoreCoordinator::moveStoreFiles(const QString &from, const QStri
     return true;
 }
 
-bool PersistentStoreCoordinator::migrateLightweight(const QString &, const QVariantMap &, StoreError *)
+QString PersistentStoreCoordinator::moveStoreFilesToBackup(const QString &path, StoreError *error)
 {
-    return false;
+    const QString stamp = Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString backup = path + QStringLiteral(".backup-") + stamp;
+    for (int n = 2; QFileInfo::exists(backup); ++n)
+        backup = path + QStringLiteral(".backup-%1-%2").arg(stamp).arg(n);
+    return moveStoreFiles(path, backup, error) ? backup : QString();
+}
+
+bool PersistentStoreCoordinator::migrateLightweight(const QString &path, const QVariantMap &metadata,
+                                                    StoreError *error)
+{
+    const ManagedObjectModel source = ManagedObjectModel::modelForStoreMetadata(metadata);
+    if (source.isNull())
+        return false; // the open's own error stands: written with a model we do not have
+    const MappingModel mapping = MappingModel::inferredMappingModel(source, m_model, error);
+    if (mapping.isNull())
+        return false;
+    // The store is rebuilt beside itself and replaces the old file only when complete.
+    const QString migrated = path + QStringLiteral(".migrated");
+    if (!removeStoreFiles(migrated, error))
+        return false;
+    MigrationManager manager(source, m_model);
+    if (!manager.migrateStore(path, migrated, mapping, error))
+        return false;
+    if (std::rename(QFile::encodeName(migrated).constData(), QFile::encodeName(path).constData()) != 0) {
+        StoreError::report(error, StoreError::store(StoreError::MigrationFailed,
+                                                    QStringLiteral("Cannot replace %1").arg(path)));
+        removeStoreFiles(migrated);
+        return false;
+    }
+    return true;
 }

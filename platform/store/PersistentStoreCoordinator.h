@@ -19,6 +19,7 @@ public:
     {
         bool migrateAutomatically;
         bool inferMappingAutomatically;
+        bool readOnly; // the file is never written
     };
 
     static const QString sqliteStoreType;
@@ -42,6 +43,9 @@ public:
     static bool removeStoreFiles(const QString &path, StoreError *error = nullptr);
     // Moves a store file with its journal files; the destination must not exist.
     static bool moveStoreFiles(const QString &from, const QString &to, StoreError *error = nullptr);
+    // Moves a store file aside to a dated backup beside it ("Model.sqlite" becomes
+    // "Model.sqlite.backup-20260310-100000"); the backup's path, or empty on failure.
+    static QString moveStoreFilesToBackup(const QString &path, StoreError *error = nullptr);
 
     SQLiteStore *store() const { return m_store.get(); }
     // Changes whenever the store is added or removed, so contexts can tell.
