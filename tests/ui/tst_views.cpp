@@ -1,9 +1,14 @@
+#include "BlurView.h"
 #include "Bundle.h"
 #include "Button.h"
+#include "CountdownRing.h"
 #include "Font.h"
 #include "Image.h"
 #include "ImageView.h"
+#include "InnerShadow.h"
 #include "Label.h"
+#include "LoadingAnimation.h"
+#include "PageControl.h"
 #include "Sandbox.h"
 #include "View.h"
 #include "ViewTag.h"
@@ -23,6 +28,15 @@ QColor pixel(QWidget *widget, const QPoint &at)
 {
     return widget->grab().toImage().pixelColor(at);
 }
+
+// What the widget itself draws, on a clear ground.
+QImage drawn(QWidget *widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
 } // namespace
 
 class TestViews : public QObject
@@ -39,6 +53,15 @@ private slots:
     void layerOpacityAndBorder();
     void viewsAreFoundByTag();
     void fontSizesArePoints();
+
+    void ringHoldsItsValueInsideZeroToMaximum_data();
+    void ringHoldsItsValueInsideZeroToMaximum();
+    void ringRedrawsOnChange();
+    void ringTakesTouchesOnlyWhenSwitchedOn();
+    void blurViewRefreshesOnceOnTheNextTurn();
+    void innerShadowDarkensTheChosenSides();
+    void loadingAnimationTurnsOnTheClock();
+    void pageControlHoldsItsPage();
 };
 
 void TestViews::imagesAreFoundByName_data()
@@ -168,6 +191,162 @@ void TestViews::fontSizesArePoints()
     QCOMPARE(Font::named(QStringLiteral("Helvetica"), 50).pixelSize(), 50);
     QCOMPARE(Font::named(QStringLiteral("HelveticaNeue-Bold"), 14).weight(), QFont::Bold);
     QCOMPARE(Font::boldSystem(18).weight(), QFont::Bold);
+}
+
+void TestViews::ringHoldsItsValueInsideZeroToMaximum_data()
+{
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("held");
+    QTest::newRow("inside") << 30 << 29 << 29;
+    QTest::newRow("below zero") << 30 << -3 << 0;
+    QTest::newRow("above the maximum") << 30 << 31 << 30;
+    QTest::newRow("rest of zero seconds") << 1 << 0 << 0;
+}
+
+void TestViews::ringHoldsItsValueInsideZeroToMaximum()
+{
+    QFETCH(int, maximum);
+    QFETCH(int, value);
+    QFETCH(int, held);
+    CountdownRing ring(CountdownRing::Style::Solid);
+    ring.setMaxValue(maximum);
+    ring.setValue(value);
+    QCOMPARE(ring.value(), held);
+}
+
+void TestViews::ringRedrawsOnChange()
+{
+    CountdownRing ring(CountdownRing::Style::Solid);
+    ring.resize(120, 120);
+    ring.setColor(Qt::white);
+    ring.setHighlightColor(Qt::white);
+    ring.setMaxValue(30);
+    ring.setCaption(QStringLiteral("sec"));
+    ring.setValue(30);
+    const QImage full = drawn(&ring);
+    ring.setValue(15);
+    const QImage half = drawn(&ring);
+    QVERIFY(full != half);
+    // The lit arc runs clockwise from the top: at half the left side is unlit.
+    QVERIFY(full.pixelColor(6, 60).alpha() > half.pixelColor(6, 60).alpha());
+    QCOMPARE(full.pixelColor(114, 60).alpha(), half.pixelColor(114, 60).alpha());
+    QSignalSpy changed(&ring, &CountdownRing::valueChanged);
+    ring.setValue(15);
+    QCOMPARE(changed.count(), 0);
+}
+
+void TestViews::ringTakesTouchesOnlyWhenSwitchedOn()
+{
+    View stage;
+    stage.resize(200, 200);
+    auto *ring = new CountdownRing(CountdownRing::Style::Solid, &stage);
+    ring->setGeometry(0, 0, 100, 100);
+    ring->setMaxValue(60);
+    ring->setTouchEnabled(false);
+    QVERIFY(ring->testAttribute(Qt::WA_TransparentForMouseEvents));
+    ring->setTouchEnabled(true);
+    // A touch at three o'clock sets a quarter of the maximum.
+    QTest::mousePress(ring, Qt::LeftButton, {}, QPoint(99, 50));
+    QCOMPARE(ring->value(), 15);
+}
+
+void TestViews::blurViewRefreshesOnceOnTheNextTurn()
+{
+    View screen;
+    screen.resize(100, 100);
+    screen.setBackgroundColor(Qt::red);
+    auto *beneath = new View(&screen);
+    beneath->setGeometry(0, 50, 100, 50);
+    beneath->setBackgroundColor(Qt::blue);
+    auto *blur = new BlurView(&screen);
+    blur->setGeometry(0, 0, 100, 100);
+    blur->setTintColor(QColor::fromRgbF(0, 0.5, 0.5, 1));
+    bool done = false;
+    blur->updateAsynchronously([&done] { done = true; });
+    QVERIFY(!done);
+    QVERIFY(blur->isUpdating());
+    QCoreApplication::processEvents();
+    QVERIFY(done);
+    QVERIFY(!blur->isUpdating());
+    const QImage copy = blur->blurredImage();
+    QCOMPARE(copy.size(), QSize(100, 100));
+    // Red above, blue below, mixed along the border between them.
+    QCOMPARE(copy.pixelColor(50, 5), QColor(Qt::red));
+    QCOMPARE(copy.pixelColor(50, 95), QColor(Qt::blue));
+    const QColor border = copy.pixelColor(50, 50);
+    QVERIFY(border.red() > 40 && border.blue() > 40);
+    // Drawn with the tint over it.
+    const QColor shown = pixel(&screen, QPoint(50, 5));
+    QVERIFY(shown.red() < 255 && shown.green() > 0);
+    // Nothing changes until the next request.
+    beneath->setBackgroundColor(Qt::green);
+    QCoreApplication::processEvents();
+    QCOMPARE(blur->blurredImage().pixelColor(50, 95), QColor(Qt::blue));
+}
+
+void TestViews::innerShadowDarkensTheChosenSides()
+{
+    View card;
+    card.resize(200, 100);
+    card.setBackgroundColor(Qt::white);
+    InnerShadow *shadow = InnerShadow::addTo(&card, InnerShadow::Top | InnerShadow::Left, 17.5,
+                                             QColor(0, 0, 0, int(0.27 * 255)));
+    QCOMPARE(shadow->geometry(), card.rect());
+    QVERIFY(shadow->testAttribute(Qt::WA_TransparentForMouseEvents));
+    const QImage image = card.grab().toImage();
+    QVERIFY(image.pixelColor(100, 0).red() < 200);
+    QVERIFY(image.pixelColor(0, 50).red() < 200);
+    QCOMPARE(image.pixelColor(100, 50), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(199, 50), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(100, 99), QColor(Qt::white));
+    card.show();
+    card.resize(300, 150);
+    QCOMPARE(shadow->geometry(), QRect(0, 0, 300, 150));
+}
+
+void TestViews::loadingAnimationTurnsOnTheClock()
+{
+    Sandbox sandbox;
+    LoadingAnimation loading(Qt::red);
+    loading.resize(320, 568);
+    QVERIFY(!loading.isAnimating());
+    loading.startAnimating();
+    QVERIFY(loading.isAnimating());
+    sandbox.advance(0.75);
+    QCOMPARE(loading.angle(), 180.0);
+    sandbox.advance(0.75);
+    QCOMPARE(loading.angle(), 0.0);
+    const QImage image = drawn(&loading);
+    // Dots in the tint on a clear ground.
+    QCOMPARE(image.pixelColor(5, 5).alpha(), 0);
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() == 255) {
+                QCOMPARE(c, QColor(Qt::red));
+                ++red;
+            }
+        }
+    }
+    QVERIFY(red > 0);
+    loading.stopAnimating();
+    sandbox.advance(0.5);
+    QCOMPARE(loading.angle(), 0.0);
+    QVERIFY(!loading.isAnimating());
+}
+
+void TestViews::pageControlHoldsItsPage()
+{
+    PageControl pages;
+    pages.setNumberOfPages(2);
+    pages.setCurrentPage(1);
+    QCOMPARE(pages.currentPage(), 1);
+    pages.setCurrentPage(5);
+    QCOMPARE(pages.currentPage(), 1);
+    pages.setNumberOfPages(1);
+    QCOMPARE(pages.currentPage(), 0);
 }
 
 QTEST_MAIN(TestViews)
