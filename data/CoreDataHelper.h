@@ -5,7 +5,23 @@
 #include "PersistentStoreCoordinator.h"
 #include "StoreError.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+class Categories;
+class Date_Workouts;
+class Exercise;
+class History_Repetitions;
+class History_Routines_Var;
+class Pozitions;
+class Routine;
+class Sets;
+class Total_Time_Routines;
+class User;
 
 // The data-access layer: class operations only, over three process-wide values (the
 // model, the coordinator and the one context) made on their first request.
@@ -32,6 +48,73 @@ public:
     static bool Save();
     static void DeleteWithEntityName(const QString &entityName);
     static bool DeleteAll();
+
+    // Catalogue: categories, routines, exercises, slots and code rows. A first match
+    // is nullptr when there is none; numbers are std::nullopt when empty.
+    static QList<Categories *> GetCategories();
+    static Categories *GetCategoriesWithName(const QString &title);
+    static Routine *getRoutineWithDictionary(const QVariantMap &dictionary);
+    static Routine *getRoutineWithID(std::optional<qint64> identifier);
+    static QList<Routine *> getAllRoutines();
+    static QList<Routine *> getFavoriteRoutines();
+    static QList<Routine *> getEasyRoutines();
+    static QList<Routine *> getMediumRoutines();
+    static QList<Routine *> getHardRoutines();
+    static QList<Routine *> getEasyAndMediumRoutines();
+    static QList<Routine *> getEasyAndHardRoutines();
+    static QList<Routine *> getAllCustomRoutines();
+    static Exercise *getExerciseWithDictionary(const QVariantMap &dictionary);
+    static Exercise *getExerciseWithID(std::optional<qint64> identifier);
+    static QList<Exercise *> getAllExercise();
+    static Pozitions *getPozition(std::optional<qint64> position, Routine *routine);
+    static Sets *getSetsWith(Exercise *exercise, Routine *routine);
+
+    // Each insert returns its change flag; the caller saves when it is true. The
+    // routine insert also saves after each slot, code row and changed category.
+    static bool insertCategoryWithName(const QString &title, std::optional<qint64> position, Routine *routine);
+    static bool insertRoutineWithDictionary(const QVariantMap &dictionary);
+    static bool insertExerciseWithDictionary(const QVariantMap &dictionary);
+    static bool insertPositionWithPosition(std::optional<qint64> position, std::optional<qint64> entityId,
+                                           Routine *routine, Exercise *exercise);
+    static bool insertSetWithTime(const QString &time, const QString &reps, Exercise *exercise, Routine *routine);
+
+    // Workout history, filed under day records.
+    static Date_Workouts *getDateWorkoutsWith(std::optional<qint64> day, std::optional<qint64> month,
+                                              std::optional<qint64> year);
+    // The routines of the date's day (device calendar), in the order of their first save.
+    static QList<Routine *> getRoutinesAtDate(const QDateTime &date);
+    static QList<Date_Workouts *> getAllDatesWorkoutForRoutine(Routine *routine);
+    static QList<Date_Workouts *> getDateAllDatesWorkout();
+    static QList<Exercise *> getAllExercisesWithDateWorkouts();
+    static History_Routines_Var *getHistoryROutineForRoutine(Routine *routine, Date_Workouts *day);
+    static Total_Time_Routines *getTotalTimeForRoutines(Routine *routine);
+    static QList<Total_Time_Routines *> getAllTotalTimes();
+    static History_Repetitions *getHistoryRepetitionsForExercise(Exercise *exercise, Routine *routine,
+                                                                 Date_Workouts *day, Pozitions *slot);
+    static History_Repetitions *getHistoryRepetitionsForExercise(Exercise *exercise, Routine *routine,
+                                                                 Date_Workouts *day);
+    static QList<History_Repetitions *> getHistoryForExercise(Exercise *exercise, Routine *routine);
+    static QList<History_Repetitions *> getHistoryForExercise(Exercise *exercise);
+
+    static bool insertDateWorkoutsWith(std::optional<qint64> day, std::optional<qint64> month,
+                                       std::optional<qint64> year, Routine *routine);
+    static bool insertRoutine(Routine *routine, Date_Workouts *day);
+    static bool insertExerciseWithExercise(Exercise *exercise, Date_Workouts *day);
+    static bool insertHistory_RoutinesWithTotalPause(std::optional<qint64> totalPause,
+                                                     std::optional<qint64> workoutLength,
+                                                     std::optional<qint64> cyclesFinished,
+                                                     std::optional<qint64> caloriesBurnt, Date_Workouts *day,
+                                                     Routine *routine);
+    static bool insertTotalTimeWithCalories(std::optional<qint64> calories, std::optional<qint64> cyclesFinished,
+                                            std::optional<qint64> workoutLength, std::optional<qint64> totalPause,
+                                            Routine *routine, Date_Workouts *lastTimeWorkout);
+    static bool insertHistory_RepetitionsWithReps(std::optional<qint64> reps, std::optional<qint64> time,
+                                                  std::optional<qint64> weight, Date_Workouts *day,
+                                                  Exercise *exercise, Routine *routine, Pozitions *slot);
+
+    // The single user record and its histories.
+    static User *getUser();
+    static bool insertUserWithDictionary(const QVariantMap &dictionary);
 
     // Makes the record classes (Routine, Exercise, ...) the records of their entities.
     static void registerRecordClasses();

@@ -1,0 +1,333 @@
+#include "CoreDataHelper.h"
+
+#include "ArchivedArray.h"
+#include "Categories.h"
+#include "DictionaryValues.h"
+#include "Exercise.h"
+#include "CurrentContext.h"
+#include "Pozitions.h"
+#include "RecordValues.h"
+#include "Routine.h"
+#include "Sets.h"
+
+namespace {
+const QString keyEntityId = QStringLiteral("entity_id");
+
+QList<Routine *> routinesWhere(const QString &keyPath, const QVariant &value, bool equal = true)
+{
+    FetchRequest request(Routine::entityName());
+    if (equal)
+        request.where(keyPath, value);
+    else
+        request.whereNot(keyPath, value);
+    return CurrentContext::fetch<Routine>(request);
+}
+
+// An archived array attribute, replaced when the given array differs element by element.
+bool replaceArray(ManagedObject *record, const QString &key, const std::optional<QVariantList> &array)
+{
+    if (!array)
+        return false;
+    const std::optional<QVariantList> stored = ArchivedArray::unarchive(record->dataValue(key));
+    if (stored && *stored == *array)
+        return false;
+    bool ok = true;
+    const QByteArray archived = ArchivedArray::archive(*array, &ok);
+    if (!ok)
+        return false;
+    record->setDataValue(key, archived);
+    return true;
+}
+
+// Appends any archivable value to an archived array attribute.
+bool appendToArray(ManagedObject *record, const QString &key, const QVariantMap &dictionary)
+{
+    const auto found = dictionary.constFind(key);
+    if (found == dictionary.constEnd())
+        return false;
+    QVariantList array = ArchivedArray::unarchive(record->dataValue(key)).value_or(QVariantList());
+    array.append(*found);
+    bool ok = true;
+    const QByteArray archived = ArchivedArray::archive(array, &ok);
+    if (!ok)
+        return false;
+    record->setDataValue(key, archived);
+    return true;
+}
+
+const QStringList exerciseTextKeys = {
+    QStringLiteral("titleText"), QStringLiteral("descriere"), QStringLiteral("imagePng"),
+    QStringLiteral("level"),     QStringLiteral("videoLink"), QStringLiteral("equipment"),
+};
+const QStringList exerciseArrayKeys = {
+    QStringLiteral("mainMuscle"),
+    QStringLiteral("secondaryMuscle"),
+    QStringLiteral("type"),
+};
+const QStringList exerciseAppendingKeys = {
+    QStringLiteral("dateOfWorkout"),
+    QStringLiteral("numberOfRepsPerDate"),
+    QStringLiteral("timeLengthPerEx"),
+};
+QVariant identifierOf(const ManagedObject *record)
+{
+    return record ? FetchRequest::number(record->integerValue(keyEntityId)) : QVariant();
+}
+
+// Only the scalar attributes and the favourite mark; slots, code rows and categories stay.
+bool updateRoutine(Routine *routine, const QVariantMap &dictionary)
+{
+    bool changed = false;
+    changed |= RecordValues::replaceText(routine, QStringLiteral("titleName"),
+                                         DictionaryValues::text(dictionary, QStringLiteral("titleName")));
+    changed |= RecordValues::replaceNumber(routine, QStringLiteral("cyclesNumber"),
+                                           DictionaryValues::number(dictionary, QStringLiteral("cycles")));
+    changed |= RecordValues::replaceNumber(routine, keyEntityId, DictionaryValues::number(dictionary, keyEntityId));
+    changed |= RecordValues::replaceText(routine, QStringLiteral("difficultyLevel"),
+                                         DictionaryValues::text(dictionary, QStringLiteral("difficulty")));
+    changed |= RecordValues::replaceNumber(routine, QStringLiteral("rest_Exercises_Number"),
+                                           DictionaryValues::number(dictionary, QStringLiteral("rest_Exercises")));
+    changed |= RecordValues::replaceNumber(routine, QStringLiteral("rest_Cycles_Number"),
+                                           DictionaryValues::number(dictionary, QStringLiteral("rest_Cycles")));
+    changed |= RecordValues::replaceNumber(routine, QStringLiteral("isFavorite"),
+                                           DictionaryValues::number(dictionary, QStringLiteral("favorite")));
+    return changed;
+}
+
+} // namespace
+
+QList<Categories *> CoreDataHelper::GetCategories()
+{
+    return CurrentContext::fetch<Categories>(FetchRequest(Categories::entityName()).sortBy(QStringLiteral("position")));
+}
+
+Categories *CoreDataHelper::GetCategoriesWithName(const QString &title)
+{
+    return CurrentContext::fetchFirst<Categories>(
+        FetchRequest(Categories::entityName()).where(QStringLiteral("titleName"), title));
+}
+
+Routine *CoreDataHelper::getRoutineWithDictionary(const QVariantMap &dictionary)
+{
+    // Without a usable identifier there is nothing to look up.
+    const std::optional<qint64> identifier = DictionaryValues::number(dictionary, keyEntityId);
+    return identifier ? getRoutineWithID(identifier) : nullptr;
+}
+
+Routine *CoreDataHelper::getRoutineWithID(std::optional<qint64> identifier)
+{
+    return CurrentContext::fetchFirst<Routine>(
+        FetchRequest(Routine::entityName()).where(keyEntityId, FetchRequest::number(identifier)));
+}
+
+QList<Routine *> CoreDataHelper::getAllRoutines()
+{
+    return CurrentContext::fetch<Routine>(FetchRequest(Routine::entityName()));
+}
+
+QList<Routine *> CoreDataHelper::getFavoriteRoutines()
+{
+    return routinesWhere(QStringLiteral("isFavorite"), qint64(1));
+}
+
+QList<Routine *> CoreDataHelper::getEasyRoutines()
+{
+    return routinesWhere(QStringLiteral("difficultyLevel"), QStringLiteral("easy"));
+}
+
+QList<Routine *> CoreDataHelper::getMediumRoutines()
+{
+    return routinesWhere(QStringLiteral("difficultyLevel"), QStringLiteral("medium"));
+}
+
+QList<Routine *> CoreDataHelper::getHardRoutines()
+{
+    return routinesWhere(QStringLiteral("difficultyLevel"), QStringLiteral("hard"));
+}
+
+QList<Routine *> CoreDataHelper::getEasyAndMediumRoutines()
+{
+    return routinesWhere(QStringLiteral("difficultyLevel"), QStringLiteral("hard"), false);
+}
+
+QList<Routine *> CoreDataHelper::getEasyAndHardRoutines()
+{
+    return routinesWhere(QStringLiteral("difficultyLevel"), QStringLiteral("medium"), false);
+}
+
+QList<Routine *> CoreDataHelper::getAllCustomRoutines()
+{
+    return routinesWhere(QStringLiteral("isMyWorkout"), qint64(1));
+}
+
+Exercise *CoreDataHelper::getExerciseWithDictionary(const QVariantMap &dictionary)
+{
+    const std::optional<qint64> identifier = DictionaryValues::number(dictionary, keyEntityId);
+    return identifier ? getExerciseWithID(identifier) : nullptr;
+}
+
+Exercise *CoreDataHelper::getExerciseWithID(std::optional<qint64> identifier)
+{
+    return CurrentContext::fetchFirst<Exercise>(
+        FetchRequest(Exercise::entityName()).where(keyEntityId, FetchRequest::number(identifier)));
+}
+
+QList<Exercise *> CoreDataHelper::getAllExercise()
+{
+    return CurrentContext::fetch<Exercise>(FetchRequest(Exercise::entityName()));
+}
+
+Pozitions *CoreDataHelper::getPozition(std::optional<qint64> position, Routine *routine)
+{
+    return CurrentContext::fetchFirst<Pozitions>(
+        FetchRequest(Pozitions::entityName())
+            .where(QStringLiteral("position"), FetchRequest::number(position))
+            .where(QStringLiteral("forRoutine.entity_id"), identifierOf(routine)));
+}
+
+Sets *CoreDataHelper::getSetsWith(Exercise *exercise, Routine *routine)
+{
+    return CurrentContext::fetchFirst<Sets>(
+        FetchRequest(Sets::entityName())
+            .where(QStringLiteral("setsForExercise.entity_id"), identifierOf(exercise))
+            .where(QStringLiteral("setsForRoutina.entity_id"), identifierOf(routine)));
+}
+
+bool CoreDataHelper::insertCategoryWithName(const QString &title, std::optional<qint64> position,
+                                            Routine *routine)
+{
+    Categories *category = GetCategoriesWithName(title);
+    if (!category) {
+        category = CurrentContext::insertNew<Categories>();
+        if (!category)
+            return false;
+        category->setTitleName(title);
+        category->setPosition(position);
+        return true;
+    }
+    if (!routine)
+        return false;
+    for (const Routine *member : category->haveRoutines()) {
+        if (member->entity_id() == routine->entity_id())
+            return false;
+    }
+    category->addObject(QStringLiteral("haveRoutines"), routine);
+    return true;
+}
+
+bool CoreDataHelper::insertRoutineWithDictionary(const QVariantMap &dictionary)
+{
+    const std::optional<qint64> identifier = DictionaryValues::number(dictionary, keyEntityId);
+    // A routine without an identifier could never be found again; it is not stored.
+    if (!identifier)
+        return false;
+
+    if (Routine *routine = getRoutineWithID(identifier))
+        return updateRoutine(routine, dictionary);
+
+    Routine *routine = CurrentContext::insertNew<Routine>();
+    if (!routine)
+        return false;
+    routine->setTitleName(DictionaryValues::text(dictionary, QStringLiteral("titleName")).value_or(QString()));
+    routine->setCyclesNumber(DictionaryValues::number(dictionary, QStringLiteral("cycles")));
+    routine->setEntity_id(identifier);
+    routine->setDifficultyLevel(DictionaryValues::text(dictionary, QStringLiteral("difficulty")).value_or(QString()));
+    routine->setRest_Cycles_Number(DictionaryValues::number(dictionary, QStringLiteral("rest_Cycles")));
+    routine->setRest_Exercises_Number(DictionaryValues::number(dictionary, QStringLiteral("rest_Exercises")));
+    routine->setIsFavorite(0);
+    routine->setIsMyWorkout(dictionary.contains(QStringLiteral("myWorkout")) ? 1 : 0);
+
+    const QVariantList exercises =
+        DictionaryValues::array(dictionary, QStringLiteral("exercises")).value_or(QVariantList());
+    const QVariantList codes =
+        DictionaryValues::array(dictionary, QStringLiteral("eachRepetitionForExercise")).value_or(QVariantList());
+    for (qsizetype i = 0; i < exercises.size(); ++i) {
+        const std::optional<qint64> exerciseId = DictionaryValues::number(exercises.at(i));
+        Exercise *exercise = exerciseId ? getExerciseWithID(exerciseId) : nullptr;
+
+        insertPositionWithPosition(i, std::nullopt, routine, exercise);
+        Save();
+        if (Pozitions *slot = getPozition(i, routine))
+            routine->addObject(QStringLiteral("havePositions"), slot);
+
+        // A code that is missing or not a text is an empty text.
+        const QString code = i < codes.size() ? DictionaryValues::text(codes.at(i)).value_or(QString())
+                                              : QString();
+        insertSetWithTime(code, code, exercise, routine);
+        Save();
+        Sets *row = getSetsWith(exercise, routine);
+        if (row && exercise)
+            exercise->addWithSetObject(row);
+    }
+
+    const QVariantList titles =
+        DictionaryValues::array(dictionary, QStringLiteral("partOfCategory")).value_or(QVariantList());
+    for (const QVariant &entry : titles) {
+        const std::optional<QString> title = DictionaryValues::text(entry);
+        if (!title)
+            continue;
+        if (insertCategoryWithName(*title, std::nullopt, routine))
+            Save();
+        if (Categories *category = GetCategoriesWithName(*title))
+            routine->addPartOfCategoriesObject(category);
+    }
+    return true;
+}
+
+bool CoreDataHelper::insertExerciseWithDictionary(const QVariantMap &dictionary)
+{
+    const std::optional<qint64> identifier = DictionaryValues::number(dictionary, keyEntityId);
+    // An exercise without an identifier could never be found again; it is not stored.
+    if (!identifier)
+        return false;
+
+    if (Exercise *exercise = getExerciseWithID(identifier)) {
+        bool changed = false;
+        for (const QString &key : exerciseTextKeys)
+            changed |= RecordValues::replaceText(exercise, key, DictionaryValues::text(dictionary, key));
+        changed |= RecordValues::replaceNumber(exercise, keyEntityId, identifier);
+        for (const QString &key : exerciseArrayKeys)
+            changed |= replaceArray(exercise, key, DictionaryValues::array(dictionary, key));
+        for (const QString &key : exerciseAppendingKeys)
+            changed |= appendToArray(exercise, key, dictionary);
+        return changed;
+    }
+
+    Exercise *exercise = CurrentContext::insertNew<Exercise>();
+    if (!exercise)
+        return false;
+    for (const QString &key : exerciseTextKeys)
+        exercise->setTextValue(key, DictionaryValues::text(dictionary, key).value_or(QString()));
+    exercise->setEntity_id(identifier);
+    for (const QString &key : exerciseArrayKeys)
+        replaceArray(exercise, key, DictionaryValues::array(dictionary, key));
+    return true;
+}
+
+bool CoreDataHelper::insertPositionWithPosition(std::optional<qint64> position,
+                                                std::optional<qint64> entityId, Routine *routine,
+                                                Exercise *exercise)
+{
+    Pozitions *slot = CurrentContext::insertNew<Pozitions>();
+    if (!slot)
+        return true;
+    slot->setPosition(position);
+    slot->setEntity_Id(entityId);
+    slot->setForRoutine(routine);
+    slot->setContainsExercise(exercise);
+    return true;
+}
+
+bool CoreDataHelper::insertSetWithTime(const QString &time, const QString &reps, Exercise *exercise,
+                                       Routine *routine)
+{
+    Q_UNUSED(reps) // the row takes the first code in both places
+    Sets *row = CurrentContext::insertNew<Sets>();
+    if (!row)
+        return true;
+    row->setTime(time);
+    row->setReps(time);
+    row->setSetsForExercise(exercise);
+    row->setSetsForRoutina(routine);
+    return true;
+}

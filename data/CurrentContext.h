@@ -1,0 +1,35 @@
+#pragma once
+
+#include "CoreDataHelper.h"
+#include "FetchRequest.h"
+#include "ManagedObjectContext.h"
+
+// Fetches and inserts through CoreDataHelper's one context. Without a context (no
+// store could be opened) a fetch finds nothing and an insert makes nothing.
+class CurrentContext
+{
+public:
+    template<class T>
+    static QList<T *> fetch(const FetchRequest &request)
+    {
+        ::ManagedObjectContext *context = CoreDataHelper::ManagedObjectContext();
+        return context ? context->fetch<T>(request) : QList<T *>();
+    }
+    template<class T>
+    static QList<T *> fetchAll()
+    {
+        return fetch<T>(FetchRequest(T::entityName()));
+    }
+    template<class T>
+    static T *fetchFirst(const FetchRequest &request)
+    {
+        ::ManagedObjectContext *context = CoreDataHelper::ManagedObjectContext();
+        return context ? context->fetchFirst<T>(request) : nullptr;
+    }
+    template<class T>
+    static T *insertNew()
+    {
+        ::ManagedObjectContext *context = CoreDataHelper::ManagedObjectContext();
+        return context ? context->insertNewObject<T>() : nullptr;
+    }
+};
