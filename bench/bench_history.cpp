@@ -84,6 +84,49 @@ void saveWorkout(Routine *routine, const DayMonthYear &day, int seed)
     }
 }
 
+// The fetches of the statistics screens and of one month page of the calendar.
+void readHistory(const char *pass)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QList<Total_Time_Routines *> totals = CoreDataHelper::getAllTotalTimes();
+    qint64 seconds = 0;
+    for (Total_Time_Routines *total : totals)
+        seconds += total->workoutLength().value_or(0);
+    std::printf("%s getAllTotalTimes: %lld records (%lld s in all), %.3f ms\n", pass, qlonglong(totals.size()),
+                qlonglong(seconds), msSince(timer));
+
+    timer.restart();
+    qsizetype rows = 0;
+    qint64 reps = 0;
+    int calls = 0;
+    for (int r = 1; r <= routineCount; ++r) {
+        Routine *routine = CoreDataHelper::getRoutineWithID(r);
+        for (Pozitions *slot : routine->havePositions()) {
+            const QList<History_Repetitions *> history =
+                CoreDataHelper::getHistoryForExercise(slot->containsExercise(), routine);
+            rows += history.size();
+            for (History_Repetitions *row : history)
+                reps += row->reps().value_or(0);
+            ++calls;
+        }
+    }
+    const double historyMs = msSince(timer);
+    std::printf("%s getHistoryForExercise:atRoutine: %d calls, %lld rows (%lld reps in all), %.3f ms (%.3f ms per call)\n",
+                pass, calls, qlonglong(rows), qlonglong(reps), historyMs, historyMs / calls);
+
+    // Six weeks from the Monday before the 1st of June 2025.
+    timer.restart();
+    const QDate monthStart(2025, 6, 1);
+    const QDate pageStart = monthStart.addDays(1 - monthStart.dayOfWeek());
+    int routinesShown = 0;
+    for (int i = 0; i < 42; ++i) {
+        const QDateTime date = pageStart.addDays(i).startOfDay(Calendar::timeZone());
+        routinesShown += int(CoreDataHelper::getRoutinesAtDate(date).size());
+    }
+    std::printf("%s getRoutinesAtDate: 42 days, %d routines, %.3f ms\n", pass, routinesShown, msSince(timer));
+}
+
 qint64 storeBytes(const QString &storePath)
 {
     qint64 bytes = 0;
@@ -108,6 +151,9 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     timer.start();
     int workouts = 0;
+    QElapsedTimer year;
+    year.start();
+    int workoutsThisYear = 0;
     for (int d = 0; d < days; ++d) {
         const QDateTime moment = first.addDays(d).startOfDay(Calendar::timeZone()).addSecs(18 * 3600);
         const DayMonthYear day = Calendar::components(moment);
@@ -117,52 +163,30 @@ int main(int argc, char *argv[])
             saveWorkout(routines.at((d * 7 + 5) % routineCount), day, d + 1);
             ++workouts;
         }
+        // The first and the tenth year show whether a save slows as the history grows.
+        if ((d + 1) % 365 == 0) {
+            const int y = (d + 1) / 365;
+            if (y == 1 || y == 10)
+                std::printf("  year %d: %.3f ms per workout\n", y, msSince(year) / (workouts - workoutsThisYear));
+            year.restart();
+            workoutsThisYear = workouts;
+        }
     }
     const double writeMs = msSince(timer);
     std::printf("write: %d days, %d workouts of %d slots: %.0f ms (%.3f ms per workout)\n", days, workouts,
                 slotsPerRoutine, writeMs, writeMs / workouts);
 
-    // Read from a cold context, as a new run of the app would.
+    // Read from a cold context, as a new run of the app would, then once more warm.
     CoreDataHelper::forgetStackForTesting();
     timer.restart();
-    const QList<Total_Time_Routines *> totals = CoreDataHelper::getAllTotalTimes();
-    qint64 seconds = 0;
-    for (Total_Time_Routines *total : totals)
-        seconds += total->workoutLength().value_or(0);
-    std::printf("getAllTotalTimes: %lld records, %.3f ms\n", qlonglong(totals.size()), msSince(timer));
-
-    timer.restart();
-    qsizetype rows = 0;
-    qint64 reps = 0;
-    int calls = 0;
-    for (int r = 1; r <= routineCount; ++r) {
-        Routine *routine = CoreDataHelper::getRoutineWithID(r);
-        for (Pozitions *slot : routine->havePositions()) {
-            const QList<History_Repetitions *> history =
-                CoreDataHelper::getHistoryForExercise(slot->containsExercise(), routine);
-            rows += history.size();
-            for (History_Repetitions *row : history)
-                reps += row->reps().value_or(0);
-            ++calls;
-        }
-    }
-    const double historyMs = msSince(timer);
-    std::printf("getHistoryForExercise:atRoutine: %d calls, %lld rows, %.3f ms (%.3f ms per call)\n", calls,
-                qlonglong(rows), historyMs, historyMs / calls);
-
-    // A month page of the calendar: six weeks from the Monday before the 1st.
-    timer.restart();
-    const QDate monthStart(2025, 6, 1);
-    const QDate pageStart = monthStart.addDays(1 - monthStart.dayOfWeek());
-    int routinesShown = 0;
-    for (int i = 0; i < 42; ++i)
-        routinesShown += int(CoreDataHelper::getRoutinesAtDate(pageStart.addDays(i).startOfDay(Calendar::timeZone())).size());
-    std::printf("getRoutinesAtDate: 42 days, %d routines, %.3f ms\n", routinesShown, msSince(timer));
+    CoreDataHelper::ManagedObjectContext();
+    std::printf("open the store: %.3f ms\n", msSince(timer));
+    readHistory("cold");
+    readHistory("warm");
 
     const QString storePath = CoreDataHelper::newStoreURL();
-    std::printf("store: %.1f MiB (%s and journal files); checks: %lld s, %lld reps\n",
-                double(storeBytes(storePath)) / (1024.0 * 1024.0), qPrintable(QFileInfo(storePath).fileName()),
-                qlonglong(seconds), qlonglong(reps));
+    std::printf("store: %.1f MiB (%s with its journal files)\n", double(storeBytes(storePath)) / (1024.0 * 1024.0),
+                qPrintable(QFileInfo(storePath).fileName()));
     CoreDataHelper::forgetStackForTesting();
     return 0;
 }

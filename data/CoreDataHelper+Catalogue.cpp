@@ -222,7 +222,7 @@ bool CoreDataHelper::insertRoutineWithDictionary(const QVariantMap &dictionary)
     if (!identifier)
         return false;
 
-    if (Routine *routine = getRoutineWithID(identifier))
+    if (Routine *routine = getRoutineWithDictionary(dictionary))
         return updateRoutine(routine, dictionary);
 
     Routine *routine = CurrentContext::insertNew<Routine>();
@@ -281,7 +281,7 @@ bool CoreDataHelper::insertExerciseWithDictionary(const QVariantMap &dictionary)
     if (!identifier)
         return false;
 
-    if (Exercise *exercise = getExerciseWithID(identifier)) {
+    if (Exercise *exercise = getExerciseWithDictionary(dictionary)) {
         bool changed = false;
         for (const QString &key : exerciseTextKeys)
             changed |= RecordValues::replaceText(exercise, key, DictionaryValues::text(dictionary, key));
