@@ -1,0 +1,180 @@
+#include "ZPMigrationManager.h"
+
+#include "FileLocations.h"
+#include "Log.h"
+#include "MigrationManager.h"
+#include "PexoRoutineToRoutinePolicy.h"
+#include "PersistentStoreCoordinator.h"
+#include "QKMigrationManagerDelegate.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QUuid>
+
+const QString ZPMigrationManager::errorDomain = QStringLiteral("Pondel");
+
+namespace {
+const QString migrationProgressKey = QStringLiteral("migrationProgress");
+
+StoreError migrationError(const QString &description)
+{
+    return StoreError(ZPMigrationManager::errorDomain, ZPMigrationManager::ErrorCode, description);
+}
+
+// A name no other file of this process or any other will take.
+QString globallyUniqueString()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QLatin1Char('-')
+        + QString::number(QCoreApplication::applicationPid());
+}
+// Moves a store file with its journal files; a missing store file is a failure.
+bool moveStoreFile(const QString &from, const QString &to, StoreError *error)
+{
+    if (!QFileInfo::exists(from)) {
+        StoreError::report(error, StoreError::store(StoreError::CannotOpen,
+                                                    QStringLiteral("No store file at %1").arg(from)));
+        return false;
+    }
+    return PersistentStoreCoordinator::moveStoreFiles(from, to, error);
+}
+} // namespace
+
+ZPMigrationManager::ZPMigrationManager()
+{
+    // Shipped mapping models name the policy; it has to be known before any step runs.
+    PexoRoutineToRoutinePolicy::registerPolicy();
+}
+
+bool ZPMigrationManager::progressivelyMigrateURL(const QString &sourceStoreURL, const QString &type,
+                                                 const ManagedObjectModel &finalModel,
+                                                 StoreError *error)
+{
+    if (type != PersistentStoreCoordinator::sqliteStoreType) {
+        StoreError::report(error, StoreError::store(StoreError::CannotOpen,
+                                                    QStringLiteral("No store of type %1").arg(type)));
+        return false;
+    }
+    const QVariantMap sourceMetadata =
+        PersistentStoreCoordinator::metadataForPersistentStore(sourceStoreURL, error);
+    if (sourceMetadata.isEmpty())
+        return false;
+    if (finalModel.isConfigurationCompatibleWithStoreMetadata(sourceMetadata)) {
+        StoreError::clear(error);
+        return true;
+    }
+
+    const ManagedObjectModel sourceModel = sourceModelForSourceMetadata(sourceMetadata);
+    ManagedObjectModel destinationModel;
+    MappingModel mappingModel;
+    QString modelName;
+    if (!getDestinationModel(&destinationModel, &mappingModel, &modelName, sourceModel, error))
+        return false;
+
+    QList<MappingModel> mappingModels{mappingModel};
+    if (m_delegate) {
+        const QList<MappingModel> explicitMappingModels = m_delegate->migrationManager(*this, sourceModel);
+        if (!explicitMappingModels.isEmpty())
+            mappingModels = explicitMappingModels;
+    }
+
+    const QString destinationStoreURL = destinationStoreURLWithSourceStoreURL(sourceStoreURL, modelName);
+    // An intermediate file can only be left over from a step that never finished.
+    if (!PersistentStoreCoordinator::removeStoreFiles(destinationStoreURL, error))
+        return false;
+
+    // Several mapping models of one step each fill part of the same new store: their
+    // entity mappings are applied together in one copy.
+    QList<EntityMapping> entityMappings;
+    for (const MappingModel &mapping : std::as_const(mappingModels))
+        entityMappings += mapping.entityMappings();
+    const MappingModel stepMapping =
+        mappingModels.size() == 1
+            ? mappingModels.first()
+            : MappingModel::fromEntityMappings(entityMappings, sourceModel, destinationModel, error);
+
+    MigrationManager manager(sourceModel, destinationModel);
+    manager.setProgressHandler([this, &manager](float progress) {
+        observeValueForKeyPath(migrationProgressKey, manager, progress);
+    });
+    const bool didMigrate = !stepMapping.isNull()
+        && manager.migrateStore(sourceStoreURL, destinationStoreURL, stepMapping, error);
+    manager.setProgressHandler({});
+    if (!didMigrate)
+        return false;
+
+    if (!backupSourceStoreAtURL(sourceStoreURL, destinationStoreURL, error))
+        return false;
+    return progressivelyMigrateURL(sourceStoreURL, type, finalModel, error);
+}
+
+QStringList ZPMigrationManager::modelPaths() const
+{
+    return ManagedObjectModel::allModelPaths();
+}
+
+ManagedObjectModel ZPMigrationManager::sourceModelForSourceMetadata(const QVariantMap &sourceMetadata) const
+{
+    return ManagedObjectModel::modelForStoreMetadata(sourceMetadata);
+}
+
+bool ZPMigrationManager::getDestinationModel(ManagedObjectModel *destinationModel,
+                                             MappingModel *mappingModel, QString *modelName,
+                                             const ManagedObjectModel &sourceModel,
+                                             StoreError *error)
+{
+    const QStringList paths = modelPaths();
+    if (paths.isEmpty()) {
+        StoreError::report(error, migrationError(QStringLiteral("No models found!")));
+        return false;
+    }
+    for (const QString &path : paths) {
+        const ManagedObjectModel model = ManagedObjectModel::fromPath(path);
+        if (model.isNull())
+            continue;
+        const MappingModel mapping = MappingModel::mappingModelFromBundle(sourceModel, model);
+        if (mapping.isNull())
+            continue;
+        *destinationModel = model;
+        *mappingModel = mapping;
+        *modelName = QFileInfo(path).completeBaseName();
+        return true;
+    }
+    StoreError::report(error, migrationError(QStringLiteral("No mapping model found in bundle")));
+    return false;
+}
+
+QString ZPMigrationManager::destinationStoreURLWithSourceStoreURL(const QString &sourceStoreURL,
+                                                                  const QString &modelName) const
+{
+    const QFileInfo store(sourceStoreURL);
+    QString base = sourceStoreURL;
+    const QString extension = store.suffix();
+    if (!extension.isEmpty())
+        base.chop(extension.size() + 1);
+    return QStringLiteral("%1%2.%3").arg(base, modelName, extension);
+}
+
+bool ZPMigrationManager::backupSourceStoreAtURL(const QString &sourceStoreURL,
+                                                const QString &destinationStoreURL,
+                                                StoreError *error)
+{
+    const QString backupPath = FileLocations::temporaryDirectory() + QLatin1Char('/')
+        + globallyUniqueString();
+    if (!moveStoreFile(sourceStoreURL, backupPath, error))
+        return false;
+    if (!moveStoreFile(destinationStoreURL, sourceStoreURL, error)) {
+        moveStoreFile(backupPath, sourceStoreURL, nullptr);
+        return false;
+    }
+    return true;
+}
+
+void ZPMigrationManager::observeValueForKeyPath(const QString &keyPath, const MigrationManager &,
+                                                float newValue)
+{
+    if (keyPath != migrationProgressKey)
+        return;
+    Log::write(QString::asprintf("progress: %f", double(newValue)));
+    if (m_delegate)
+        m_delegate->migrationManager(*this, newValue);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ManagedObjectModel.h"
+#include "MappingModel.h"
+#include "StoreError.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+class MigrationManager;
+class QKMigrationManagerDelegate;
+
+// Brings a store file up to a model one version at a time: each step goes to the
+// first model of the bundle that the bundle holds a mapping model for, through an
+// intermediate file next to the store that then takes the store's place (the old
+// file is kept in the temporary folder).
+class ZPMigrationManager
+{
+public:
+    static const QString errorDomain; // "Pondel"
+    enum { ErrorCode = 8001 };
+
+    ZPMigrationManager();
+
+    QKMigrationManagerDelegate *delegate() const { return m_delegate; }
+    void setDelegate(QKMigrationManagerDelegate *delegate) { m_delegate = delegate; }
+
+    bool progressivelyMigrateURL(const QString &sourceStoreURL, const QString &type,
+                                 const ManagedObjectModel &finalModel, StoreError *error);
+
+    // The steps of one migration, in the order it takes them.
+    QStringList modelPaths() const;
+    ManagedObjectModel sourceModelForSourceMetadata(const QVariantMap &sourceMetadata) const;
+    bool getDestinationModel(ManagedObjectModel *destinationModel, MappingModel *mappingModel,
+                             QString *modelName, const ManagedObjectModel &sourceModel,
+                             StoreError *error);
+    QString destinationStoreURLWithSourceStoreURL(const QString &sourceStoreURL,
+                                                  const QString &modelName) const;
+    bool backupSourceStoreAtURL(const QString &sourceStoreURL,
+                                const QString &destinationStoreURL, StoreError *error);
+    void observeValueForKeyPath(const QString &keyPath, const MigrationManager &object,
+                                float newValue);
+
+private:
+    QKMigrationManagerDelegate *m_delegate = nullptr; // not owned
+};

@@ -1,0 +1,425 @@
+#include "../store/StoreFixture.h"
+#include "CoreDataHelper.h"
+#include "FileLocations.h"
+#include "LegacyStore.h"
+#include "Sandbox.h"
+#include "Services.h"
+#include "UserDefaults.h"
+#include "ZPCoreDataController.h"
+#include "ZPMigrationManager.h"
+
+#include <QCryptographicHash>
+#include <QTest>
+
+// The launch-time migration: the controller's check and walk, and the manager's steps,
+// on store files written with the older model versions.
+class tst_Migration : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void noStoreFileNeedsNoMigration();
+    void storeThatFitsIsLeftAsItIs();
+    void olderStoreMigratesStepByStep_data();
+    void olderStoreMigratesStepByStep();
+    void historySurvivesTheWalk();
+    void storeTwoVersionsBehindLogsEveryStep();
+    void leftoverIntermediateFileIsReplaced();
+    void storeWithoutMappingIsKeptAsideAndFilesFolderGoes();
+    void bundleWithoutModelsFails();
+    void bundleModelWithoutMappingFails();
+    void modelPathsListVersionedModelsFirst();
+    void failedSwapRestoresTheStore();
+    void swapWithoutStoreChangesNothing();
+    void intermediateFileNameFollowsTheStoreName();
+    void delegateMappingModelsReplaceTheBundles();
+
+private:
+    QString storePath() const { return ZPCoreDataController::sharedInstance().sourceStoreURL(); }
+    static ManagedObjectModel currentModel() { return ZPCoreDataController::sharedInstance().managedObjectModel(); }
+    static QStringList temporaryFiles() { return QDir(FileLocations::temporaryDirectory()).entryList(QDir::Files); }
+    static QStringList containerFiles(const QString &store)
+    {
+        return QFileInfo(store).dir().entryList(QDir::Files, QDir::Name);
+    }
+    static QByteArray fileHash(const QString &path)
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
+    }
+    // A custom routine that is a favourite, a preset one, an exercise, a user and,
+    // where the version keeps them, days of history.
+    static bool writeStore(const QString &version, const QString &path, int days = 12);
+
+    std::unique_ptr<Sandbox> m_sandbox;
+};
+
+bool tst_Migration::writeStore(const QString &version, const QString &path, int days)
+{
+    LegacyStore store(version, path);
+    if (!store.isValid())
+        return false;
+    ManagedObject *custom = store.routine({{QStringLiteral("entity_id"), 10001},
+                                           {QStringLiteral("titleName"), QStringLiteral("Morning")},
+                                           {QStringLiteral("cycles"), 3},
+                                           {QStringLiteral("difficulty"), QStringLiteral("easy")},
+                                           {QStringLiteral("rest_Cycles"), QStringLiteral("1 Min")},
+                                           {QStringLiteral("rest_Exercises"), QStringLiteral("30 Sec")},
+                                           {QStringLiteral("favorite"), 1},
+                                           {QStringLiteral("myWorkout"), 1},
+                                           {QStringLiteral("eachRepetitionForExercise"), QVariantList{QStringLiteral("10"), QStringLiteral("30SEC")}},
+                                           {QStringLiteral("exerciseArray"), QVariantList{7, 8}}});
+    ManagedObject *preset = store.routine({{QStringLiteral("entity_id"), 4},
+                                           {QStringLiteral("titleName"), QStringLiteral("Core")},
+                                           {QStringLiteral("myWorkout"), 0}});
+    QList<ManagedObject *> exercises;
+    for (int id : {7, 8})
+        exercises << store.insert(QStringLiteral("Exercise"), {{QStringLiteral("entity_id"), id},
+                                                               {QStringLiteral("titleText"), QStringLiteral("Push-up %1").arg(id)}});
+    store.insert(QStringLiteral("User"), {{QStringLiteral("username"), QStringLiteral("Ana")}});
+    if (store.has(QStringLiteral("Date_Workouts")))
+        store.addHistory({custom, preset}, exercises, QDate(2015, 6, 1), days);
+    return store.save();
+}
+
+void tst_Migration::init()
+{
+    m_sandbox = std::make_unique<Sandbox>();
+    CoreDataHelper::forgetStackForTesting();
+}
+
+void tst_Migration::cleanup()
+{
+    CoreDataHelper::forgetStackForTesting();
+    m_sandbox.reset();
+}
+
+void tst_Migration::noStoreFileNeedsNoMigration()
+{
+    QVERIFY(!ZPCoreDataController::sharedInstance().isMigrationNeeded());
+    QVERIFY(!QFileInfo::exists(storePath()));
+    QVERIFY(m_sandbox->logLines().isEmpty());
+}
+
+void tst_Migration::storeThatFitsIsLeftAsItIs()
+{
+    QVERIFY(writeStore(QStringLiteral("Model 7"), storePath(), 0));
+    const QByteArray before = fileHash(storePath());
+    QVERIFY(!ZPCoreDataController::sharedInstance().isMigrationNeeded());
+
+    StoreError error(QStringLiteral("stale"), 1, QStringLiteral("stale"));
+    ZPMigrationManager manager;
+    QVERIFY(manager.progressivelyMigrateURL(storePath(), QStringLiteral("SQLite"), currentModel(), &error));
+    QVERIFY(error.isNull());
+    QCOMPARE(fileHash(storePath()), before);
+    QVERIFY(temporaryFiles().isEmpty());
+    QVERIFY(m_sandbox->logLines().isEmpty());
+}
+
+void tst_Migration::olderStoreMigratesStepByStep_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<int>("steps");
+    const QStringList versions = {QStringLiteral("Model"),   QStringLiteral("Model 2"), QStringLiteral("Model 3"),
+                                  QStringLiteral("Model 4"), QStringLiteral("Model 5"), QStringLiteral("Model 6")};
+    for (int i = 0; i < versions.size(); ++i)
+        QTest::newRow(qPrintable(versions[i])) << versions[i] << int(versions.size() - i);
+}
+
+void tst_Migration::olderStoreMigratesStepByStep()
+{
+    QFETCH(QString, version);
+    QFETCH(int, steps);
+    QVERIFY(writeStore(version, storePath()));
+    ZPCoreDataController &controller = ZPCoreDataController::sharedInstance();
+    QVERIFY(controller.isMigrationNeeded());
+
+    StoreError error;
+    QVERIFY2(controller.migrate(&error), qPrintable(error.description()));
+    QVERIFY(error.isNull());
+    QVERIFY(!controller.isMigrationNeeded());
+    QCOMPARE(m_sandbox->logLines().last(), QStringLiteral("migration complete"));
+    QCOMPARE(BackgroundTask::runningCount(), 0);
+    // One backup per step in the temporary folder; no intermediate file is left.
+    QCOMPARE(temporaryFiles().size(), steps);
+    QCOMPARE(containerFiles(storePath()), QStringList{QStringLiteral("Model.sqlite")});
+
+    // The routines are there as empty records; everything else came along.
+    OpenStore migrated(currentModel(), storePath());
+    QVERIFY(migrated.isOpen());
+    const QList<ManagedObject *> routines = migrated.ctx().executeFetchRequest(FetchRequest(QStringLiteral("Routine")));
+    QCOMPARE(routines.size(), 2);
+    for (ManagedObject *routine : routines) {
+        for (const AttributeDescription &attribute : routine->entity().attributes)
+            QVERIFY2(!routine->value(attribute.name).isValid(), qPrintable(attribute.name));
+    }
+    QCOMPARE(migrated.ctx().countForFetchRequest(FetchRequest(QStringLiteral("Exercise"))), 2);
+    ManagedObject *exercise = migrated.ctx().fetchFirst(FetchRequest(QStringLiteral("Exercise")).where(QStringLiteral("entity_id"), 8));
+    QVERIFY(exercise);
+    QCOMPARE(exercise->textValue(QStringLiteral("titleText")), QStringLiteral("Push-up 8"));
+    ManagedObject *user = migrated.ctx().fetchFirst(FetchRequest(QStringLiteral("User")));
+    QVERIFY(user);
+    QCOMPARE(user->textValue(QStringLiteral("username")), QStringLiteral("Ana"));
+    // The custom routine and the two favourites were carried over exactly once.
+    QCOMPARE(UserDefaults::standard().value(QStringLiteral("arrayWithCustomObjects")).toList().size(), 1);
+    QCOMPARE(UserDefaults::standard().value(QStringLiteral("favoriteObjects")).toList(), QVariantList{10001});
+}
+
+void tst_Migration::historySurvivesTheWalk()
+{
+    QVERIFY(writeStore(QStringLiteral("Model 4"), storePath(), 30));
+    QVERIFY(ZPCoreDataController::sharedInstance().migrate());
+
+    OpenStore migrated(currentModel(), storePath());
+    ManagedObjectContext &context = migrated.ctx();
+    QCOMPARE(context.countForFetchRequest(FetchRequest(QStringLiteral("Date_Workouts"))), 30);
+    QCOMPARE(context.countForFetchRequest(FetchRequest(QStringLiteral("History_Repetitions"))), 180);
+    QCOMPARE(context.countForFetchRequest(FetchRequest(QStringLiteral("History_Routines_Var"))), 30);
+    ManagedObject *day = context.fetchFirst(FetchRequest(QStringLiteral("Date_Workouts"))
+                                                .where(QStringLiteral("day"), 3)
+                                                .where(QStringLiteral("month"), 6)
+                                                .where(QStringLiteral("year"), 2015));
+    QVERIFY(day);
+    // The day still points at its (now empty) routine record, and the totals add up.
+    QCOMPARE(day->objects(QStringLiteral("workoutsThisDay")).size(), 1);
+    const QList<ManagedObject *> totals = context.executeFetchRequest(FetchRequest(QStringLiteral("Total_Time_Routines")));
+    QCOMPARE(totals.size(), 2);
+    for (ManagedObject *total : totals) {
+        QCOMPARE(total->integerValue(QStringLiteral("workoutLength")), std::optional<qint64>(15 * 900));
+        QVERIFY(total->object(QStringLiteral("forRutina")));
+        QVERIFY(total->object(QStringLiteral("dateLast")));
+    }
+}
+
+void tst_Migration::storeTwoVersionsBehindLogsEveryStep()
+{
+    QVERIFY(writeStore(QStringLiteral("Model 5"), storePath()));
+    QVERIFY(ZPCoreDataController::sharedInstance().migrate());
+
+    QStringList progress;
+    QStringList controllerProgress;
+    for (const QString &line : m_sandbox->logLines()) {
+        if (line.startsWith(QLatin1String("progress: ")))
+            progress << line.mid(10);
+        else if (line.startsWith(QLatin1String("migration progress: ")))
+            controllerProgress << line.mid(20);
+    }
+    // Each report reaches the controller too, right after the manager's own line.
+    QCOMPARE(controllerProgress, progress);
+    QCOMPARE(progress.count(QStringLiteral("0.000000")), 2);
+    QCOMPARE(progress.count(QStringLiteral("1.000000")), 2);
+    QVERIFY(progress.size() > 4);
+    const QStringList lines = m_sandbox->logLines();
+    QCOMPARE(lines.first(), QStringLiteral("progress: 0.000000"));
+    QCOMPARE(lines.at(1), QStringLiteral("migration progress: 0.000000"));
+    QCOMPARE(lines.count(QStringLiteral("migration complete")), 1);
+    QCOMPARE(temporaryFiles().size(), 2);
+}
+
+void tst_Migration::leftoverIntermediateFileIsReplaced()
+{
+    QVERIFY(writeStore(QStringLiteral("Model 6"), storePath()));
+    ZPMigrationManager manager;
+    const QString leftover = manager.destinationStoreURLWithSourceStoreURL(storePath(), QStringLiteral("Model 7"));
+    QFile file(leftover);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("half a store");
+    file.close();
+
+    QVERIFY(ZPCoreDataController::sharedInstance().migrate());
+    QVERIFY(!QFileInfo::exists(leftover));
+    QVERIFY(!ZPCoreDataController::sharedInstance().isMigrationNeeded());
+}
+
+void tst_Migration::storeWithoutMappingIsKeptAsideAndFilesFolderGoes()
+{
+    // A store of a model this bundle has never shipped.
+    TestBundle foreign;
+    const ManagedObjectModel stranger = foreign.addVersion(QStringLiteral("Stranger"), testModelJson);
+    Bundle::setResourceRoot({});
+    {
+        OpenStore store(stranger, storePath());
+        QVERIFY(store.isOpen());
+        store.ctx().insertNewObject(QStringLiteral("Plan"))->setValue(QStringLiteral("title"), QStringLiteral("kept"));
+        QVERIFY(store.ctx().save());
+    }
+    const QByteArray before = fileHash(storePath());
+    const QString files = ZPCoreDataController::FilesStoreDirectory();
+    QCOMPARE(files, FileLocations::applicationSupportDirectory() + QStringLiteral("/Trelvo/files"));
+    QFile note(files + QStringLiteral("/upload.bin"));
+    QVERIFY(note.open(QIODevice::WriteOnly));
+    note.close();
+
+    ZPCoreDataController &controller = ZPCoreDataController::sharedInstance();
+    QVERIFY(controller.isMigrationNeeded());
+    StoreError error;
+    QVERIFY(!controller.migrate(&error));
+    QCOMPARE(error.domain(), QStringLiteral("Pondel"));
+    QCOMPARE(error.code(), 8001);
+    QCOMPARE(error.description(), QStringLiteral("No mapping model found in bundle"));
+    QVERIFY(!QDir(files).exists());
+    QCOMPARE(BackgroundTask::runningCount(), 0);
+
+    // The store is not destroyed: it waits beside its place, dated, and says so.
+    QVERIFY(!QFileInfo::exists(storePath()));
+    const QStringList kept = containerFiles(storePath());
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(kept.first().startsWith(QLatin1String("Model.sqlite.backup-")));
+    const QString backup = QFileInfo(storePath()).dir().filePath(kept.first());
+    QCOMPARE(fileHash(backup), before);
+    QCOMPARE(m_sandbox->logLines(),
+             QStringList{QStringLiteral("The store was kept after migration failed: %1").arg(backup)});
+
+    // The data layer then starts with a new, empty store.
+    QVERIFY(CoreDataHelper::ManagedObjectContext());
+    QVERIFY(QFileInfo::exists(storePath()));
+    QCOMPARE(CoreDataHelper::ManagedObjectContext()->countForFetchRequest(FetchRequest(QStringLiteral("Routine"))), 0);
+    QVERIFY(!controller.isMigrationNeeded());
+}
+
+void tst_Migration::bundleWithoutModelsFails()
+{
+    QVERIFY(writeStore(QStringLiteral("Model 5"), storePath()));
+    const QByteArray before = fileHash(storePath());
+    const ManagedObjectModel finalModel = currentModel();
+    QTemporaryDir empty;
+    Bundle::setResourceRoot(empty.path());
+
+    ZPMigrationManager manager;
+    QVERIFY(manager.modelPaths().isEmpty());
+    StoreError error;
+    QVERIFY(!manager.progressivelyMigrateURL(storePath(), QStringLiteral("SQLite"), finalModel, &error));
+    QCOMPARE(error.domain(), QStringLiteral("Pondel"));
+    QCOMPARE(error.code(), 8001);
+    QCOMPARE(error.description(), QStringLiteral("No models found!"));
+    QCOMPARE(fileHash(storePath()), before);
+}
+
+void tst_Migration::bundleModelWithoutMappingFails()
+{
+    QVERIFY(writeStore(QStringLiteral("Model 5"), storePath()));
+    const ManagedObjectModel finalModel = currentModel();
+    TestBundle bundle;
+    for (const char *version : {"Model 5", "Model 7"}) {
+        QFile model(LegacyStore::modelPath(QLatin1String(version)));
+        QVERIFY(model.open(QIODevice::ReadOnly));
+        bundle.addVersion(QLatin1String(version), model.readAll(), QStringLiteral("Model.momd"));
+    }
+
+    ZPMigrationManager manager;
+    QCOMPARE(manager.modelPaths().size(), 2);
+    StoreError error;
+    QVERIFY(!manager.progressivelyMigrateURL(storePath(), QStringLiteral("SQLite"), finalModel, &error));
+    QCOMPARE(error.code(), 8001);
+    QCOMPARE(error.description(), QStringLiteral("No mapping model found in bundle"));
+    QVERIFY(QFileInfo::exists(storePath()));
+}
+
+void tst_Migration::modelPathsListVersionedModelsFirst()
+{
+    ZPMigrationManager manager;
+    QStringList names;
+    for (const QString &path : manager.modelPaths())
+        names << QFileInfo(path).completeBaseName();
+    names.sort();
+    QCOMPARE(names, (QStringList{QStringLiteral("Model"), QStringLiteral("Model 2"), QStringLiteral("Model 3"),
+                                 QStringLiteral("Model 4"), QStringLiteral("Model 5"), QStringLiteral("Model 6"),
+                                 QStringLiteral("Model 7")}));
+
+    TestBundle bundle;
+    bundle.addVersion(QStringLiteral("Loose"), testModelJson, QString());
+    bundle.addVersion(QStringLiteral("Inner"), testModelJson, QStringLiteral("Z.momd"));
+    const QStringList paths = manager.modelPaths();
+    QCOMPARE(paths.size(), 2);
+    QCOMPARE(QFileInfo(paths[0]).fileName(), QStringLiteral("Inner.mom"));
+    QCOMPARE(QFileInfo(paths[1]).fileName(), QStringLiteral("Loose.mom"));
+}
+
+void tst_Migration::failedSwapRestoresTheStore()
+{
+    QVERIFY(writeStore(QStringLiteral("Model 6"), storePath()));
+    const QByteArray before = fileHash(storePath());
+    ZPMigrationManager manager;
+    const QString intermediate = manager.destinationStoreURLWithSourceStoreURL(storePath(), QStringLiteral("Model 7"));
+
+    // The intermediate file is gone by the time it should take the store's place.
+    StoreError error;
+    QVERIFY(!manager.backupSourceStoreAtURL(storePath(), intermediate, &error));
+    QVERIFY(!error.isNull());
+    QCOMPARE(fileHash(storePath()), before);
+    QVERIFY(temporaryFiles().isEmpty());
+}
+
+void tst_Migration::swapWithoutStoreChangesNothing()
+{
+    ZPMigrationManager manager;
+    const QString intermediate = manager.destinationStoreURLWithSourceStoreURL(storePath(), QStringLiteral("Model 7"));
+    QVERIFY(writeStore(QStringLiteral("Model 7"), intermediate, 0));
+    StoreError error;
+    QVERIFY(!manager.backupSourceStoreAtURL(storePath(), intermediate, &error));
+    QVERIFY(QFileInfo::exists(intermediate));
+    QVERIFY(!QFileInfo::exists(storePath()));
+}
+
+void tst_Migration::intermediateFileNameFollowsTheStoreName()
+{
+    ZPMigrationManager manager;
+    QCOMPARE(manager.destinationStoreURLWithSourceStoreURL(QStringLiteral("/data/group/Model.sqlite"), QStringLiteral("Model 5")),
+             QStringLiteral("/data/group/ModelModel 5.sqlite"));
+    QCOMPARE(manager.destinationStoreURLWithSourceStoreURL(QStringLiteral("/data/v1.2/store.db"), QStringLiteral("Model")),
+             QStringLiteral("/data/v1.2/storeModel.db"));
+}
+
+namespace {
+class RecordingDelegate : public QKMigrationManagerDelegate
+{
+public:
+    QList<MappingModel> mappings;
+    QList<float> progress;
+    int asked = 0;
+
+    void migrationManager(ZPMigrationManager &, float migrationProgress) override { progress << migrationProgress; }
+    QList<MappingModel> migrationManager(ZPMigrationManager &, const ManagedObjectModel &) override
+    {
+        ++asked;
+        return mappings;
+    }
+};
+} // namespace
+
+void tst_Migration::delegateMappingModelsReplaceTheBundles()
+{
+    QVERIFY(writeStore(QStringLiteral("Model 6"), storePath()));
+    const ManagedObjectModel source = ManagedObjectModel::fromPath(LegacyStore::modelPath(QStringLiteral("Model 6")));
+    // Two mapping models that each carry part of the store: exercises, then users.
+    RecordingDelegate delegate;
+    for (const char *entity : {"Exercise", "User"}) {
+        EntityMapping mapping;
+        mapping.name = QLatin1String(entity) + QStringLiteral("ToItself");
+        mapping.sourceEntityName = mapping.destinationEntityName = QLatin1String(entity);
+        const MappingModel inferred = MappingModel::inferredMappingModel(source, currentModel());
+        mapping.attributeMappings = inferred.entityMapping(QLatin1String(entity) + QStringLiteral("To") + QLatin1String(entity))->attributeMappings;
+        delegate.mappings << MappingModel::fromEntityMappings({mapping}, source, currentModel());
+    }
+
+    ZPMigrationManager manager;
+    manager.setDelegate(&delegate);
+    StoreError error;
+    QVERIFY2(manager.progressivelyMigrateURL(storePath(), QStringLiteral("SQLite"), currentModel(), &error),
+             qPrintable(error.description()));
+    QCOMPARE(delegate.asked, 1);
+    QCOMPARE(delegate.progress.first(), 0.0f);
+    QCOMPARE(delegate.progress.last(), 1.0f);
+    OpenStore migrated(currentModel(), storePath());
+    QCOMPARE(migrated.ctx().countForFetchRequest(FetchRequest(QStringLiteral("Exercise"))), 2);
+    QCOMPARE(migrated.ctx().countForFetchRequest(FetchRequest(QStringLiteral("User"))), 1);
+    QCOMPARE(migrated.ctx().countForFetchRequest(FetchRequest(QStringLiteral("Routine"))), 0);
+    QVERIFY(!UserDefaults::standard().contains(QStringLiteral("favoriteObjects")));
+}
+
+QTEST_GUILESS_MAIN(tst_Migration)
+#include "tst_migration.moc"
