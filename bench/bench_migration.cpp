@@ -1,0 +1,89 @@
+// Time of the launch-time migration of a "Model 4" store, three steps to the current
+// model: 200 routines (a quarter of them the user's own, some favourites), 60
+// exercises and ten years of daily workouts with their repetitions rows, day totals,
+// all-time totals and weekly weights.
+#include "../tests/migration/LegacyStore.h"
+#include "Sandbox.h"
+#include "UserDefaults.h"
+#include "ZPCoreDataController.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+bool writeStore(const QString &path)
+{
+    LegacyStore store(QStringLiteral("Model 4"), path);
+    QList<ManagedObject *> routines;
+    for (int i = 0; i < 200; ++i) {
+        const bool custom = i % 4 == 0;
+        routines << store.routine({{QStringLiteral("entity_id"), custom ? 10000 + i : i + 1},
+                                   {QStringLiteral("titleName"), QStringLiteral("Routine %1").arg(i)},
+                                   {QStringLiteral("cycles"), 1 + i % 5},
+                                   {QStringLiteral("difficulty"), QStringLiteral("medium")},
+                                   {QStringLiteral("rest_Cycles"), QStringLiteral("2 Min")},
+                                   {QStringLiteral("rest_Exercises"), QStringLiteral("30 Sec")},
+                                   {QStringLiteral("favorite"), i % 7 == 0 ? 1 : 0},
+                                   {QStringLiteral("myWorkout"), custom ? 1 : 0},
+                                   {QStringLiteral("eachRepetitionForExercise"),
+                                    QVariantList{QStringLiteral("12"), QStringLiteral("30SEC"), QStringLiteral("15"),
+                                                 QStringLiteral("1MIN"), QStringLiteral("10"), QStringLiteral("MAX")}},
+                                   {QStringLiteral("exerciseArray"), QVariantList{1, 5, 9, 14, 22, 31}}});
+    }
+    QList<ManagedObject *> exercises;
+    for (int i = 1; i <= 60; ++i)
+        exercises << store.insert(QStringLiteral("Exercise"), {{QStringLiteral("entity_id"), i},
+                                                               {QStringLiteral("titleText"), QStringLiteral("Exercise %1").arg(i)}});
+    const QDate first(2006, 1, 1);
+    const int days = int(first.daysTo(first.addYears(10)));
+    store.addHistory(routines, exercises, first, days);
+    QVariantList kilograms, grams, dates;
+    for (int week = 0; week < days / 7; ++week) {
+        kilograms << QString::number(80 - week % 9);
+        grams << QString::number(week % 10);
+        dates << QDateTime(first.addDays(week * 7), QTime(8, 0), Qt::UTC);
+    }
+    store.insert(QStringLiteral("User"), {{QStringLiteral("username"), QStringLiteral("Ana")},
+                                          {QStringLiteral("userWeightKilograms"), kilograms},
+                                          {QStringLiteral("userWeightGrams"), grams},
+                                          {QStringLiteral("userDateAddWeight"), dates}});
+    return store.isValid() && store.save();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    Sandbox sandbox;
+    ZPCoreDataController &controller = ZPCoreDataController::sharedInstance();
+    const QString path = controller.sourceStoreURL();
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    if (!writeStore(path)) {
+        std::fprintf(stderr, "could not write the Model 4 store\n");
+        return 1;
+    }
+    const double writeMs = double(elapsed.nsecsElapsed()) / 1e6;
+    const qint64 bytes = QFileInfo(path).size();
+
+    elapsed.restart();
+    StoreError error;
+    const bool migrated = controller.isMigrationNeeded() && controller.migrate(&error);
+    const double migrateMs = double(elapsed.nsecsElapsed()) / 1e6;
+    if (!migrated) {
+        std::fprintf(stderr, "migration failed: %s\n", qPrintable(error.description()));
+        return 1;
+    }
+    std::printf("Model 4 store of %.1f MB written in %.0f ms\n", double(bytes) / 1e6, writeMs);
+    std::printf("migration to %s in 3 steps: %.0f ms (%lld custom routines and %lld favourites carried over)\n",
+                qPrintable(controller.managedObjectModel().versionName()), migrateMs,
+                qlonglong(UserDefaults::standard().value(QStringLiteral("arrayWithCustomObjects")).toList().size()),
+                qlonglong(UserDefaults::standard().value(QStringLiteral("favoriteObjects")).toList().size()));
+    return 0;
+}
