@@ -97,13 +97,14 @@ QImage BlurView::snapshotBehind() const
     // Each ancestor from the window down, then what lies beneath the way to this view.
     QWidget *ancestor = top;
     for (QWidget *onPath : std::as_const(path)) {
-        renderPart(ancestor, QWidget::DrawWindowBackground);
+        // Only the window fills its background; a view that fills none stays clear.
+        renderPart(ancestor, ancestor == top ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
         for (QObject *child : ancestor->children()) {
             if (child == onPath)
                 break;
             auto *sibling = qobject_cast<QWidget *>(child);
             if (sibling && !sibling->isHidden() && !sibling->isWindow())
-                renderPart(sibling, QWidget::DrawWindowBackground | QWidget::DrawChildren);
+                renderPart(sibling, QWidget::DrawChildren);
         }
         ancestor = onPath;
     }

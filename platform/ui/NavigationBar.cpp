@@ -11,6 +11,7 @@
 namespace {
 constexpr int sideMargin = 8;
 constexpr int arrowWidth = 13;
+constexpr int barContentHeight = NavigationBar::Height - NavigationBar::StatusBarHeight;
 
 struct AppearanceRegistry
 {
@@ -33,7 +34,10 @@ BackButton::BackButton(QWidget *parent)
 
 QSize BackButton::sizeHint() const
 {
-    return QSize(arrowWidth + 6 + fontMetrics().horizontalAdvance(text()) + 4, 44);
+    // A title moved out of the button takes no room.
+    if (std::abs(m_titleOffset.y()) >= barContentHeight)
+        return QSize(arrowWidth + 8, barContentHeight);
+    return QSize(arrowWidth + 6 + fontMetrics().horizontalAdvance(text()) + 4, barContentHeight);
 }
 
 void BackButton::setColor(const QColor &color)
@@ -178,9 +182,12 @@ void NavigationBar::relayout()
         m_right->move(width() - sideMargin - size.width(), top + (barHeight - size.height()) / 2);
         rightEdge = width() - sideMargin - size.width();
     }
-    // The title stays centred on the bar, as wide as the items on both sides allow.
-    const int half = qMax(0, qMin(width() / 2 - leftEdge, rightEdge - width() / 2) - sideMargin);
-    m_title->setGeometry(width() / 2 - half, top, 2 * half, barHeight);
+    // The title is centred on the bar and moves aside for the items when it must.
+    const int low = leftEdge + sideMargin;
+    const int high = qMax(low, rightEdge - sideMargin);
+    const int textWidth = qMin(m_title->fontMetrics().horizontalAdvance(m_title->text()) + 2, high - low);
+    const int x = std::clamp((width() - textWidth) / 2, low, high - textWidth);
+    m_title->setGeometry(x, top, textWidth, barHeight);
 }
 
 void NavigationBar::resizeEvent(QResizeEvent *event)

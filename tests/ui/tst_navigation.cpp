@@ -269,9 +269,17 @@ void TestNavigation::barAppearanceReachesShowingBars()
     bar->setTintColor(Qt::black);
     QCOMPARE(bar->tintColor(), QColor(Qt::black));
 
+    // Back titles moved up out of sight take no room from the title.
+    auto *pushed = new Probe(&journal, QStringLiteral("Beginner Routine"));
+    navigation.pushViewController(pushed, false);
+    const int withTitle = bar->backButton()->width();
     look.backButtonTitleOffset = QPointF(0, -60);
     NavigationBar::setAppearance(look);
     QCOMPARE(NavigationBar::appearance().backButtonTitleOffset, QPointF(0, -60));
+    QVERIFY(bar->backButton()->width() < withTitle);
+    QVERIFY(bar->titleLabel()->width() > bar->titleLabel()->fontMetrics().horizontalAdvance(
+                                             QStringLiteral("Beginner Routine")));
+    QVERIFY(qAbs(bar->titleLabel()->geometry().center().x() - 160) <= 1);
     NavigationBar::setAppearance(saved);
 }
 

@@ -59,6 +59,7 @@ private slots:
     void ringRedrawsOnChange();
     void ringTakesTouchesOnlyWhenSwitchedOn();
     void blurViewRefreshesOnceOnTheNextTurn();
+    void blurViewCopiesOnlyWhatIsDrawnBehindIt();
     void innerShadowDarkensTheChosenSides();
     void loadingAnimationTurnsOnTheClock();
     void pageControlHoldsItsPage();
@@ -283,6 +284,28 @@ void TestViews::blurViewRefreshesOnceOnTheNextTurn()
     beneath->setBackgroundColor(Qt::green);
     QCoreApplication::processEvents();
     QCOMPARE(blur->blurredImage().pixelColor(50, 95), QColor(Qt::blue));
+}
+
+void TestViews::blurViewCopiesOnlyWhatIsDrawnBehindIt()
+{
+    // A dark window palette is inherited by every view; views that draw no background
+    // of their own must not come out in it.
+    QWidget window;
+    window.resize(100, 100);
+    QPalette dark = window.palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    window.setPalette(dark);
+    window.setAutoFillBackground(true);
+    auto *screen = new View(&window);
+    screen->setGeometry(window.rect());
+    screen->setBackgroundColor(Qt::white);
+    auto *holder = new QWidget(screen);
+    holder->setGeometry(window.rect());
+    auto *blur = new BlurView(holder);
+    blur->setGeometry(0, 60, 100, 40);
+    blur->updateAsynchronously();
+    QCoreApplication::processEvents();
+    QCOMPARE(blur->blurredImage().pixelColor(50, 20), QColor(Qt::white));
 }
 
 void TestViews::innerShadowDarkensTheChosenSides()

@@ -1,0 +1,390 @@
+// Screenshots of the platform's views in a real window, to look at by eye.
+#include "AlertView.h"
+#include "Animation.h"
+#include "BarButtonItem.h"
+#include "BlurView.h"
+#include "Bundle.h"
+#include "Button.h"
+#include "CollectionView.h"
+#include "CollectionViewDataSource.h"
+#include "CollectionViewDelegate.h"
+#include "CountdownRing.h"
+#include "Font.h"
+#include "Image.h"
+#include "ImageView.h"
+#include "InnerShadow.h"
+#include "Label.h"
+#include "LoadingAnimation.h"
+#include "NavigationBar.h"
+#include "NavigationController.h"
+#include "NavigationItem.h"
+#include "PageControl.h"
+#include "PopupCard.h"
+#include "SidePanelController.h"
+#include "View.h"
+#include "Window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTemporaryDir>
+
+namespace {
+QString outputFolder;
+
+void save(QWidget *window, const QString &name)
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    window->grab().save(outputFolder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// Lets real time pass with the window live, to catch a slide half-way.
+void wait(int msecs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < msecs)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void writeImages(const QString &folder)
+{
+    QImage menu(17, 15, QImage::Format_ARGB32);
+    menu.fill(Qt::transparent);
+    QPainter p(&menu);
+    for (int y : {1, 7, 13})
+        p.fillRect(0, y, 17, 2, Qt::black);
+    p.end();
+    menu.save(folder + QStringLiteral("/menuOptions_black.png"));
+    QImage options(24, 24, QImage::Format_ARGB32);
+    options.fill(Qt::transparent);
+    p.begin(&options);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::black);
+    for (int x : {4, 12, 20})
+        p.drawEllipse(QPointF(x, 12), 2.5, 2.5);
+    p.end();
+    options.save(folder + QStringLiteral("/options_Test_black.png"));
+    QImage exercise(160, 160, QImage::Format_ARGB32);
+    exercise.fill(QColor(250, 160, 60));
+    p.begin(&exercise);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(40, 40, 40));
+    p.drawEllipse(QPointF(80, 40), 18, 18);
+    p.setPen(QPen(QColor(40, 40, 40), 12, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(80, 60, 80, 110);
+    p.drawLine(80, 110, 55, 150);
+    p.drawLine(80, 110, 105, 150);
+    p.drawLine(50, 75, 110, 75);
+    p.end();
+    exercise.save(folder + QStringLiteral("/pushups@2x.png"));
+}
+
+class Cards : public CollectionViewDataSource, public CollectionViewDelegate
+{
+public:
+    int numberOfItemsInSection(CollectionView *, int) override { return 6; }
+    CollectionViewCell *cellForItemAtIndexPath(CollectionView *view, const IndexPath &indexPath) override
+    {
+        const QString identifier = indexPath.item % 2 ? QStringLiteral("Cells") : QStringLiteral("Cells2");
+        CollectionViewCell *cell = view->dequeueReusableCell(identifier, indexPath);
+        QColor color = indexPath.item % 2 ? QColor(255, 149, 0) : QColor(0, 122, 255);
+        color.setAlphaF(0.2);
+        cell->setBackgroundColor(color);
+        auto *title = cell->findChild<Label *>();
+        title->setText(QStringLiteral("Routine %1").arg(indexPath.item + 1));
+        return cell;
+    }
+    QSizeF sizeForItemAtIndexPath(CollectionView *view, const IndexPath &) override
+    {
+        return QSizeF(view->width(), 200);
+    }
+};
+
+class Numbers : public CollectionViewDataSource, public CollectionViewDelegate
+{
+public:
+    int numberOfItemsInSection(CollectionView *, int) override { return 300; }
+    CollectionViewCell *cellForItemAtIndexPath(CollectionView *view, const IndexPath &indexPath) override
+    {
+        CollectionViewCell *cell = view->dequeueReusableCell(QStringLiteral("HowManyRepsCell"), indexPath);
+        auto *label = cell->findChild<Label *>();
+        label->setText(QString::number(indexPath.item));
+        return cell;
+    }
+    QSizeF sizeForItemAtIndexPath(CollectionView *, const IndexPath &) override { return QSizeF(64, 60); }
+};
+
+CollectionViewCell *makeCard()
+{
+    auto *cell = new CollectionViewCell;
+    auto *title = new Label(cell);
+    title->setGeometry(10, 5, 300, 30);
+    title->setFont(Font::named(QStringLiteral("HelveticaNeue-Bold"), 18));
+    auto *pictures = new View(cell);
+    pictures->setGeometry(10, 40, 300, 150);
+    pictures->setBackgroundColor(QColor(105, 105, 105, 102));
+    for (int i = 0; i < 4; ++i) {
+        auto *thumb = new ImageView(pictures);
+        thumb->setImageNamed(QStringLiteral("pushups"));
+        thumb->setGeometry(10 + i * 72, 20, 64, 64);
+        thumb->setContentMode(ImageView::ContentMode::ScaleAspectFit);
+    }
+    InnerShadow::addTo(pictures, InnerShadow::AllSides, 17.5, QColor(0, 0, 0, 69));
+    return cell;
+}
+
+class MainScreen : public ViewController
+{
+public:
+    Cards cards;
+    CollectionView *collection = nullptr;
+
+protected:
+    void viewDidLoad() override
+    {
+        setTitle(QStringLiteral("All Routines"));
+        collection = new CollectionView(view());
+        collection->setMinimumLineSpacing(0);
+        collection->registerClass(QStringLiteral("Cells"), makeCard);
+        collection->registerClass(QStringLiteral("Cells2"), makeCard);
+        collection->setDelegate(&cards);
+        collection->setDataSource(&cards);
+        auto *left = new Button;
+        left->setFixedSize(17, 15);
+        left->setImage(Image::named(QStringLiteral("menuOptions_black")));
+        connect(left, &QAbstractButton::clicked, this, [this] {
+            sidePanelController()->setLeftFixedWidth(view()->width() - 60);
+            sidePanelController()->toggleLeftPanel();
+        });
+        navigationItem()->setLeftBarButtonItem(new BarButtonItem(left));
+        auto *right = new Button;
+        right->setFixedSize(24, 24);
+        right->setImage(Image::named(QStringLiteral("options_Test_black")));
+        navigationItem()->setRightBarButtonItem(new BarButtonItem(right));
+    }
+    void viewWillAppear(bool) override { collection->setGeometry(view()->rect()); }
+};
+
+class Menu : public ViewController
+{
+public:
+    explicit Menu(const QString &text, bool right)
+        : m_text(text)
+        , m_right(right)
+    {
+    }
+
+protected:
+    void viewDidLoad() override
+    {
+        static_cast<View *>(view())->setBackgroundColor(QColor(36, 36, 36));
+        const double visible = m_right ? sidePanelController()->rightVisibleWidth()
+                                       : sidePanelController()->leftVisibleWidth();
+        auto *label = new Label(m_text, view());
+        label->setTextColor(Qt::white);
+        label->setFont(Font::named(QStringLiteral("Helvetica"), 17));
+        const int x = m_right ? int(view()->width() - visible) + 20 : 20;
+        label->setGeometry(x, 40, int(visible) - 40, 30);
+    }
+
+private:
+    QString m_text;
+    bool m_right;
+};
+
+class PlayerScreen : public ViewController
+{
+public:
+    Numbers numbers;
+
+protected:
+    void viewDidLoad() override
+    {
+        setTitle(QStringLiteral("Beginner Routine"));
+        auto *root = static_cast<View *>(view());
+        root->setBackgroundColor(QColor(0, 169, 218, 26));
+        auto *ball = new ImageView(root);
+        ball->setGeometry(70, 20, 180, 180);
+        ball->setImageNamed(QStringLiteral("pushups"));
+        ball->setContentMode(ImageView::ContentMode::ScaleAspectFit);
+        auto *ring = new CountdownRing(CountdownRing::Style::Solid, root);
+        ring->setGeometry(60, 10, 200, 200);
+        ring->setColor(Qt::white);
+        ring->setHighlightColor(Qt::white);
+        ring->setMaxValue(30);
+        ring->setCaption(QStringLiteral("sec"));
+        ring->setTouchEnabled(false);
+        ring->setValue(-3);
+        ring->setValue(21);
+        auto *next = new Button(QStringLiteral("Done"), root);
+        next->setGeometry(20, 220, 200, 44);
+        next->setBackgroundColor(QColor(218, 195, 0));
+        next->layer()->setCornerRadius(3);
+        next->setTitleColor(Qt::white);
+        next->setFont(Font::named(QStringLiteral("HelveticaNeue"), 18));
+        auto *skip = new Button(QStringLiteral("SKIP"), root);
+        skip->setGeometry(240, 220, 80, 44);
+        skip->setBackgroundColor(QColor(218, 195, 0));
+        skip->layer()->setCornerRadius(3);
+        skip->setTitleColor(Qt::white);
+        skip->setFont(Font::named(QStringLiteral("HelveticaNeue"), 14));
+        auto *save = new Button(QStringLiteral("Save"), root);
+        save->setGeometry(20, 272, 280, 36);
+        save->layer()->setGradient(QColor(156, 193, 138), QColor(139, 175, 121));
+        save->layer()->setCornerRadius(5);
+        save->layer()->setMasksToBounds(true);
+        save->setTitleColor(Qt::white);
+        auto *pages = new PageControl(root);
+        pages->setGeometry(0, 305, 320, 20);
+        pages->setPageIndicatorTintColor(QColor(0, 0, 0, 60));
+        pages->setCurrentPageIndicatorTintColor(Qt::black);
+        pages->setNumberOfPages(2);
+        pages->setCurrentPage(1);
+
+        auto *blur = new BlurView(root);
+        blur->setGeometry(0, root->height() - 64 - 188, 320, 188);
+        blur->setTintColor(QColor::fromRgbF(0, 0.5, 0.5, 1));
+        auto *question = new Label(QStringLiteral("HOW MANY REPS HAVE YOU DONE?"), blur);
+        question->setGeometry(0, 20, 320, 30);
+        question->setAlignment(Qt::AlignCenter);
+        question->setTextColor(Qt::white);
+        question->setFont(Font::named(QStringLiteral("HelveticaNeue-Bold"), 16));
+        auto *picker = new CollectionView(blur);
+        picker->setGeometry(0, 70, 320, 60);
+        picker->setScrollDirection(Qt::Horizontal);
+        picker->setMinimumLineSpacing(0);
+        picker->setMinimumInteritemSpacing(0);
+        picker->registerClass(QStringLiteral("HowManyRepsCell"), [] {
+            auto *cell = new CollectionViewCell;
+            auto *label = new Label(cell);
+            label->setGeometry(0, 0, 64, 60);
+            label->setAlignment(Qt::AlignCenter);
+            label->setTextColor(Qt::white);
+            label->setFont(Font::named(QStringLiteral("Helvetica"), 50));
+            return cell;
+        });
+        picker->setDelegate(&numbers);
+        picker->setDataSource(&numbers);
+        // A target of 1: one empty cell's width before the first number.
+        picker->setContentOffset(QPointF(-64, 0));
+        auto *margin = new Label(blur);
+        margin->setGeometry(128, 70, 64, 60);
+        margin->layer()->setBorderWidth(4);
+        margin->layer()->setBorderColor(Qt::white);
+        m_blur = blur;
+    }
+    void viewDidAppear(bool) override { m_blur->updateAsynchronously(); }
+
+private:
+    BlurView *m_blur = nullptr;
+};
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    outputFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(outputFolder);
+    QTemporaryDir images;
+    writeImages(images.path());
+    Bundle::setResourceRoot(images.path());
+    Animation::setScale(0);
+
+    NavigationBarAppearance look;
+    look.barTintColor = Qt::white;
+    look.tintColor = Qt::white;
+    look.titleColor = Qt::black;
+    look.titleFont = Font::named(QStringLiteral("HelveticaNeue"), 20);
+    NavigationBar::setAppearance(look);
+
+    Window window;
+    auto *container = new SidePanelController;
+    container->setLeftPanel(new Menu(QStringLiteral("Left menu"), false));
+    container->setRightPanel(new Menu(QStringLiteral("Right menu"), true));
+    auto *main = new MainScreen;
+    auto *navigation = new NavigationController(main);
+    container->setCenterPanel(navigation);
+    window.setRootViewController(container);
+    window.makeKeyAndVisible();
+    save(&window, QStringLiteral("01-main"));
+
+    container->setRightFixedWidth(main->view()->width() - 60);
+    container->toggleRightPanel();
+    save(&window, QStringLiteral("02-right-panel"));
+    container->toggleRightPanel();
+    main->navigationItem()->leftBarButtonItem()->customView()->setFocus();
+    static_cast<QAbstractButton *>(main->navigationItem()->leftBarButtonItem()->customView())->click();
+    save(&window, QStringLiteral("03-left-panel"));
+    container->toggleLeftPanel();
+
+    auto *loading = new LoadingAnimation(Qt::red, main->view());
+    loading->setGeometry(main->view()->rect());
+    loading->setCircleSize(60);
+    loading->show();
+    loading->startAnimating();
+    auto *cover = new ImageView(main->view());
+    cover->setGeometry(0, 0, 320, 320);
+    cover->setBackgroundColor(QColor(200, 200, 200, 120));
+    cover->show();
+    loading->raise();
+    save(&window, QStringLiteral("04-loading"));
+    loading->stopAnimating();
+    delete loading;
+    delete cover;
+
+    look.backButtonTitleOffset = QPointF(0, -60);
+    NavigationBar::setAppearance(look);
+    navigation->navigationBar()->setTintColor(Qt::black);
+    auto *player = new PlayerScreen;
+    navigation->pushViewController(player, true);
+    save(&window, QStringLiteral("05-player"));
+
+    auto *alert = new AlertView;
+    alert->addButton(QStringLiteral("Save and Exit"), {});
+    alert->addButton(QStringLiteral("Exit Without Saving"), {});
+    alert->setPicture(Image::named(QStringLiteral("pushups")));
+    alert->showOver(player, QStringLiteral("Exit Workout"), QStringLiteral("Do you want to save this workout?"),
+                    QStringLiteral("Cancel"));
+    save(&window, QStringLiteral("06-alert"));
+    alert->close();
+
+    auto *title = new Label(QStringLiteral("Push Ups"));
+    title->setFont(Font::named(QStringLiteral("HelveticaNeue"), 24));
+    title->setNumberOfLines(0);
+    title->setAlignment(Qt::AlignCenter);
+    auto *text = new Label(QStringLiteral("Keep your body straight and lower yourself until your chest almost "
+                                          "touches the floor, then push back up."));
+    text->setFont(Font::named(QStringLiteral("HelveticaNeue"), 12));
+    text->setNumberOfLines(0);
+    text->setAlignment(Qt::AlignCenter);
+    auto *close = new Button(QStringLiteral("Close Me"));
+    close->setFixedSize(200, 60);
+    close->setFont(Font::boldSystem(18));
+    close->setTitleColor(Qt::white);
+    close->setBackgroundColor(QColor::fromRgbF(0.46, 0.8, 1.0));
+    close->layer()->setCornerRadius(4);
+    auto *card = new PopupCard({title, text, close});
+    card->presentOver(player, true);
+    save(&window, QStringLiteral("07-popup"));
+    card->dismiss(false);
+
+    auto *editor = new ViewController;
+    editor->setTitle(QStringLiteral("Custom Workouts"));
+    main->presentViewController(new NavigationController(editor), true);
+    save(&window, QStringLiteral("08-modal"));
+
+    // With real durations: the modal half-way down, then the right panel half-way in.
+    Animation::setScale(1);
+    editor->dismissViewController(true);
+    wait(120);
+    save(&window, QStringLiteral("09-dismissing"));
+    wait(600);
+    navigation->popViewController(false);
+    container->toggleRightPanel();
+    wait(80);
+    save(&window, QStringLiteral("10-right-panel-sliding"));
+    return 0;
+}
