@@ -1,19 +1,19 @@
 #include "ZPCoreDataController.h"
 
 #include "Bundle.h"
+#include "CoreDataHelper.h"
 #include "FileLocations.h"
 #include "Log.h"
+#include "ManagedObjectContext.h"
 #include "PersistentStoreCoordinator.h"
 #include "Services.h"
 #include "ZPMigrationManager.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
-const QString storeFileName = QStringLiteral("Model.sqlite");
-const QString appGroup = QStringLiteral("group.Ixor.Trelvo.documents");
-
 // Application Support (the temporary folder when there is none), then the app's name.
 QString appSupportFolder()
 {
@@ -26,6 +26,16 @@ QString appSupportFolder()
     if (name.isEmpty())
         name = QStringLiteral("liveDB");
     return root + QLatin1Char('/') + name;
+}
+
+// A store that failed is kept aside, dated, rather than deleted: the data layer still
+// starts with a new store, and the user's history can be recovered. The backup's path,
+// or empty when the file could not be moved.
+QString keepStoreAside(const QString &store, StoreError *error)
+{
+    if (!QFileInfo::exists(store))
+        return {};
+    return PersistentStoreCoordinator::moveStoreFilesToBackup(store, error);
 }
 
 QString madeFolder(const QString &path)
@@ -43,13 +53,103 @@ ZPCoreDataController &ZPCoreDataController::sharedInstance()
 }
 
 ZPCoreDataController::ZPCoreDataController() = default;
-ZPCoreDataController::~ZPCoreDataController() = default;
+
+ZPCoreDataController::~ZPCoreDataController()
+{
+    forgetStackForTesting();
+}
+
+void ZPCoreDataController::forgetStackForTesting()
+{
+    m_writeDiskQueueContext.reset(); // before its coordinator
+    m_persistentStoreCoordinator.reset();
+    m_managedObjectModel = ManagedObjectModel();
+    isWriterContextBusy = false;
+}
 
 ManagedObjectModel ZPCoreDataController::managedObjectModel()
 {
     if (m_managedObjectModel.isNull())
         m_managedObjectModel = ManagedObjectModel::modelNamed(QStringLiteral("Model"));
     return m_managedObjectModel;
+}
+
+PersistentStoreCoordinator *ZPCoreDataController::persistentStoreCoordinator()
+{
+    if (m_persistentStoreCoordinator)
+        return m_persistentStoreCoordinator.get();
+    if (isMigrationNeeded())
+        migrate();
+    m_persistentStoreCoordinator = std::make_unique<PersistentStoreCoordinator>(managedObjectModel());
+    const QString store = sourceStoreURL();
+    StoreError error;
+    if (!m_persistentStoreCoordinator->addPersistentStore(store, {false, false, false}, &error)) {
+        Log::write(QStringLiteral("error: %1").arg(error.description()));
+        const QString backup = keepStoreAside(store, nullptr);
+        if (!backup.isEmpty())
+            Log::write(QStringLiteral("The store could not be opened and was kept at %1").arg(backup));
+    }
+    return m_persistentStoreCoordinator.get();
+}
+
+ManagedObjectContext *ZPCoreDataController::writeDiskQueueContext()
+{
+    if (!m_writeDiskQueueContext)
+        m_writeDiskQueueContext = std::make_unique<ManagedObjectContext>(persistentStoreCoordinator());
+    return m_writeDiskQueueContext.get();
+}
+
+ManagedObjectContext *ZPCoreDataController::mainQueueContext()
+{
+    return writeDiskQueueContext();
+}
+
+ManagedObjectContext *ZPCoreDataController::backgroundContext()
+{
+    return writeDiskQueueContext();
+}
+
+ManagedObjectContext *ZPCoreDataController::newBackgroundContextFromMain()
+{
+    return writeDiskQueueContext();
+}
+
+ManagedObjectContext *ZPCoreDataController::newBackgroundContextFromWriter()
+{
+    return writeDiskQueueContext();
+}
+
+ManagedObjectContext *ZPCoreDataController::newBackgroundContextFromBackground()
+{
+    return writeDiskQueueContext();
+}
+
+void ZPCoreDataController::mergeChanges(ManagedObjectContext *savedContext)
+{
+    ManagedObjectContext *writer = writeDiskQueueContext();
+    if (savedContext && savedContext != writer)
+        return;
+    for (const QString &file : getFilesToBeCleanedWithObjects({})) {
+        QFile toRemove(file);
+        if (toRemove.remove())
+            Log::write(QStringLiteral("%1 Deleted file with succes.").arg(file));
+        else
+            Log::write(QStringLiteral("Delete file error: %1").arg(toRemove.errorString()));
+    }
+    isWriterContextBusy = true;
+    StoreError error;
+    if (!writer->save(&error))
+        Log::write(QStringLiteral("Error saving to disk %1").arg(error.description()));
+    isWriterContextBusy = false;
+}
+
+QStringList ZPCoreDataController::getFilesToBeCleanedWithObjects(const QList<ManagedObject *> &) const
+{
+    return {};
+}
+
+void ZPCoreDataController::performCleanupWithUpdatedObjects(const QList<ManagedObject *> &)
+{
 }
 
 bool ZPCoreDataController::isMigrationNeeded()
@@ -75,18 +175,13 @@ bool ZPCoreDataController::migrate(StoreError *error)
         Log::write(QStringLiteral("migration complete"));
     } else {
         QDir(FilesStoreDirectory()).removeRecursively();
-        // The store is kept aside rather than deleted: the data layer still starts
-        // with a new store, and the user's history can be recovered.
-        const QString store = sourceStoreURL();
-        if (QFileInfo::exists(store)) {
-            StoreError moveError;
-            const QString backup = PersistentStoreCoordinator::moveStoreFilesToBackup(store, &moveError);
-            if (!backup.isEmpty())
-                Log::write(QStringLiteral("The store was kept after migration failed: %1").arg(backup));
-            else
-                Log::write(QStringLiteral("Database delete error after migration failed: %1")
-                               .arg(moveError.description()));
-        }
+        StoreError moveError;
+        const QString backup = keepStoreAside(sourceStoreURL(), &moveError);
+        if (!backup.isEmpty())
+            Log::write(QStringLiteral("The store was kept after migration failed: %1").arg(backup));
+        else if (!moveError.isNull())
+            Log::write(QStringLiteral("Database delete error after migration failed: %1")
+                           .arg(moveError.description()));
     }
 
     BackgroundTask::end(m_backgroundTask);
@@ -101,7 +196,7 @@ void ZPCoreDataController::migrationManager(ZPMigrationManager &, float migratio
 
 QString ZPCoreDataController::sourceStoreURL() const
 {
-    return FileLocations::containerForGroup(appGroup) + QLatin1Char('/') + storeFileName;
+    return CoreDataHelper::newStoreURL();
 }
 
 QString ZPCoreDataController::sourceStoreType() const
@@ -131,5 +226,5 @@ QString ZPCoreDataController::PersistentStoreDirectory()
 
 QString ZPCoreDataController::oldStoreURL() const
 {
-    return FileLocations::documentsDirectory() + QLatin1Char('/') + storeFileName;
+    return CoreDataHelper::oldStoreURL();
 }

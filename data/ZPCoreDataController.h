@@ -4,11 +4,14 @@
 #include "QKMigrationManagerDelegate.h"
 #include "StoreError.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <memory>
 
+class ManagedObject;
 class ManagedObjectContext;
 class PersistentStoreCoordinator;
 
@@ -41,11 +44,34 @@ public:
     QString newStoreURL() const { return sourceStoreURL(); }
     QString oldStoreURL() const;
 
+    // A store stack of the controller's own, kept for code that wants one; the launch
+    // uses only the model. With one thread and one connection to the store, the writer,
+    // main and background contexts are one change buffer: every "child" is the writer's
+    // context, and a child's save is answered by saving the writer.
+    PersistentStoreCoordinator *persistentStoreCoordinator();
+    ManagedObjectContext *writeDiskQueueContext();
+    ManagedObjectContext *mainQueueContext();
+    ManagedObjectContext *backgroundContext();
+    ManagedObjectContext *newBackgroundContextFromMain();
+    ManagedObjectContext *newBackgroundContextFromWriter();
+    ManagedObjectContext *newBackgroundContextFromBackground();
+    void mergeChanges(ManagedObjectContext *savedContext);
+    QStringList getFilesToBeCleanedWithObjects(const QList<ManagedObject *> &objects) const;
+    void performCleanupWithUpdatedObjects(const QList<ManagedObject *> &objects);
+    bool writerContextIsSaving() const { return isWriterContextBusy; }
+
     QString facebookIDStore;
+    bool isWriterContextBusy = false;
+
+    // Forgets the store stack and the model (tests point the data root and the bundle
+    // elsewhere between runs).
+    void forgetStackForTesting();
 
 private:
     ZPCoreDataController();
 
     ManagedObjectModel m_managedObjectModel;
+    std::unique_ptr<PersistentStoreCoordinator> m_persistentStoreCoordinator;
+    std::unique_ptr<ManagedObjectContext> m_writeDiskQueueContext;
     int m_backgroundTask = -1;
 };

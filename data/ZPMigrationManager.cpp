@@ -109,7 +109,29 @@ bool ZPMigrationManager::progressivelyMigrateURL(const QString &sourceStoreURL, 
 
 QStringList ZPMigrationManager::modelPaths() const
 {
+    return vsk_allModelPaths();
+}
+
+QStringList ZPMigrationManager::vsk_allModelPaths()
+{
     return ManagedObjectModel::allModelPaths();
+}
+
+QString ZPMigrationManager::vsk_modelName(const ManagedObjectModel &model)
+{
+    for (const QString &path : vsk_allModelPaths()) {
+        if (!model.isNull() && ManagedObjectModel::fromPath(path) == model)
+            return QFileInfo(path).completeBaseName();
+    }
+    return {};
+}
+
+QVariantMap &ZPMigrationManager::lookupWithKey(MigrationManager &manager, const QString &key)
+{
+    QVariant &entry = manager.userInfo()[key];
+    if (entry.typeId() != QMetaType::QVariantMap)
+        entry = QVariantMap();
+    return *static_cast<QVariantMap *>(entry.data());
 }
 
 ManagedObjectModel ZPMigrationManager::sourceModelForSourceMetadata(const QVariantMap &sourceMetadata) const

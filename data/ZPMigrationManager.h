@@ -42,6 +42,14 @@ public:
     void observeValueForKeyPath(const QString &keyPath, const MigrationManager &object,
                                 float newValue);
 
+    // Every model version of the bundle, in the order the walk tries them.
+    static QStringList vsk_allModelPaths();
+    // The file name less extension of the first of those that is this model, or empty.
+    static QString vsk_modelName(const ManagedObjectModel &model);
+    // A dictionary that policies of one migration share, kept under key in the
+    // manager's user info and made when missing.
+    static QVariantMap &lookupWithKey(MigrationManager &manager, const QString &key);
+
 private:
     QKMigrationManagerDelegate *m_delegate = nullptr; // not owned
 };

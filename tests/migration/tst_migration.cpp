@@ -2,6 +2,7 @@
 #include "CoreDataHelper.h"
 #include "FileLocations.h"
 #include "LegacyStore.h"
+#include "MigrationManager.h"
 #include "Sandbox.h"
 #include "Services.h"
 #include "UserDefaults.h"
@@ -36,6 +37,9 @@ private slots:
     void swapWithoutStoreChangesNothing();
     void intermediateFileNameFollowsTheStoreName();
     void delegateMappingModelsReplaceTheBundles();
+    void ownStackMigratesFirstThenOpens();
+    void ownStackKeepsAnUnopenableStoreAside();
+    void modelNamesAndSharedDictionaries();
 
 private:
     QString storePath() const { return ZPCoreDataController::sharedInstance().sourceStoreURL(); }
@@ -94,6 +98,7 @@ void tst_Migration::init()
 
 void tst_Migration::cleanup()
 {
+    ZPCoreDataController::sharedInstance().forgetStackForTesting();
     CoreDataHelper::forgetStackForTesting();
     m_sandbox.reset();
 }
@@ -419,6 +424,63 @@ void tst_Migration::delegateMappingModelsReplaceTheBundles()
     QCOMPARE(migrated.ctx().countForFetchRequest(FetchRequest(QStringLiteral("User"))), 1);
     QCOMPARE(migrated.ctx().countForFetchRequest(FetchRequest(QStringLiteral("Routine"))), 0);
     QVERIFY(!UserDefaults::standard().contains(QStringLiteral("favoriteObjects")));
+}
+
+void tst_Migration::ownStackMigratesFirstThenOpens()
+{
+    QVERIFY(writeStore(QStringLiteral("Model 5"), storePath()));
+    ZPCoreDataController &controller = ZPCoreDataController::sharedInstance();
+    PersistentStoreCoordinator *coordinator = controller.persistentStoreCoordinator();
+    QVERIFY(coordinator && coordinator->hasStore());
+    QVERIFY(m_sandbox->logLines().contains(QStringLiteral("migration complete")));
+    QCOMPARE(controller.persistentStoreCoordinator(), coordinator);
+
+    // One change buffer: a child's save is answered by saving the writer.
+    ManagedObjectContext *main = controller.mainQueueContext();
+    QCOMPARE(main, controller.writeDiskQueueContext());
+    QCOMPARE(controller.newBackgroundContextFromMain(), main);
+    QCOMPARE(main->countForFetchRequest(FetchRequest(QStringLiteral("Exercise"))), 2);
+    main->insertNewObject(QStringLiteral("Categories"))->setValue(QStringLiteral("titleName"), QStringLiteral("Mine"));
+    controller.mergeChanges(main);
+    QVERIFY(!controller.writerContextIsSaving());
+    QVERIFY(!main->hasChanges());
+    controller.forgetStackForTesting();
+    OpenStore reopened(currentModel(), storePath());
+    QCOMPARE(reopened.ctx().countForFetchRequest(FetchRequest(QStringLiteral("Categories"))), 1);
+}
+
+void tst_Migration::ownStackKeepsAnUnopenableStoreAside()
+{
+    QDir().mkpath(QFileInfo(storePath()).path());
+    QFile garbage(storePath());
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(8192, 'x'));
+    garbage.close();
+
+    ZPCoreDataController &controller = ZPCoreDataController::sharedInstance();
+    QVERIFY(!controller.isMigrationNeeded());
+    QVERIFY(!controller.persistentStoreCoordinator()->hasStore());
+    const QStringList kept = containerFiles(storePath());
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(kept.first().startsWith(QLatin1String("Model.sqlite.backup-")));
+    const QStringList lines = m_sandbox->logLines();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0].startsWith(QLatin1String("error: ")));
+    QCOMPARE(lines[1], QStringLiteral("The store could not be opened and was kept at %1")
+                           .arg(QFileInfo(storePath()).dir().filePath(kept.first())));
+}
+
+void tst_Migration::modelNamesAndSharedDictionaries()
+{
+    const ManagedObjectModel model5 = ManagedObjectModel::fromPath(LegacyStore::modelPath(QStringLiteral("Model 5")));
+    QCOMPARE(ZPMigrationManager::vsk_modelName(model5), QStringLiteral("Model 5"));
+    QCOMPARE(ZPMigrationManager::vsk_modelName(ManagedObjectModel::fromJson(testModelJson, QStringLiteral("X"))),
+             QString());
+
+    MigrationManager manager(model5, currentModel());
+    ZPMigrationManager::lookupWithKey(manager, QStringLiteral("seen")).insert(QStringLiteral("10001"), true);
+    ZPMigrationManager::lookupWithKey(manager, QStringLiteral("seen")).insert(QStringLiteral("4"), true);
+    QCOMPARE(manager.userInfo().value(QStringLiteral("seen")).toMap().size(), 2);
 }
 
 QTEST_GUILESS_MAIN(tst_Migration)
