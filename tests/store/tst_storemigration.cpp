@@ -92,7 +92,7 @@ public:
 };
 } // namespace
 
-class TestMigration : public QObject
+class TestStoreMigration : public QObject
 {
     Q_OBJECT
 
@@ -117,7 +117,7 @@ private:
     void writeSource();
 };
 
-void TestMigration::init()
+void TestStoreMigration::init()
 {
     m_sandbox = std::make_unique<Sandbox>();
     m_bundle = std::make_unique<TestBundle>();
@@ -126,13 +126,13 @@ void TestMigration::init()
     m_destination = m_sandbox->dataRoot() + QStringLiteral("/new.sqlite");
 }
 
-void TestMigration::cleanup()
+void TestStoreMigration::cleanup()
 {
     m_bundle.reset();
     m_sandbox.reset();
 }
 
-void TestMigration::writeSource()
+void TestStoreMigration::writeSource()
 {
     OpenStore store(m_first, m_source);
     auto &ctx = store.ctx();
@@ -164,7 +164,7 @@ void TestMigration::writeSource()
     QVERIFY(ctx.save());
 }
 
-void TestMigration::inferredMigrationCarriesRecordsAndOrder()
+void TestStoreMigration::inferredMigrationCarriesRecordsAndOrder()
 {
     writeSource();
     const QByteArray before = fileHash(m_source);
@@ -206,7 +206,7 @@ void TestMigration::inferredMigrationCarriesRecordsAndOrder()
     QCOMPARE(ctx.countForFetchRequest(FetchRequest(QStringLiteral("Slot"))), 3);
 }
 
-void TestMigration::kindChangesCannotBeInferred_data()
+void TestStoreMigration::kindChangesCannotBeInferred_data()
 {
     QTest::addColumn<QString>("entity");
     QTest::addColumn<QString>("list");
@@ -218,7 +218,7 @@ void TestMigration::kindChangesCannotBeInferred_data()
     QTest::newRow("another destination") << "Total" << "relationships" << "lastDay" << "destination" << "Group";
 }
 
-void TestMigration::kindChangesCannotBeInferred()
+void TestStoreMigration::kindChangesCannotBeInferred()
 {
     QFETCH(QString, entity);
     QFETCH(QString, list);
@@ -235,7 +235,7 @@ void TestMigration::kindChangesCannotBeInferred()
     QCOMPARE(error.code(), int(StoreError::NoInferredMapping));
 }
 
-void TestMigration::givenMappingRenamesAndRunsItsPolicy()
+void TestStoreMigration::givenMappingRenamesAndRunsItsPolicy()
 {
     EntityMigrationPolicy::registerPolicy<KeepingPolicy>(QStringLiteral("KeepingPolicy"));
     writeSource();
@@ -275,7 +275,7 @@ void TestMigration::givenMappingRenamesAndRunsItsPolicy()
     QCOMPARE(store.ctx().countForFetchRequest(FetchRequest(QStringLiteral("Day"))), 0);
 }
 
-void TestMigration::failedMigrationLeavesNoFile_data()
+void TestStoreMigration::failedMigrationLeavesNoFile_data()
 {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<int>("code");
@@ -285,7 +285,7 @@ void TestMigration::failedMigrationLeavesNoFile_data()
     QTest::newRow("no source file") << "missing" << int(StoreError::CannotOpen);
 }
 
-void TestMigration::failedMigrationLeavesNoFile()
+void TestStoreMigration::failedMigrationLeavesNoFile()
 {
     QFETCH(QString, failure);
     QFETCH(int, code);
@@ -319,7 +319,7 @@ void TestMigration::failedMigrationLeavesNoFile()
     QVERIFY(!QFileInfo::exists(m_destination + QStringLiteral(".migrating")));
 }
 
-void TestMigration::openingMigratesAnOlderStoreWhenAsked()
+void TestStoreMigration::openingMigratesAnOlderStoreWhenAsked()
 {
     writeSource();
     const QByteArray before = fileHash(m_source);
@@ -336,5 +336,5 @@ void TestMigration::openingMigratesAnOlderStoreWhenAsked()
         PersistentStoreCoordinator::metadataForPersistentStore(m_source)));
 }
 
-QTEST_GUILESS_MAIN(TestMigration)
-#include "tst_migration.moc"
+QTEST_GUILESS_MAIN(TestStoreMigration)
+#include "tst_storemigration.moc"
