@@ -11,6 +11,12 @@ constexpr double workoutClockInterval = 1.0;
 constexpr double exerciseClockInterval = 1.0;
 constexpr double restTickInterval = 0.1;
 constexpr double caloriesPerSecond = 0.17;
+
+// Sums wrap as 32-bit numbers do, instead of overflowing (a code may hold any number).
+int add32(int a, int b)
+{
+    return int(quint32(a) + quint32(b));
+}
 } // namespace
 
 WorkoutPlayer::WorkoutPlayer(QObject *parent)
@@ -221,7 +227,8 @@ void WorkoutPlayer::pauseIsOver()
     // Ticks, not wall time: a suspended app does not add to the pause.
     m_totalPause += int(std::ceil(float(m_timeDuringEveryPause) / 10.0f));
     if (currentSlot())
-        m_repsPerExercise[m_currentNumberOfExercise] += m_pickedValue;
+        m_repsPerExercise[m_currentNumberOfExercise] =
+            add32(m_repsPerExercise[m_currentNumberOfExercise], m_pickedValue);
     m_restPanelUp = false;
     if (!m_routine.positions.isEmpty())
         m_currentNumberOfExercise = (m_currentNumberOfExercise + 1) % int(m_routine.positions.size());
