@@ -17,7 +17,7 @@ public:
     int index = -1; // in the model
     QList<AttributeDescription> attributes;
     QList<RelationshipDescription> relationships;
-    QList<QStringList> compoundIndexes;
+    QList<QStringList> compoundIndexes; // of attributes and to-one relationships
 
     int attributeIndex(const QString &name) const { return m_attributes.value(name, -1); }
     int relationshipIndex(const QString &name) const { return m_relationships.value(name, -1); }

@@ -149,10 +149,12 @@ ManagedObjectModel ManagedObjectModel::build(std::vector<EntityDescription> enti
                                                   .arg(entity.name)));
             return {};
         }
+        // A compound index names attributes and to-one relationships (their key columns).
         for (const QStringList &columns : entity.compoundIndexes) {
             for (const QString &column : columns) {
-                if (entity.attributeIndex(column) < 0) {
-                    StoreError::report(error, invalid(QStringLiteral("Index of %1 names no attribute %2")
+                const RelationshipDescription *r = entity.relationship(column);
+                if (entity.attributeIndex(column) < 0 && (!r || r->isToMany())) {
+                    StoreError::report(error, invalid(QStringLiteral("Index of %1 names no attribute or to-one %2")
                                                           .arg(entity.name, column)));
                     return {};
                 }

@@ -48,7 +48,8 @@ inline const QByteArray testModelJson = R"({
      "attributes": [{"name": "seconds", "type": "integer"}],
      "relationships": [
        {"name": "plan", "destination": "Plan", "kind": "toOne"},
-       {"name": "lastDay", "destination": "Day", "kind": "toOne"}]},
+       {"name": "lastDay", "destination": "Day", "kind": "toOne"}],
+     "indexes": [["plan", "lastDay"]]},
     {"name": "Card",
      "attributes": [{"name": "number", "type": "text"}],
      "relationships": [{"name": "plan", "destination": "Plan", "kind": "toOne", "inverse": "card"}]},

@@ -182,6 +182,9 @@ void TestStore::badModelFilesAreRefused_data()
         << QByteArray(R"({"entities": [{"name": "A", "relationships": [{"name": "a", "destination": "A", "kind": "toOne", "deleteRule": "explode"}]}]})");
     QTest::newRow("index of no attribute")
         << QByteArray(R"({"entities": [{"name": "A", "indexes": [["x"]]}]})");
+    QTest::newRow("index of a to-many")
+        << QByteArray(R"({"entities": [{"name": "A", "relationships": [{"name": "b", "destination": "A", "kind": "toMany"}],
+                          "indexes": [["b"]]}]})");
 }
 
 void TestStore::badModelFilesAreRefused()
@@ -225,7 +228,7 @@ void TestStore::newStoreIsLaidOutWithMetadataAndIndexes()
     QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT name FROM pragma_table_info('Plan')")),
              QStringList({"Z_PK", "planId", "title", "photo", "created", "tags", "card"}));
     const QStringList indexes = rawColumn(m_path, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
-    for (const char *name : {"Plan.planId", "Group.title", "Day.year+month+day", "Slot.plan", "Total.plan",
+    for (const char *name : {"Plan.planId", "Group.title", "Day.year+month+day", "Total.plan+lastDay", "Slot.plan", "Total.plan",
                              "Plan.slots.order", "Plan.slots.member"})
         QVERIFY2(indexes.contains(QLatin1String(name)), name);
     QCOMPARE(rawColumn(m_path, QStringLiteral("PRAGMA journal_mode")), QStringList({"wal"}));

@@ -214,7 +214,7 @@ void TestStoreMigration::kindChangesCannotBeInferred_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     QTest::newRow("attribute type") << "Plan" << "attributes" << "planId" << "type" << "text";
-    QTest::newRow("to-one to to-many") << "Total" << "relationships" << "plan" << "kind" << "toMany";
+    QTest::newRow("to-one to to-many") << "Slot" << "relationships" << "day" << "kind" << "toMany";
     QTest::newRow("another destination") << "Total" << "relationships" << "lastDay" << "destination" << "Group";
 }
 
