@@ -37,10 +37,8 @@ bool EntityMigrationPolicy::createDestinationInstancesForSourceInstance(ManagedO
     QVariantMap values;
     for (const auto &p : mapping.attributeMappings)
         values.insert(p.name, source->value(p.source));
-    ManagedObject *destination = manager.destinationContext()->insertNewObject(mapping.destinationEntityName);
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        destination->setValue(it.key(), it.value());
-    if (destination->isDeleted()) {
+    ManagedObject *destination = manager.destinationContext()->insertNewObject(mapping.destinationEntityName, values);
+    if (!destination || destination->isDeleted()) {
         StoreError::report(error, StoreError::store(StoreError::MigrationFailed,
                                                     QStringLiteral("Cannot write a %1 record").arg(mapping.destinationEntityName)));
         return false;

@@ -250,12 +250,51 @@ ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName)
         failFromStore();
         return makeObject(entity->index, 0);
     }
-    ManagedObject *o = makeObject(entity->index, s->lastInsertId());
-    o->m_row = QVector<QVariant>(entity->columnCount());
+    return adoptInserted(entity->index, s->lastInsertId(), QVector<QVariant>(entity->columnCount()));
+}
+
+ManagedObject *ManagedObjectContext::adoptInserted(int entity, qint64 id, const QVector<QVariant> &row)
+{
+    ManagedObject *o = makeObject(entity, id);
+    o->m_row = row;
     o->m_state = ManagedObject::State::Loaded;
     o->m_generation = m_generation;
     m_inserted.insert(o);
     return o;
+}
+
+ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName,
+                                                     const QVariantMap &attributeValues)
+{
+    const EntityDescription *entity = m_coordinator->managedObjectModel().entity(entityName);
+    if (!entity)
+        return nullptr;
+    QVector<QVariant> row(entity->columnCount());
+    QStringList columns;
+    QList<int> given;
+    for (int i = 0; i < entity->attributes.size(); ++i) {
+        const AttributeDescription &a = entity->attributes[i];
+        const auto it = attributeValues.constFind(a.name);
+        if (it == attributeValues.cend() || !canonical(*it, a.type, &row[i]) || !row[i].isValid())
+            continue;
+        columns << SQLiteStore::quoted(a.name);
+        given << i;
+    }
+    if (given.isEmpty())
+        return insertNewObject(entityName);
+    if (!writable())
+        return makeObject(entity->index, 0);
+    SQLiteStore *s = store();
+    SqlStatement insert = s->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (?%3)")
+                                         .arg(SQLiteStore::quoted(entity->name), columns.join(QLatin1Char(',')),
+                                              QStringLiteral(",?").repeated(given.size() - 1)));
+    for (int k = 0; k < given.size(); ++k)
+        insert.bindValue(k + 1, row[given[k]], entity->attributes[given[k]].type);
+    if (!insert.exec()) {
+        failFromStore();
+        return makeObject(entity->index, 0);
+    }
+    return adoptInserted(entity->index, s->lastInsertId(), row);
 }
 
 QList<ManagedObject *> ManagedObjectContext::executeFetchRequest(const FetchRequest &request,

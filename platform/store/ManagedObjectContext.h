@@ -36,6 +36,9 @@ public:
     {
         return dynamic_cast<T *>(insertNewObject(T::entityName()));
     }
+    // A new record with attribute values, written in one statement; values of unknown
+    // attributes or of the wrong kind are left out.
+    ManagedObject *insertNewObject(const QString &entityName, const QVariantMap &attributeValues);
 
     // A failed fetch gives an empty list and the error.
     QList<ManagedObject *> executeFetchRequest(const FetchRequest &request, StoreError *error = nullptr);
@@ -88,6 +91,7 @@ private:
     ManagedObject *registered(int entity, qint64 id);
     ManagedObject *objectFor(int entity, qint64 id); // registered or a new fault
     ManagedObject *makeObject(int entity, qint64 id);
+    ManagedObject *adoptInserted(int entity, qint64 id, const QVector<QVariant> &row);
     void markDeleted(ManagedObject *object);
     void forgetEverything();
     bool load(ManagedObject *object);

@@ -390,7 +390,15 @@ void TestStore::valuesOfTheWrongKindAreRefused()
     QCOMPARE(p->integerValue(QStringLiteral("planId")), std::optional<qint64>(1));
     QCOMPARE(p->textValue(QStringLiteral("title")), QStringLiteral("kept"));
     QVERIFY(!p->value(QStringLiteral("noSuchProperty")).isValid());
+    // Inserted with its values in one step, the same rules hold.
+    ManagedObject *q = store.ctx().insertNewObject(
+        QStringLiteral("Plan"), {{"planId", 6}, {"title", QStringLiteral("six")}, {"created", QStringLiteral("today")},
+                                 {"noSuchProperty", 1}});
+    QCOMPARE(q->integerValue(QStringLiteral("planId")), std::optional<qint64>(6));
+    QCOMPARE(q->textValue(QStringLiteral("title")), QStringLiteral("six"));
+    QVERIFY(!q->dateValue(QStringLiteral("created")).isValid());
     QVERIFY(store.ctx().save());
+    QCOMPARE(store.ctx().countForFetchRequest(FetchRequest(QStringLiteral("Plan")).where(QStringLiteral("title"), QStringLiteral("six"))), 1);
 }
 
 void TestStore::oneRecordObjectPerRow()
