@@ -1,0 +1,62 @@
+#include "NewRoutineCollectionViewCell.h"
+
+#include "Device.h"
+#include "Font.h"
+#include "ImageView.h"
+#include "Label.h"
+
+namespace {
+constexpr int nameFontSizePhone = 10;
+constexpr int nameFontSizePad = 16;
+constexpr int codeFontSizePhone = 10;
+constexpr int codeFontSizePad = 17;
+constexpr double smallestTextShare = 0.6;
+
+void fitToWidth(Label *label, int largest)
+{
+    QFont font = label->font();
+    int size = largest;
+    const int smallest = qMax(1, int(largest * smallestTextShare));
+    font.setPixelSize(size);
+    while (size > smallest && QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
+        font.setPixelSize(--size);
+    label->setFont(font);
+}
+} // namespace
+
+NewRoutineCollectionViewCell::NewRoutineCollectionViewCell(QWidget *parent)
+    : CollectionViewCell(parent)
+    , m_exerciseShape(new ImageView(this))
+    , m_exerciseName(new Label(this))
+    , m_numberOfRepetitions(new Label(this))
+{
+    const bool pad = Device::isPad();
+    m_exerciseShape->setContentMode(ImageView::ContentMode::ScaleAspectFit);
+    m_exerciseName->setFont(Font::named(QStringLiteral("HelveticaNeue-Bold"), pad ? nameFontSizePad : nameFontSizePhone));
+    m_exerciseName->setTextColor(Qt::white);
+    m_exerciseName->setAlignment(Qt::AlignCenter);
+    m_numberOfRepetitions->setFont(Font::named(QStringLiteral("HelveticaNeue-Bold"), pad ? codeFontSizePad : codeFontSizePhone));
+    m_numberOfRepetitions->setTextColor(QColor(218, 195, 0));
+    m_numberOfRepetitions->setAlignment(Qt::AlignCenter);
+}
+
+void NewRoutineCollectionViewCell::resizeEvent(QResizeEvent *event)
+{
+    CollectionViewCell::resizeEvent(event);
+    // Picture on top, then two text lines, each a fixed share of the cell.
+    const int w = width();
+    const int h = height();
+    const int line = qRound(h * 0.16);
+    const int picture = h - 2 * line - 6;
+    m_exerciseShape->setGeometry((w - picture) / 2, 3, picture, picture);
+    m_exerciseName->setGeometry(2, 3 + picture, w - 4, line);
+    m_numberOfRepetitions->setGeometry(2, 3 + picture + line, w - 4, line);
+    fitTexts();
+}
+
+void NewRoutineCollectionViewCell::fitTexts()
+{
+    const bool pad = Device::isPad();
+    fitToWidth(m_exerciseName, pad ? nameFontSizePad : nameFontSizePhone);
+    fitToWidth(m_numberOfRepetitions, pad ? codeFontSizePad : codeFontSizePhone);
+}
