@@ -1,6 +1,7 @@
 #include "RepetitionCode.h"
 
 #include "StringContains.h"
+#include "TextNumber.h"
 
 #include <QList>
 
@@ -65,29 +66,7 @@ int RepetitionCode::repetitionTarget(const QString &code)
 
 int RepetitionCode::leadingWholeNumber(const QString &text)
 {
-    qsizetype i = 0;
-    const qsizetype length = text.size();
-    while (i < length && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < length && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) {
-        negative = text.at(i) == QLatin1Char('-');
-        ++i;
-    }
-    constexpr qint64 upper = qint64(std::numeric_limits<int>::max()) + 1;
-    qint64 value = 0;
-    for (; i < length; ++i) {
-        const QChar c = text.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            break;
-        // Stop growing once past the range: the result is clamped anyway.
-        if (value <= upper)
-            value = value * 10 + (c.unicode() - '0');
-    }
-    if (negative)
-        value = -value;
-    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(),
-                                  std::numeric_limits<int>::max()));
+    return TextNumber::intValue(text);
 }
 
 QString RepetitionCode::transformSecondsInString(int seconds)

@@ -8,6 +8,7 @@
 #include "Sandbox.h"
 #include "Services.h"
 #include "StringTable.h"
+#include "TextNumber.h"
 #include "Timer.h"
 #include "UserDefaults.h"
 #include "VirtualClock.h"
@@ -56,6 +57,8 @@ private slots:
     void urlOpenerHandsOnlyWebAddresses();
     void backgroundTasksBeginAndEnd();
     void sandboxZeroesAnimations();
+    void textNumbersReadTheLeadingNumber_data();
+    void textNumbersReadTheLeadingNumber();
 };
 
 void TestCore::timersInterleaveInTimeOrder()
@@ -378,6 +381,32 @@ void TestCore::sandboxZeroesAnimations()
 {
     Sandbox sandbox;
     QCOMPARE(Animation::milliseconds(0.3), 0);
+}
+
+void TestCore::textNumbersReadTheLeadingNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("whole");
+    QTest::addColumn<float>("decimal");
+    QTest::newRow("plain") << "70" << 70 << 70.0f;
+    QTest::newRow("decimal with unit") << "70.5 kg" << 70 << 70.5f;
+    QTest::newRow("leading blanks and sign") << "  -12.25x" << -12 << -12.25f;
+    QTest::newRow("leading point") << ".5" << 0 << 0.5f;
+    QTest::newRow("exponent") << "1e2" << 1 << 100.0f;
+    QTest::newRow("dangling exponent") << "3e" << 3 << 3.0f;
+    QTest::newRow("no number") << "kg" << 0 << 0.0f;
+    QTest::newRow("sign alone") << "-" << 0 << 0.0f;
+    QTest::newRow("empty") << QString() << 0 << 0.0f;
+    QTest::newRow("clamped") << "99999999999" << 2147483647 << 1e11f;
+}
+
+void TestCore::textNumbersReadTheLeadingNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(int, whole);
+    QFETCH(float, decimal);
+    QCOMPARE(TextNumber::intValue(text), whole);
+    QCOMPARE(TextNumber::floatValue(text), decimal);
 }
 
 QTEST_GUILESS_MAIN(TestCore)
