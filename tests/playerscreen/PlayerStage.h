@@ -169,17 +169,20 @@ struct PlayerStage
         runOutRest();
     }
 
-    // The number the picker shows at its marked position.
-    QString markedPickerNumber() const
+    // The label of the picker's cell at the marked position, if one stands there.
+    QLabel *markedPickerLabel() const
     {
         CollectionView *picker = screen->myCollectionView();
         const double w = screen->widthOfCollectionCell();
         const QPointF marked(picker->contentOffset().x() + 2.5 * w, picker->height() / 2.0);
         const std::optional<IndexPath> path = picker->indexPathForItemAtPoint(marked);
-        if (!path)
-            return {};
-        CollectionViewCell *cell = picker->cellForItemAtIndexPath(*path);
-        auto *label = cell ? cell->findChild<QLabel *>() : nullptr;
+        CollectionViewCell *cell = path ? picker->cellForItemAtIndexPath(*path) : nullptr;
+        return cell ? cell->findChild<QLabel *>() : nullptr;
+    }
+
+    QString markedPickerNumber() const
+    {
+        QLabel *label = markedPickerLabel();
         return label ? label->text() : QString();
     }
 

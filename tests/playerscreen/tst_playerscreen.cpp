@@ -492,8 +492,11 @@ void TestPlayerScreen::pickerStartsAtTheTarget()
     const double w = screen->widthOfCollectionCell();
     QCOMPARE(w, 64.0);
     QCOMPARE(screen->myCollectionView()->contentOffset(), QPointF(offsetInCells * w, 0));
-    if (added >= 0 && added < NewRoutines::PickerCells)
+    if (added >= 0 && added < NewRoutines::PickerCells) {
         QCOMPARE(stage.markedPickerNumber(), QString::number(added));
+        // Numbers of three digits are drawn smaller to fit their cell.
+        QCOMPARE(stage.markedPickerLabel()->font().pixelSize(), added < 100 ? 50 : 35);
+    }
     stage.runOutRest();
     QCOMPARE(screen->player()->repsPerExercise().at(0), added);
 }
