@@ -73,6 +73,7 @@ private slots:
     void fetchesSeeUnsavedChangesAndResetDropsThem();
     void saveWithNothingChangedSucceeds();
     void savedChangesSurviveAndUnsavedDoNot();
+    void aChangeThatCannotBeWrittenFailsTheWholeSave();
 
     // Relationships
     void inversePairsAreKeptOnBothEnds();
@@ -465,6 +466,32 @@ void TestStore::savedChangesSurviveAndUnsavedDoNot()
     }
     OpenStore store(m_model, m_path);
     QCOMPARE(planIds(store.ctx().executeFetchRequest(FetchRequest(QStringLiteral("Plan")))), QList<qint64>({1}));
+}
+
+void TestStore::aChangeThatCannotBeWrittenFailsTheWholeSave()
+{
+    OpenStore store(m_model, m_path);
+    auto &ctx = store.ctx();
+    ManagedObject *kept = plan(ctx, 1, QStringLiteral("kept"));
+    QVERIFY(ctx.save());
+    // Another connection holds the write lock: nothing of this change set can be written.
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open(m_path.toUtf8().constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    kept->setTextValue(QStringLiteral("title"), QStringLiteral("lost"));
+    ManagedObject *fresh = plan(ctx, 2);
+    QVERIFY(fresh->isDeleted());
+    StoreError error;
+    QVERIFY(!ctx.save(&error));
+    QCOMPARE(error.code(), int(StoreError::SqliteFailure));
+    QVERIFY(error.description().contains(QStringLiteral("locked")));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    // The failed set is gone as a whole; the next one is saved.
+    QCOMPARE(kept->textValue(QStringLiteral("title")), QStringLiteral("kept"));
+    plan(ctx, 3);
+    QVERIFY(ctx.save());
+    QCOMPARE(planIds(ctx.executeFetchRequest(FetchRequest(QStringLiteral("Plan")))), QList<qint64>({1, 3}));
 }
 
 void TestStore::inversePairsAreKeptOnBothEnds()
