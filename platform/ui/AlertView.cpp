@@ -4,6 +4,7 @@
 #include "Font.h"
 #include "ImageView.h"
 #include "Label.h"
+#include "Overlay.h"
 #include "View.h"
 #include "ViewController.h"
 
@@ -92,15 +93,9 @@ void AlertView::showOverView(QWidget *view, const QString &title, const QString 
         button->setBackgroundColor(closeColor);
         connect(button, &QAbstractButton::clicked, this, &AlertView::close);
     }
-    if (view) {
-        QWidget *host = view->window();
-        setParent(host);
-        setGeometry(host->rect());
-    }
+    Overlay::cover(this, view);
     m_showing = true;
     layoutCard();
-    show();
-    raise();
 }
 
 void AlertView::close()
@@ -147,14 +142,7 @@ AlertView *AlertView::shownOver(ViewController *controller)
 
 AlertView *AlertView::shownOverView(QWidget *view)
 {
-    if (!view)
-        return nullptr;
-    const auto alerts = view->window()->findChildren<AlertView *>(Qt::FindDirectChildrenOnly);
-    for (auto it = alerts.crbegin(); it != alerts.crend(); ++it) {
-        if ((*it)->isShowing())
-            return *it;
-    }
-    return nullptr;
+    return Overlay::topmost<AlertView>(view, [](const AlertView *alert) { return alert->isShowing(); });
 }
 
 void AlertView::paintEvent(QPaintEvent *)

@@ -1,5 +1,6 @@
 #include "PopupCard.h"
 
+#include "Overlay.h"
 #include "PopupCardDelegate.h"
 #include "View.h"
 #include "ViewAnimation.h"
@@ -42,20 +43,10 @@ void PopupCard::presentOverView(QWidget *view, bool animated)
 {
     if (m_presented)
         return;
-    if (view) {
-        QWidget *host = view->window();
-        setParent(host);
-        setGeometry(host->rect());
-    }
-    // Shown first: a hidden widget gets its pending resize when shown, which would
-    // place the card before the slide starts.
-    show();
-    raise();
+    Overlay::cover(this, view);
     m_presented = true;
-    const QRect frame = shownFrame();
-    m_card->setGeometry(frame.translated(0, height() - frame.top()));
     QPointer<PopupCard> self(this);
-    ViewAnimation::moveTo(m_card, frame, animated ? SlideSeconds : 0, [self] {
+    Overlay::slideIn(m_card, shownFrame(), animated ? SlideSeconds : 0, [self] {
         if (self && self->m_delegate)
             self->m_delegate->popupControllerDidPresent(self);
     });
@@ -67,16 +58,15 @@ void PopupCard::dismiss(bool animated, const QString &buttonTitle)
         return;
     m_dismissing = true;
     QPointer<PopupCard> self(this);
-    ViewAnimation::moveTo(m_card, m_card->geometry().translated(0, height()),
-                          animated ? SlideSeconds : 0, [self, buttonTitle] {
-                              if (!self)
-                                  return;
-                              self->m_presented = false;
-                              self->hide();
-                              if (self->m_delegate)
-                                  self->m_delegate->popupControllerDidDismiss(self, buttonTitle);
-                              self->deleteLater();
-                          });
+    Overlay::slideOut(m_card, animated ? SlideSeconds : 0, [self, buttonTitle] {
+        if (!self)
+            return;
+        self->m_presented = false;
+        self->hide();
+        if (self->m_delegate)
+            self->m_delegate->popupControllerDidDismiss(self, buttonTitle);
+        self->deleteLater();
+    });
 }
 
 QRect PopupCard::shownFrame()

@@ -7,6 +7,7 @@
 #include "PopupCard.h"
 #include "PopupCardDelegate.h"
 #include "Sandbox.h"
+#include "Stage.h"
 #include "View.h"
 #include "ViewController.h"
 #include "Window.h"
@@ -15,19 +16,6 @@
 #include <QtTest>
 
 namespace {
-struct Stage
-{
-    Sandbox sandbox;
-    Window window;
-    ViewController *screen = new ViewController;
-
-    Stage()
-    {
-        window.setRootViewController(new NavigationController(screen));
-        window.makeKeyAndVisible();
-    }
-};
-
 class CardWatcher : public PopupCardDelegate
 {
 public:
@@ -38,11 +26,6 @@ public:
         events << QStringLiteral("dismissed ") + title;
     }
 };
-
-void flushDeletions()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 } // namespace
 
 class TestOverlays : public QObject

@@ -19,6 +19,11 @@
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "PageControl.h"
+#include "PickerSheet.h"
+#include "PickerView.h"
+#include "PickerViewDataSource.h"
+#include "PickerViewDelegate.h"
+#include "SegmentedControl.h"
 #include "PopupCard.h"
 #include "SidePanelController.h"
 #include "View.h"
@@ -281,6 +286,78 @@ protected:
 private:
     BlurView *m_blur = nullptr;
 };
+
+// The second step of the routine editor: three rows of segments.
+class CyclesScreen : public ViewController
+{
+protected:
+    void viewDidLoad() override
+    {
+        setTitle(QStringLiteral("Custom Workouts"));
+        auto *container = new View(view());
+        container->setGeometry(view()->rect());
+        container->setBackgroundColor(QColor::fromRgbF(0.96, 0.96, 0.96));
+        const QList<QStringList> choices = {
+            {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")},
+            {QStringLiteral("0 Sec"), QStringLiteral("30 Sec"), QStringLiteral("1 Min")},
+            {QStringLiteral("0 Sec"), QStringLiteral("1 Min"), QStringLiteral("2 Min"), QStringLiteral("3 Min")}};
+        const QStringList questions = {QStringLiteral("How many cycles do you want?"),
+                                       QStringLiteral("How many seconds of rest between each exercise?"),
+                                       QStringLiteral("How many seconds of rest between each Cycle?")};
+        const QList<int> chosen = {1, 1, 3};
+        int y = 50;
+        for (int i = 0; i < 3; ++i) {
+            auto *label = new Label(questions.at(i), container);
+            label->setGeometry(15, y, 290, 20);
+            label->setFont(Font::named(QStringLiteral("HelveticaNeue"), 12));
+            label->setTextColor(Qt::darkGray);
+            label->setAlignment(Qt::AlignCenter);
+            auto *control = new SegmentedControl(choices.at(i), container);
+            control->setBackgroundColor(QColor::fromRgbF(0.9, 0.9, 0.9));
+            control->setSegmentIndicatorBackgroundColor(Qt::white);
+            control->setSegmentIndicatorInset(0);
+            control->setTitleTextColor(Qt::lightGray);
+            control->setSelectedTitleTextColor(Qt::darkGray);
+            control->sizeToFit();
+            control->move(160 - control->width() / 2, label->geometry().bottom() + 1 + 25 - control->height() / 2);
+            control->setSelectedSegmentIndex(chosen.at(i));
+            y = control->geometry().bottom() + 1 + 10;
+        }
+    }
+};
+
+class WeightWheel : public PickerViewDataSource, public PickerViewDelegate
+{
+public:
+    int numberOfComponentsInPickerView(PickerView *) override { return 2; }
+    int numberOfRowsInComponent(PickerView *, int component) override { return component == 0 ? 171 : 10; }
+    QString titleForRow(PickerView *, int row, int component) override
+    {
+        return component == 0 ? QString::number(30 + row) : QStringLiteral(".%1 kg").arg(row);
+    }
+};
+
+void shotsOfControls()
+{
+    Animation::setScale(0);
+    Window window;
+    auto *screen = new CyclesScreen;
+    window.setRootViewController(new NavigationController(screen));
+    window.makeKeyAndVisible();
+    save(&window, QStringLiteral("11-segments"));
+
+    static WeightWheel weights;
+    auto *sheet = new PickerSheet({QStringLiteral("Select"), PickerAction::Style::Done, {}},
+                                  {QStringLiteral("Cancel"), PickerAction::Style::Cancel, {}});
+    sheet->picker()->setTag(1);
+    sheet->picker()->setDelegate(&weights);
+    sheet->picker()->setDataSource(&weights);
+    sheet->picker()->selectRow(55, 0, false);
+    sheet->picker()->selectRow(4, 1, false);
+    sheet->presentOver(screen, true);
+    save(&window, QStringLiteral("12-picker-sheet"));
+    sheet->dismiss(false);
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -386,5 +463,6 @@ int main(int argc, char **argv)
     container->toggleRightPanel();
     wait(80);
     save(&window, QStringLiteral("10-right-panel-sliding"));
+    shotsOfControls();
     return 0;
 }
