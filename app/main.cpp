@@ -1,11 +1,10 @@
-#include "Bundle.h"
+#include "Application.h"
 #include "Device.h"
 #include "FileLocations.h"
 #include "Services.h"
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QWidget>
 
 int main(int argc, char *argv[])
 {
@@ -19,9 +18,7 @@ int main(int argc, char *argv[])
         Device::setIdiom(Device::Idiom::Pad);
     UrlOpener::setHandler([](const QUrl &url) { return QDesktopServices::openUrl(url); });
 
-    QWidget window;
-    window.setWindowTitle(Bundle::displayName());
-    window.setFixedSize(Device::screenSize());
-    window.show();
+    Application application;
+    application.launch();
     return app.exec();
 }

@@ -1,6 +1,6 @@
 // Draws the pictures of the bundle: one pictogram per exercise image that any exercise
-// seed file names, coloured by the exercise's main muscle, and the picture "640" shown
-// over the main screen while the catalogue is imported. The PNGs are committed; the app
+// seed file names, coloured by the exercise's main muscle, the picture "640" shown
+// over the main screen while the catalogue is imported, and the buttons' icons. The PNGs are committed; the app
 // build does not run this. To remake them after changing a seed file or a pose:
 //
 //   cmake -S . -B build -G Ninja -DTRELVO_BUILD_TOOLS=ON
@@ -10,6 +10,7 @@
 // --sheet also writes the pictograms on one labelled sheet, for reviewing the set
 // (--only a,b,... limits the sheet to some pictures and shows them larger).
 
+#include "Icons.h"
 #include "Pictogram.h"
 #include "Poses.h"
 
@@ -182,6 +183,12 @@ int main(int argc, char *argv[])
         err << "cannot write 640.png\n";
         ++failures;
     }
+    for (const Icon &icon : drawIcons()) {
+        if (!icon.image.save(bundle.filePath(icon.name + "@2x.png"), "PNG", 0)) {
+            err << "cannot write " << icon.name << "@2x.png\n";
+            ++failures;
+        }
+    }
     if (!sheetPath.isEmpty()) {
         QList<Picture> shown = pictures;
         if (args.contains("--only")) {
@@ -190,6 +197,6 @@ int main(int argc, char *argv[])
         }
         drawSheet(shown, images, shown.size() == pictures.size() ? 110 : 210).save(sheetPath);
     }
-    err << images.size() << " pictograms and the splash written to " << bundle.path() << "\n";
+    err << images.size() << " pictograms, the splash and the icons written to " << bundle.path() << "\n";
     return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,377 @@
+#include "CenterVC.h"
+
+#include "AlertView.h"
+#include "Bundle.h"
+#include "Categories.h"
+#include "Cells.h"
+#include "CellsInterface.h"
+#include "CollectionView.h"
+#include "ContainerView.h"
+#include "CoreDataHelper.h"
+#include "Device.h"
+#include "Exercise.h"
+#include "Image.h"
+#include "InnerShadow.h"
+#include "ImageView.h"
+#include "Label.h"
+#include "LoadingAnimation.h"
+#include "ManagedObjectContext.h"
+#include "NavigationController.h"
+#include "NotificationCenter.h"
+#include "PanelButtons.h"
+#include "Pozitions.h"
+#include "Routine.h"
+#include "SeedImport.h"
+#include "Sets.h"
+#include "StringTable.h"
+
+#if __has_include("NewRoutines.h")
+#include "NewRoutines.h"
+#define CENTER_HAS_PLAYER 1
+#endif
+
+#include <QEvent>
+#include <QTimer>
+
+const QString CenterVC::reloadNotification = QStringLiteral("reloadcolectionView");
+
+namespace {
+const QString thisEdition = QStringLiteral("Ixor.Trelvo");
+const QString oddCard = QStringLiteral("Cells");
+const QString evenCard = QStringLiteral("Cells2");
+const QColor oddCardColor(255, 149, 0);
+const QColor evenCardColor(0, 122, 255);
+constexpr double translucentCardAlpha = 0.2;
+const QColor translucentPanelColor = QColor::fromRgbF(105 / 255.0, 105 / 255.0, 105 / 255.0, 0.4);
+constexpr double shadowDepth = 17.5;
+const QColor shadowColor = QColor::fromRgbF(0, 0, 0, 0.27);
+const QString favoriteOn = QStringLiteral("favorite_On_Testing");
+const QString favoriteOff = QStringLiteral("favorite_Off_Testing");
+
+bool isFavorite(const Routine *routine)
+{
+    return routine && routine->isFavorite().value_or(0) != 0;
+}
+
+QString numberText(std::optional<qint64> number)
+{
+    return number ? QString::number(*number) : QString();
+}
+} // namespace
+
+CenterVC::CenterVC(QObject *parent)
+    : ViewController(parent)
+{
+}
+
+CenterVC::~CenterVC()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void CenterVC::loadView()
+{
+    auto *view = new ContainerView([this] { layoutViews(); });
+    view->setBackgroundColor(Qt::white);
+    view->resize(Device::screenSize());
+    m_myCollectionView = new CollectionView(view);
+    m_myCollectionView->setBackgroundColor(Qt::white);
+    m_myCollectionView->setMinimumLineSpacing(0);
+    m_myCollectionView->setMinimumInteritemSpacing(0);
+    m_myCollectionView->registerClass(oddCard, [] { return new Cells; });
+    m_myCollectionView->registerClass(evenCard, [] { return new Cells; });
+    setView(view);
+    layoutViews();
+}
+
+void CenterVC::layoutViews()
+{
+    QWidget *container = view();
+    if (m_myCollectionView)
+        m_myCollectionView->setGeometry(container->rect());
+    if (m_loadingAnimationView)
+        m_loadingAnimationView->setGeometry(container->rect());
+}
+
+void CenterVC::viewDidLoad()
+{
+    m_hasImageBackground = Bundle::bundleIdentifier() == thisEdition;
+    importAllPicsInCoreData();
+    PanelButtons::installLeftButton(this, [this] { openLeftMenu(); },
+                                    m_hasImageBackground ? QStringLiteral("menuOptions_black")
+                                                         : QStringLiteral("menuOptions"));
+    PanelButtons::installRightButton(this, [this] { openRightMenu(); },
+                                     m_hasImageBackground ? QStringLiteral("options_Test_black")
+                                                          : QStringLiteral("options_Test"));
+    setTitle(m_category.isEmpty() ? localized(QStringLiteral("All Routines")) : m_category);
+    m_myCollectionView->setDelegate(this);
+    m_myCollectionView->setDataSource(this);
+}
+
+void CenterVC::importAllPicsInCoreData()
+{
+    if (!SeedImport::importAllPicsInCoreData())
+        return;
+    QWidget *container = view();
+    const int side = container->width();
+    m_imageViewOf = new ImageView(container);
+    m_imageViewOf->setGeometry(0, 0, side, side);
+    m_imageViewOf->setImageNamed(QStringLiteral("640"));
+    m_imageViewOf->installEventFilter(this);
+    m_imageViewOf->show();
+    m_imageViewOf->raise();
+    m_loadingAnimationView = new LoadingAnimation(Qt::red, container);
+    m_loadingAnimationView->setGeometry(container->rect());
+    m_loadingAnimationView->show();
+    m_loadingAnimationView->raise();
+    m_loadingAnimationView->startAnimating();
+}
+
+void CenterVC::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    addUniqueObserver(this, [this] { reloadTable(); }, reloadNotification, nullptr);
+    showElementsOnScreen();
+    // The list may have changed while the screen was covered: the cards follow it.
+    m_myCollectionView->reloadData();
+}
+
+void CenterVC::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    // The phone has drawn a screen by the time it reports it on screen; this window may
+    // not have drawn it yet. The import waits for the cover's first frame, so that it
+    // runs under the cover rather than behind a window that shows nothing.
+    if (m_imageViewOf && !m_coverDrawn && view()->isVisible()) {
+        m_importWaitsForCover = true;
+        return;
+    }
+    importOnAppearance();
+}
+
+bool CenterVC::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_imageViewOf && event->type() == QEvent::Paint && !m_coverDrawn) {
+        m_coverDrawn = true;
+        if (m_importWaitsForCover) {
+            m_importWaitsForCover = false;
+            // After this frame has reached the screen.
+            QTimer::singleShot(0, this, [this] { importOnAppearance(); });
+        }
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+void CenterVC::importOnAppearance()
+{
+    if (!SeedImport::importOnAppearance())
+        return;
+    reloadTable();
+    if (m_loadingAnimationView) {
+        m_loadingAnimationView->stopAnimating();
+        m_loadingAnimationView->hide();
+        m_loadingAnimationView->deleteLater();
+    }
+    if (m_imageViewOf) {
+        m_imageViewOf->hide();
+        m_imageViewOf->deleteLater();
+    }
+}
+
+void CenterVC::addUniqueObserver(const void *observer, std::function<void()> selector, const QString &name,
+                                 const void *object)
+{
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.removeObserver(observer, name, object);
+    center.addObserver(observer, name, object, [selector = std::move(selector)](const Notification &) {
+        if (selector)
+            selector();
+    });
+}
+
+void CenterVC::showElementsOnScreen()
+{
+    m_arrayOfObjectsToShowOnScreen.clear();
+    const QString current = title();
+    if (current == localized(QStringLiteral("My Workouts"))) {
+        m_arrayOfObjectsToShowOnScreen = CoreDataHelper::getAllCustomRoutines();
+        if (m_arrayOfObjectsToShowOnScreen.isEmpty())
+            showAlert(localized(QStringLiteral("My Workouts")),
+                      localized(QStringLiteral("Hey, looks like you haven't created any workouts yet. Go to "
+                                               "create Custom Routines to Get Started")));
+    } else if (current == localized(QStringLiteral("All Routines"))) {
+        m_arrayOfObjectsToShowOnScreen = CoreDataHelper::getAllRoutines();
+    } else if (current == localized(QStringLiteral("Favorites"))) {
+        m_arrayOfObjectsToShowOnScreen = CoreDataHelper::getFavoriteRoutines();
+        if (m_arrayOfObjectsToShowOnScreen.isEmpty())
+            showAlert(localized(QStringLiteral("Favorites")),
+                      localized(QStringLiteral("To add a workout to your favorites just press the star that is on "
+                                               "the right of the workout. When pressed, these workouts (custom & "
+                                               "presets) will then appear here in your personal favorites "
+                                               "collection")));
+    } else if (current == localized(QStringLiteral("Easy Routines"))) {
+        m_arrayOfObjectsToShowOnScreen = CoreDataHelper::getEasyRoutines();
+    } else if (current == localized(QStringLiteral("Medium Routines"))) {
+        m_arrayOfObjectsToShowOnScreen = CoreDataHelper::getMediumRoutines();
+    } else if (current == localized(QStringLiteral("Hard Routines"))) {
+        m_arrayOfObjectsToShowOnScreen = CoreDataHelper::getHardRoutines();
+    } else if (Categories *category = CoreDataHelper::GetCategoriesWithName(current)) {
+        m_arrayOfObjectsToShowOnScreen = category->haveRoutines();
+    }
+    setTitle(localized(current));
+}
+
+void CenterVC::reloadTable()
+{
+    showElementsOnScreen();
+    if (m_myCollectionView)
+        m_myCollectionView->reloadData();
+}
+
+void CenterVC::showAlert(const QString &title, const QString &subtitle)
+{
+    auto *alert = new AlertView;
+    alert->showOver(this, title, subtitle, QStringLiteral("OK"));
+}
+
+void CenterVC::openLeftMenu()
+{
+    PanelButtons::openLeftPanel(this);
+}
+
+void CenterVC::openRightMenu()
+{
+    PanelButtons::openRightPanel(this);
+}
+
+int CenterVC::numberOfItemsInSection(CollectionView *, int)
+{
+    return int(m_arrayOfObjectsToShowOnScreen.size());
+}
+
+QSizeF CenterVC::sizeForItemAtIndexPath(CollectionView *collectionView, const IndexPath &)
+{
+    return QSizeF(collectionView->width(), CellsInterface::current().cell.height());
+}
+
+QMarginsF CenterVC::insetForSectionAtIndex(CollectionView *, int)
+{
+    return {};
+}
+
+CollectionViewCell *CenterVC::cellForItemAtIndexPath(CollectionView *collectionView, const IndexPath &indexPath)
+{
+    const int row = indexPath.row();
+    const bool odd = row % 2 == 1;
+    auto *cell = static_cast<Cells *>(collectionView->dequeueReusableCell(odd ? oddCard : evenCard, indexPath));
+
+    QColor background = odd ? oddCardColor : evenCardColor;
+    background.setAlphaF(m_hasImageBackground ? translucentCardAlpha : 1.0);
+    cell->setBackgroundColor(background);
+
+    cell->setDelegate(this);
+    cell->titleName()->clear();
+    cell->cycleNumbers()->clear();
+    cell->difficulty()->clear();
+    for (int i = 0; i < Cells::ThumbnailCount; ++i) {
+        cell->shapeName(i)->clear();
+        cell->shapeNumber(i)->clear();
+        cell->shapeImage(i)->setImage({});
+    }
+
+    Routine *routine = m_arrayOfObjectsToShowOnScreen.value(row);
+    cell->favoriteImageView()->setImageNamed(isFavorite(routine) ? favoriteOn : favoriteOff);
+    cell->setRoutine(routine);
+    cell->setIndexPathOfCell(indexPath);
+
+    if (routine) {
+        cell->titleName()->setText(localized(routine->titleName()));
+        cell->cycleNumbers()->setText(
+            QStringLiteral("%1: %2").arg(localized(QStringLiteral("Cycles")), numberText(routine->cyclesNumber())));
+        const QString difficulty = localized(routine->difficultyLevel());
+        cell->difficulty()->setText(Device::isPad() ? difficulty
+                                                    : QStringLiteral("%1: %2").arg(
+                                                          localized(QStringLiteral("Difficulty")), difficulty));
+        const QList<Pozitions *> positions = routine->havePositions();
+        for (int i = 0; i < Cells::ThumbnailCount && i < positions.size(); ++i) {
+            Exercise *exercise = positions.at(i)->containsExercise();
+            if (!exercise)
+                continue;
+            cell->shapeName(i)->setText(localized(exercise->titleText()));
+            if (Sets *code = CoreDataHelper::getSetsWith(exercise, routine))
+                cell->shapeNumber(i)->setText(code->time());
+            cell->shapeImage(i)->setImage(Image::named(exercise->imagePng()));
+        }
+    }
+
+    if (!cell->hasShadow()) {
+        cell->setHasShadow(true);
+        InnerShadow::addTo(cell->backGroundWithPics(), InnerShadow::AllSides, shadowDepth, shadowColor);
+    }
+
+    if (m_hasImageBackground) {
+        for (Label *label : {cell->titleName(), cell->cycleNumbers(), cell->difficulty()})
+            label->setTextColor(Qt::black);
+        cell->backGroundWithPics()->setBackgroundColor(translucentPanelColor);
+        for (int i = 0; i < Cells::ThumbnailCount; ++i)
+            cell->shapeView(i)->setBackgroundColor(translucentPanelColor);
+    }
+    return cell;
+}
+
+void CenterVC::didSelectItemAtIndexPath(CollectionView *, const IndexPath &indexPath)
+{
+#ifdef CENTER_HAS_PLAYER
+    auto *player = new NewRoutines;
+    player->setObiectRutina(m_arrayOfObjectsToShowOnScreen.value(indexPath.row()));
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(player, true);
+    else
+        player->deleteLater();
+#else
+    Q_UNUSED(indexPath)
+#endif
+}
+
+void CenterVC::didpressedLikeonRoutine(Cells *cell, Routine *routine, const IndexPath &)
+{
+    if (!routine)
+        return;
+    const bool wasFavorite = isFavorite(routine);
+    routine->setIsFavorite(wasFavorite ? 0 : 1);
+    cell->favoriteImageView()->setImageNamed(wasFavorite ? favoriteOff : favoriteOn);
+    CoreDataHelper::Save();
+    if (title() == localized(QStringLiteral("Favorites"))) {
+        m_arrayOfObjectsToShowOnScreen = CoreDataHelper::getFavoriteRoutines();
+        m_myCollectionView->reloadData();
+    }
+}
+
+void CenterVC::didpressedEditonRoutine(Cells *, Routine *routine, const IndexPath &)
+{
+    auto *alert = new AlertView;
+    // "Edit" opens the custom-routine editor with the routine once that screen exists.
+    alert->addButton(QStringLiteral("Edit"), [] {});
+    alert->addButton(QStringLiteral("Delete"), [self = QPointer<CenterVC>(this), routine] {
+        if (self)
+            self->confirmDeletion(routine);
+    });
+    alert->showOver(this, QStringLiteral("Edit or Delete"), QStringLiteral("Please select an option"),
+                    QStringLiteral("Close"));
+}
+
+void CenterVC::confirmDeletion(Routine *routine)
+{
+    auto *alert = new AlertView;
+    alert->addButton(QStringLiteral("YES"), [self = QPointer<CenterVC>(this), routine] {
+        if (routine)
+            CoreDataHelper::ManagedObjectContext()->deleteObject(routine);
+        CoreDataHelper::Save();
+        if (!self)
+            return;
+        self->showElementsOnScreen();
+        self->m_myCollectionView->reloadData();
+    });
+    alert->showOver(this, QStringLiteral("Delete Routine"), QStringLiteral("Are you sure you want to delete this routine?"),
+                    QStringLiteral("No"));
+}

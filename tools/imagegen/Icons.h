@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+// The small pictures of the screens' buttons: the two panel buttons in white (dark
+// bar) and black (white bar), the favourite star on and off, and the card's edit
+// pencil. Each is drawn at twice its size in points and saved as name@2x.png.
+struct Icon
+{
+    QString name;
+    QImage image;
+};
+
+QList<Icon> drawIcons();
