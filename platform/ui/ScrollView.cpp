@@ -180,6 +180,13 @@ void ScrollView::scrollTo(const QPointF &target, double seconds, bool reportRest
     m_scroll->start();
 }
 
+void ScrollView::cancelTracking()
+{
+    m_tracking = false;
+    m_dragging = false;
+    m_samples.clear();
+}
+
 void ScrollView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {

@@ -49,6 +49,8 @@ protected:
     virtual void contentOffsetChanged() {}
     // A touch that did not drag, at a point of the content.
     virtual void tapped(const QPointF &contentPoint) { Q_UNUSED(contentPoint) }
+    // Forgets the touch in progress, which a subclass has taken over.
+    void cancelTracking();
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -6,6 +6,7 @@
 
 namespace {
 quint64 clockMSecs = 1000000;
+QPointF lastPosition;
 
 void send(QWidget *widget, QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons)
 {
@@ -17,15 +18,32 @@ void send(QWidget *widget, QEvent::Type type, const QPointF &at, Qt::MouseButton
 
 void Touch::drag(QWidget *widget, const QPoint &from, const QPoint &to, int steps, int msecsPerStep)
 {
+    press(widget, from);
+    move(widget, to, steps, msecsPerStep);
+    release(widget, to);
+}
+
+void Touch::press(QWidget *widget, const QPoint &at)
+{
+    lastPosition = at;
+    send(widget, QEvent::MouseButtonPress, at, Qt::LeftButton);
+}
+
+void Touch::move(QWidget *widget, const QPoint &to, int steps, int msecsPerStep)
+{
     steps = qMax(1, steps);
-    send(widget, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    const QPointF from = lastPosition;
     for (int step = 1; step <= steps; ++step) {
         clockMSecs += quint64(qMax(1, msecsPerStep));
-        const QPointF at = QPointF(from) + QPointF(to - from) * (double(step) / steps);
-        send(widget, QEvent::MouseMove, at, Qt::LeftButton);
+        lastPosition = from + (QPointF(to) - from) * (double(step) / steps);
+        send(widget, QEvent::MouseMove, lastPosition, Qt::LeftButton);
     }
+}
+
+void Touch::release(QWidget *widget, const QPoint &at)
+{
     clockMSecs += 1;
-    send(widget, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    send(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
     // Touches of later drags must not seem to follow this one at once.
     clockMSecs += 1000;
 }

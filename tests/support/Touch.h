@@ -13,4 +13,8 @@ class Touch
 public:
     static void drag(QWidget *widget, const QPoint &from, const QPoint &to, int steps = 5,
                      int msecsPerStep = 16);
+    // The same in parts, for a finger held still (a long press) before it moves.
+    static void press(QWidget *widget, const QPoint &at);
+    static void move(QWidget *widget, const QPoint &to, int steps = 5, int msecsPerStep = 16);
+    static void release(QWidget *widget, const QPoint &at);
 };

@@ -19,11 +19,17 @@
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "PageControl.h"
+#include "ReorderTableView.h"
 #include "PickerSheet.h"
 #include "PickerView.h"
 #include "PickerViewDataSource.h"
 #include "PickerViewDelegate.h"
 #include "SegmentedControl.h"
+#include "TableViewDataSource.h"
+#include "TableViewDelegate.h"
+#include "Touch.h"
+#include "TreeView.h"
+#include "TreeViewDelegate.h"
 #include "PopupCard.h"
 #include "SidePanelController.h"
 #include "View.h"
@@ -34,6 +40,7 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 QString outputFolder;
@@ -85,6 +92,40 @@ void writeImages(const QString &folder)
     p.drawLine(50, 75, 110, 75);
     p.end();
     exercise.save(folder + QStringLiteral("/pushups@2x.png"));
+    // Menu arrows and icons.
+    const QList<std::pair<QString, QColor>> arrows = {{QStringLiteral("arrow-right"), Qt::white},
+                                                      {QStringLiteral("arrow-right_Gray"), QColor(85, 85, 85)},
+                                                      {QStringLiteral("arrow-down"), QColor(85, 85, 85)}};
+    for (const auto &[name, color] : arrows) {
+        QImage arrow(24, 24, QImage::Format_ARGB32);
+        arrow.fill(Qt::transparent);
+        p.begin(&arrow);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(color, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        if (name == QLatin1String("arrow-down"))
+            p.drawPolyline(QPolygonF({QPointF(7, 9), QPointF(12, 15), QPointF(17, 9)}));
+        else
+            p.drawPolyline(QPolygonF({QPointF(9, 7), QPointF(15, 12), QPointF(9, 17)}));
+        p.end();
+        arrow.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+    const QList<std::pair<QString, QColor>> icons = {{QStringLiteral("GymIcon"), QColor(230, 80, 60)},
+                                                     {QStringLiteral("GymIcon_No"), QColor(120, 120, 120)},
+                                                     {QStringLiteral("create_No"), QColor(120, 120, 120)},
+                                                     {QStringLiteral("difficultyLevel"), QColor(230, 80, 60)},
+                                                     {QStringLiteral("difficultyLevel_No"), QColor(120, 120, 120)},
+                                                     {QStringLiteral("muscle3"), QColor(120, 120, 120)}};
+    for (const auto &[name, color] : icons) {
+        QImage icon(24, 24, QImage::Format_ARGB32);
+        icon.fill(color);
+        p.begin(&icon);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(Qt::white);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(12, 12), 5, 5);
+        p.end();
+        icon.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
 }
 
 class Cards : public CollectionViewDataSource, public CollectionViewDelegate
@@ -358,6 +399,238 @@ void shotsOfControls()
     save(&window, QStringLiteral("12-picker-sheet"));
     sheet->dismiss(false);
 }
+
+// The left menu's tree, drawn as the menus draw their rows.
+class MenuTree : public TreeViewDataSource, public TreeViewDelegate
+{
+public:
+    struct Node
+    {
+        QString name;
+        QStringList children;
+        QString lit;
+        QString dim;
+    };
+    QList<Node> roots = {
+        {QStringLiteral("Workouts"),
+         {QStringLiteral("All Routines"), QStringLiteral("My Workouts"), QStringLiteral("Favorites")},
+         QStringLiteral("GymIcon"), QStringLiteral("GymIcon_No")},
+        {QStringLiteral("Create"), {QStringLiteral("Custom Workouts")}, QStringLiteral("create"), QStringLiteral("create_No")},
+        {QStringLiteral("Workouts By Difficulty"),
+         {QStringLiteral("All Routines"), QStringLiteral("Easy Routines"), QStringLiteral("Medium Routines"),
+          QStringLiteral("Hard Routines")},
+         QStringLiteral("difficultyLevel"), QStringLiteral("difficultyLevel_No")},
+        {QStringLiteral("Workouts By Muscles"),
+         {QStringLiteral("Abs Routines"), QStringLiteral("Arms Routines"), QStringLiteral("Back Routines")},
+         QStringLiteral("muscle2"), QStringLiteral("muscle3")}};
+    // Children are told apart from roots by pointing into their root's list.
+    QList<QList<QString *>> childItems;
+    QString *selected = nullptr;
+
+    MenuTree()
+    {
+        for (Node &root : roots) {
+            QList<QString *> items;
+            for (QString &child : root.children)
+                items << &child;
+            childItems << items;
+        }
+        selected = &roots.first().name;
+    }
+    int rootIndex(TreeItem item) const
+    {
+        for (int i = 0; i < roots.size(); ++i) {
+            if (item == &roots.at(i).name)
+                return i;
+        }
+        return -1;
+    }
+    int numberOfChildrenOfItem(TreeView *, TreeItem item) override
+    {
+        if (!item)
+            return int(roots.size());
+        const int root = rootIndex(item);
+        return root >= 0 ? int(childItems.at(root).size()) : 0;
+    }
+    TreeItem child(TreeView *, int index, TreeItem item) override
+    {
+        return item ? TreeItem(childItems.at(rootIndex(item)).at(index)) : TreeItem(&roots[index].name);
+    }
+    void style(TableViewCell *cell, TreeView *tree, TreeItem item)
+    {
+        auto *title = cell->findChild<Label *>(QStringLiteral("title"));
+        auto *icon = cell->findChild<ImageView *>(QStringLiteral("icon"));
+        auto *arrow = cell->findChild<ImageView *>(QStringLiteral("arrow"));
+        const int level = tree->levelForCellForItem(item);
+        title->setText(*static_cast<QString *>(item));
+        title->move(level * 20 + 44, 0);
+        icon->setImage({});
+        arrow->setImage({});
+        title->setTextColor(Qt::white);
+        cell->layer()->clearGradient();
+        if (level > 0) {
+            cell->setBackgroundColor(QColor(30, 30, 30));
+            return;
+        }
+        const Node &root = roots.at(rootIndex(item));
+        const bool isSelected = item == selected;
+        icon->setImageNamed(isSelected ? root.lit : root.dim);
+        if (isSelected) {
+            cell->layer()->setGradient(QColor(204, 204, 204), QColor(182, 182, 182));
+            title->setTextColor(QColor(85, 85, 85));
+            arrow->setImageNamed(tree->isCellForItemExpanded(item) ? QStringLiteral("arrow-down")
+                                                                   : QStringLiteral("arrow-right_Gray"));
+        } else {
+            cell->layer()->setGradient(QColor(70, 68, 68), QColor(29, 29, 29));
+            arrow->setImageNamed(QStringLiteral("arrow-right"));
+        }
+    }
+    TableViewCell *cellForItem(TreeView *tree, TreeItem item) override
+    {
+        TableViewCell *cell = tree->dequeueReusableCellWithIdentifier(QStringLiteral("RATableViewCell"));
+        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        style(cell, tree, item);
+        return cell;
+    }
+    bool canEditRowForItem(TreeView *, TreeItem) override { return true; }
+    bool shouldExpandRowForItem(TreeView *tree, TreeItem item) override { return tree->levelForCellForItem(item) == 0; }
+    void didSelectRowForItem(TreeView *tree, TreeItem item) override
+    {
+        if (tree->levelForCellForItem(item) != 0 || item == selected)
+            return;
+        QString *old = selected;
+        selected = static_cast<QString *>(item);
+        tree->collapseRowForItem(old, TreeView::RowAnimation::Automatic);
+        if (TableViewCell *cell = tree->cellForItem(old))
+            style(cell, tree, old);
+    }
+    void willExpandRowForItem(TreeView *tree, TreeItem item) override
+    {
+        if (TableViewCell *cell = tree->cellForItem(item)) {
+            cell->layer()->setGradient(QColor(204, 204, 204), QColor(182, 182, 182));
+            cell->findChild<Label *>(QStringLiteral("title"))->setTextColor(QColor(85, 85, 85));
+            cell->findChild<ImageView *>(QStringLiteral("arrow"))->setImageNamed(QStringLiteral("arrow-down"));
+            cell->findChild<ImageView *>(QStringLiteral("icon"))->setImageNamed(roots.at(rootIndex(item)).lit);
+        }
+    }
+};
+
+TableViewCell *makeMenuCell()
+{
+    auto *cell = new TableViewCell;
+    auto *icon = new ImageView(cell->contentView());
+    icon->setObjectName(QStringLiteral("icon"));
+    icon->setGeometry(10, 10, 24, 24);
+    icon->layer()->setCornerRadius(5);
+    icon->layer()->setMasksToBounds(true);
+    auto *title = new Label(cell->contentView());
+    title->setObjectName(QStringLiteral("title"));
+    title->resize(180, 44);
+    title->setFont(Font::named(QStringLiteral("HelveticaNeue"), 15));
+    auto *arrow = new ImageView(cell->contentView());
+    arrow->setObjectName(QStringLiteral("arrow"));
+    arrow->setGeometry(228, 10, 24, 24);
+    return cell;
+}
+
+class MenuScreen : public ViewController
+{
+public:
+    MenuTree menu;
+    TreeView *tree = nullptr;
+
+protected:
+    void viewDidLoad() override
+    {
+        static_cast<View *>(view())->setBackgroundColor(QColor(36, 36, 36));
+        tree = new TreeView(view());
+        tree->setGeometry(0, 0, 256, view()->height());
+        tree->registerClass(QStringLiteral("RATableViewCell"), makeMenuCell);
+        tree->setDelegate(&menu);
+        tree->setDataSource(&menu);
+        tree->setBackgroundColor(QColor(36, 36, 36));
+        tree->expandRowForItem(menu.selected, false, TreeView::RowAnimation::Automatic);
+    }
+};
+
+// The routine editor's exercise rows.
+class ExerciseRows : public TableViewDataSource, public TableViewDelegate
+{
+public:
+    QStringList names = {QStringLiteral("Push Ups"), QStringLiteral("Squats"), QStringLiteral("Lunges"),
+                         QStringLiteral("Crunches"), QStringLiteral("Burpees")};
+    QStringList codes = {QStringLiteral("12 Reps"), QStringLiteral("1MIN30SEC"), QString(), QStringLiteral("20 Reps"),
+                         QStringLiteral("8 Reps")};
+    int numberOfRowsInSection(TableView *, int) override { return int(names.size()); }
+    TableViewCell *cellForRowAtIndexPath(TableView *table, const IndexPath &indexPath) override
+    {
+        TableViewCell *cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("CreateCustomRoutinesTableViewCell"));
+        cell->setBackgroundColor(QColor(12, 155, 199));
+        cell->imageView()->setImage(Image::named(QStringLiteral("pushups")));
+        cell->findChild<Label *>(QStringLiteral("exName"))->setText(names.at(indexPath.row()));
+        cell->findChild<Label *>(QStringLiteral("numberOfReps"))->setText(codes.at(indexPath.row()));
+        return cell;
+    }
+    void moveRowAtIndexPath(TableView *, const IndexPath &from, const IndexPath &to) override
+    {
+        names.move(from.row(), to.row());
+        codes.move(from.row(), to.row());
+    }
+};
+
+TableViewCell *makeExerciseCell()
+{
+    auto *cell = new TableViewCell;
+    auto *name = new Label(cell->contentView());
+    name->setObjectName(QStringLiteral("exName"));
+    name->setGeometry(52, 0, 160, 40);
+    name->setTextColor(Qt::white);
+    auto *reps = new Label(cell->contentView());
+    reps->setObjectName(QStringLiteral("numberOfReps"));
+    reps->setGeometry(210, 0, 100, 40);
+    reps->setTextColor(Qt::white);
+    reps->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return cell;
+}
+
+void shotsOfTables()
+{
+    Animation::setScale(0);
+    {
+        Window window;
+        auto *screen = new MenuScreen;
+        window.setRootViewController(screen);
+        window.makeKeyAndVisible();
+        save(&window, QStringLiteral("13-tree"));
+        QTest::mouseClick(screen->tree->cellForItem(&screen->menu.roots[2].name), Qt::LeftButton, {}, QPoint(100, 22));
+        save(&window, QStringLiteral("14-tree-accordion"));
+        TableView *table = screen->tree->tableView();
+        const QPoint row = table->rectForRowAtIndexPath({0, 4}).center();
+        Touch::drag(table, row, row - QPoint(120, 0));
+        save(&window, QStringLiteral("15-tree-swipe"));
+    }
+    Window window;
+    auto *screen = new ViewController;
+    screen->setTitle(QStringLiteral("Custom Workouts"));
+    window.setRootViewController(new NavigationController(screen));
+    window.makeKeyAndVisible();
+    static ExerciseRows rows;
+    auto *table = new ReorderTableView(screen->view());
+    table->setGeometry(0, 100, 320, 200);
+    table->setRowHeight(40);
+    table->registerClass(QStringLiteral("CreateCustomRoutinesTableViewCell"), makeExerciseCell);
+    table->setDelegate(&rows);
+    table->setDataSource(&rows);
+    table->show();
+    save(&window, QStringLiteral("16-table"));
+    Touch::press(table, QPoint(100, 20));
+    wait(int(ReorderTableView::LongPressSeconds * 1000) + 200);
+    Touch::move(table, QPoint(100, 70), 4);
+    save(&window, QStringLiteral("17-table-lifted"));
+    Touch::release(table, QPoint(100, 70));
+    Touch::drag(table, QPoint(250, 140), QPoint(150, 140));
+    save(&window, QStringLiteral("18-table-swipe"));
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -464,5 +737,6 @@ int main(int argc, char **argv)
     wait(80);
     save(&window, QStringLiteral("10-right-panel-sliding"));
     shotsOfControls();
+    shotsOfTables();
     return 0;
 }
