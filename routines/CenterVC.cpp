@@ -17,6 +17,7 @@
 #include "LoadingAnimation.h"
 #include "ManagedObjectContext.h"
 #include "NavigationController.h"
+#include "NewRoutines.h"
 #include "NotificationCenter.h"
 #include "PanelButtons.h"
 #include "Pozitions.h"
@@ -24,11 +25,6 @@
 #include "SeedImport.h"
 #include "Sets.h"
 #include "StringTable.h"
-
-#if __has_include("NewRoutines.h")
-#include "NewRoutines.h"
-#define CENTER_HAS_PLAYER 1
-#endif
 
 #include <QEvent>
 #include <QTimer>
@@ -321,16 +317,12 @@ CollectionViewCell *CenterVC::cellForItemAtIndexPath(CollectionView *collectionV
 
 void CenterVC::didSelectItemAtIndexPath(CollectionView *, const IndexPath &indexPath)
 {
-#ifdef CENTER_HAS_PLAYER
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
     auto *player = new NewRoutines;
     player->setObiectRutina(m_arrayOfObjectsToShowOnScreen.value(indexPath.row()));
-    if (NavigationController *navigation = navigationController())
-        navigation->pushViewController(player, true);
-    else
-        player->deleteLater();
-#else
-    Q_UNUSED(indexPath)
-#endif
+    navigation->pushViewController(player, true);
 }
 
 void CenterVC::didpressedLikeonRoutine(Cells *cell, Routine *routine, const IndexPath &)

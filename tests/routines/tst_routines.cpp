@@ -12,15 +12,12 @@
 #include "Label.h"
 #include "LoadingAnimation.h"
 #include "NavigationItem.h"
+#include "NewRoutines.h"
 #include "NotificationCenter.h"
 #include "PanelButtons.h"
 #include "RoutinesFixture.h"
 #include "SidePanelController.h"
 
-#if __has_include("NewRoutines.h")
-#include "NewRoutines.h"
-#define TEST_HAS_PLAYER 1
-#endif
 
 #include <QtTest>
 
@@ -498,7 +495,6 @@ void TestRoutines::cardReportsItsButtonsToItsDelegateOnly()
 
 void TestRoutines::tappedCardOpensThePlayer()
 {
-#ifdef TEST_HAS_PLAYER
     m_fixture.start();
     RoutinesFixture::addRoutine({.id = 1});
     RoutinesFixture::addRoutine({.id = 2});
@@ -507,9 +503,6 @@ void TestRoutines::tappedCardOpensThePlayer()
     auto *player = qobject_cast<NewRoutines *>(m_fixture.navigation()->topViewController());
     QVERIFY(player);
     QCOMPARE(player->obiectRutina(), CoreDataHelper::getRoutineWithID(2));
-#else
-    QSKIP("The workout player screen is not part of this build yet.");
-#endif
 }
 
 void TestRoutines::panelButtonsSizeAndToggleThePanels()

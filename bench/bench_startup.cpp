@@ -1,0 +1,177 @@
+// The app's start as a person sees it. Each run is a new process of this program that
+// starts the app exactly as its main does, on its own data root, and reports when the
+// main screen draws; the parent times every report from the moment it started the
+// process. Measured: with a seeded store, process start to the main screen's first
+// frame; on a first start, the same to the cover's first frame and to the list's, and
+// the import between them.
+//
+//   xvfb-run -a build/bench/bench_startup [runs]      (default 7 runs of each kind)
+//
+// Without a display the children draw offscreen (and say so).
+#include "Application.h"
+#include "CenterVC.h"
+#include "FileLocations.h"
+#include "NavigationController.h"
+#include "Services.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+const char childFlag[] = "--child";
+
+// Prints "cover" when the cover first reaches the screen and "list" (then quits) when
+// the main screen first draws its cards uncovered.
+class FrameReporter : public QObject
+{
+public:
+    explicit FrameReporter(CenterVC *screen)
+        : m_screen(screen)
+    {
+        if (screen->imageViewOf())
+            screen->imageViewOf()->installEventFilter(this);
+        screen->myCollectionView()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        ImageView *cover = m_screen->imageViewOf();
+        const bool covered = cover && cover->isVisible();
+        if (watched == cover && !m_coverSeen) {
+            m_coverSeen = true;
+            report("cover");
+        } else if (watched == m_screen->myCollectionView() && !covered && !m_listSeen
+                   && m_screen->myCollectionView()->numberOfItemsInSection(0) > 0) {
+            m_listSeen = true;
+            report("list");
+            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    static void report(const char *what)
+    {
+        std::printf("%s\n", what);
+        std::fflush(stdout);
+    }
+
+    CenterVC *m_screen;
+    bool m_coverSeen = false;
+    bool m_listSeen = false;
+};
+
+int runChild(int argc, char *argv[], const QString &dataRoot)
+{
+    QApplication app(argc, argv);
+    FileLocations::setDataRoot(dataRoot);
+    UrlOpener::setHandler([](const QUrl &) { return true; });
+    Application application;
+    application.launch();
+    auto *navigation = qobject_cast<NavigationController *>(application.root()->centerPanel());
+    FrameReporter reporter(qobject_cast<CenterVC *>(navigation->topViewController()));
+    return app.exec();
+}
+
+struct Start
+{
+    double cover = -1;
+    double list = -1;
+};
+
+// Starts one child on the data root and times its reports.
+Start timeStart(const QString &program, const QString &dataRoot)
+{
+    QProcess child;
+    child.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    child.start(program, {QString::fromLatin1(childFlag), dataRoot});
+    Start start;
+    QByteArray pending;
+    while (start.list < 0 && child.waitForReadyRead(30000)) {
+        const double now = double(timer.nsecsElapsed()) / 1e6;
+        pending += child.readAllStandardOutput();
+        while (pending.contains('\n')) {
+            const qsizetype end = pending.indexOf('\n');
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            if (line == "cover")
+                start.cover = now;
+            else if (line == "list")
+                start.list = now;
+        }
+    }
+    if (!child.waitForFinished(30000))
+        child.kill();
+    return start;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void printLine(const char *label, const std::vector<double> &values)
+{
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    std::printf("%-44s median %7.1f ms  (min %.1f, max %.1f)\n", label, median(values), *low, *high);
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc >= 3 && qstrcmp(argv[1], childFlag) == 0)
+        return runChild(argc, argv, QString::fromLocal8Bit(argv[2]));
+
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        std::printf("no display: the app draws offscreen\n");
+    }
+    const QString program = QString::fromLocal8Bit(argv[0]);
+
+    std::vector<double> firstCover, firstList, imports, seeded;
+    QTemporaryDir work;
+    QString seededRoot;
+    for (int i = 0; i < runs; ++i) {
+        const QString root = work.filePath(QStringLiteral("fresh-%1").arg(i));
+        QDir().mkpath(root);
+        const Start start = timeStart(program, root);
+        if (start.cover < 0 || start.list < 0) {
+            std::fprintf(stderr, "first start %d did not report both frames\n", i);
+            return 1;
+        }
+        firstCover.push_back(start.cover);
+        firstList.push_back(start.list);
+        imports.push_back(start.list - start.cover);
+        seededRoot = root;
+    }
+    for (int i = 0; i < runs; ++i) {
+        const Start start = timeStart(program, seededRoot);
+        if (start.list < 0 || start.cover >= 0) {
+            std::fprintf(stderr, "seeded start %d did not show the list at once\n", i);
+            return 1;
+        }
+        seeded.push_back(start.list);
+    }
+
+    std::printf("%d runs of each kind\n", runs);
+    printLine("seeded store: start to first frame", seeded);
+    printLine("first start: start to the cover's frame", firstCover);
+    printLine("first start: start to the list's frame", firstList);
+    printLine("first start: import (cover frame to list)", imports);
+    return 0;
+}
