@@ -26,6 +26,7 @@
 #include "PickerViewDelegate.h"
 #include "SegmentedControl.h"
 #include "TableViewDataSource.h"
+#include "TooltipSequence.h"
 #include "TableViewDelegate.h"
 #include "Touch.h"
 #include "TreeView.h"
@@ -630,6 +631,22 @@ void shotsOfTables()
     Touch::release(table, QPoint(100, 70));
     Touch::drag(table, QPoint(250, 140), QPoint(150, 140));
     save(&window, QStringLiteral("18-table-swipe"));
+    QTest::mouseClick(table, Qt::LeftButton, {}, QPoint(10, 10));
+
+    auto *tooltips = new TooltipSequence(screen->view());
+    tooltips->addTooltip(table,
+                         QStringLiteral("You have to add how many reps or time to each exercise you added. Tap on "
+                                        "every exercise and add reps/time!"),
+                         TooltipSequence::ArrowDirection::Up, 260);
+    tooltips->addTooltip(table,
+                         QStringLiteral("If you change your mind with one of the exercise just swipe Left and Delete It."),
+                         TooltipSequence::ArrowDirection::Down, 260);
+    tooltips->setShowsBackdrop(true);
+    tooltips->showNextTooltip();
+    save(&window, QStringLiteral("19-tooltip-below"));
+    tooltips->showNextTooltip();
+    save(&window, QStringLiteral("20-tooltip-above"));
+    tooltips->showNextTooltip();
 }
 } // namespace
 
