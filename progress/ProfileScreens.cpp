@@ -1,0 +1,85 @@
+#include "ProfileScreens.h"
+
+#include "Button.h"
+#include "Device.h"
+#include "User.h"
+
+namespace ProfileScreens {
+
+namespace {
+constexpr double padScale = 1.5;
+constexpr int padTop = 60;
+constexpr int barHeight = 64;
+} // namespace
+
+void styleGradient(Button *button, const QColor &top, const QColor &bottom)
+{
+    button->layer()->setGradient(top, bottom);
+    button->layer()->setCornerRadius(buttonCornerRadius);
+    button->layer()->setMasksToBounds(true);
+    button->setTitleColor(Qt::white);
+}
+
+QStringList numberTexts(int first, int last)
+{
+    QStringList texts;
+    for (int n = first; n <= last; ++n)
+        texts.append(QString::number(n));
+    return texts;
+}
+
+QString joined(const QString &whole, const QString &decimals)
+{
+    return QStringLiteral("%1.%2").arg(whole, decimals);
+}
+
+QString metricHeightText(const QString &metres, const QString &centimetres)
+{
+    if (centimetres.toInt() < 10)
+        return QStringLiteral("%1.0%2").arg(metres, centimetres);
+    return joined(metres, centimetres);
+}
+
+QRect frame(int x, int y, int width, int height)
+{
+    if (!Device::isPad())
+        return {x, y, width, height};
+    const int left = (viewSize().width() - int(320 * padScale)) / 2;
+    return QRect(left + int(x * padScale), padTop + int(y * padScale), int(width * padScale), int(height * padScale));
+}
+
+double fontSize(double phoneSize)
+{
+    return Device::isPad() ? phoneSize * padScale : phoneSize;
+}
+
+QSize viewSize()
+{
+    const QSize screen = Device::screenSize();
+    return {screen.width(), screen.height() - barHeight};
+}
+
+bool isShortScreen()
+{
+    return Device::screenSize().height() == shortPhoneHeight;
+}
+
+QVariantList history(User *user, const QByteArray &archive)
+{
+    if (!user)
+        return {};
+    return user->transformNSDataToNSArray(archive).value_or(QVariantList());
+}
+
+QString lastText(User *user, const QByteArray &archive)
+{
+    const QVariantList entries = history(user, archive);
+    return entries.isEmpty() ? QString() : entries.last().toString();
+}
+
+QString graphDateLabel(const QDateTime &date)
+{
+    return date.toLocalTime().toString(QStringLiteral("MM/dd"));
+}
+
+} // namespace ProfileScreens

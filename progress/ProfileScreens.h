@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QRect>
+#include <QStringList>
+
+class Button;
+class User;
+
+// What the profile, weight and body screens share: their colours, the button look,
+// number lists for the wheels, where a view goes on a phone or a tablet, and the
+// texts they read from the stored user.
+namespace ProfileScreens {
+
+inline const QColor darkButtonTop{56, 56, 56};
+inline const QColor darkButtonBottom{39, 39, 39};
+inline const QColor redButtonTop{196, 112, 112};
+inline const QColor redButtonBottom{165, 62, 62};
+inline const QColor greenButtonTop{156, 193, 138};
+inline const QColor greenButtonBottom{139, 175, 121};
+inline const QColor fieldBackground{54, 53, 53};
+inline const QColor placeholderColor{45, 255, 234, int(0.65 * 255 + 0.5)};
+inline const QColor graphBlue{0, 140, 255};
+inline const QColor darkBackground{36, 36, 36};
+inline constexpr double buttonCornerRadius = 5;
+inline constexpr int shortPhoneHeight = 480;
+
+// The two-colour gradient under the title, corners of 5 points, clipped.
+void styleGradient(Button *button, const QColor &top, const QColor &bottom);
+
+// "%d" of every number from first to last.
+QStringList numberTexts(int first, int last);
+
+// "%@.%@": a whole number and its decimals.
+QString joined(const QString &whole, const QString &decimals);
+// A metric height as one text: 1.05 for 1 m 5 cm, 1.80 for 1 m 80 cm.
+QString metricHeightText(const QString &metres, const QString &centimetres);
+
+// A frame of the phone's layout; on a tablet the layout is drawn half as large again,
+// centred across the screen.
+QRect frame(int x, int y, int width, int height);
+double fontSize(double phoneSize);
+// The view under the bar on this device.
+QSize viewSize();
+// A phone with the 3.5-inch screen.
+bool isShortScreen();
+
+// A history of the user record as a list (empty for no user or no history).
+QVariantList history(User *user, const QByteArray &archive);
+// The last text of a history, or a null text.
+QString lastText(User *user, const QByteArray &archive);
+
+// "MM/dd" in the device's calendar and time zone.
+QString graphDateLabel(const QDateTime &date);
+
+} // namespace ProfileScreens
