@@ -97,6 +97,10 @@ void TestCrash::killedWhileSavingKeepsEverySuccessfulSave()
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QLatin1String(childSwitch), path});
         QVERIFY2(child.waitForStarted(), qPrintable(context));
+        // Under load a child can take longer to start than the longest wait: every
+        // other kill first waits for its first reported save, so it surely meets the loop.
+        if (run % 2 == 1)
+            child.waitForReadyRead(30000);
         // Anywhere from start-up (the store being made) to deep in the saving loop.
         QTest::qSleep(int(random.bounded(5, 250)));
         child.kill();
