@@ -14,6 +14,9 @@
 #include "ImageView.h"
 #include "InnerShadow.h"
 #include "Label.h"
+#include "LineGraphDataSource.h"
+#include "LineGraphDelegate.h"
+#include "LineGraphView.h"
 #include "LoadingAnimation.h"
 #include "NavigationBar.h"
 #include "NavigationController.h"
@@ -648,6 +651,74 @@ void shotsOfTables()
     save(&window, QStringLiteral("20-tooltip-above"));
     tooltips->showNextTooltip();
 }
+
+class WeightHistory : public LineGraphDataSource
+{
+public:
+    QList<double> values;
+    QStringList labels;
+    int numberOfPointsInLineGraph(LineGraphView *) override { return int(values.size()); }
+    double valueForPointAtIndex(LineGraphView *, int index) override { return values.at(index); }
+    QString labelOnXAxisForIndex(LineGraphView *, int index) override { return labels.at(index); }
+};
+
+LineGraphView *makeGraph(QWidget *parent, WeightHistory *history)
+{
+    auto *graph = new LineGraphView(parent);
+    graph->setCurvedLine(true);
+    graph->setReferenceLinesOnXAxis(true);
+    graph->setReferenceLinesOnYAxis(true);
+    graph->setYAxisReferenceLineDashPattern({2, 2});
+    graph->setReferenceAxisFrame(true);
+    graph->setPointColor(QColor(234, 234, 234));
+    graph->setPointSize(10);
+    graph->setLineColor(Qt::white);
+    graph->setLineWidth(3);
+    graph->setLineAlpha(1);
+    graph->setTopColor(QColor(0, 140, 255));
+    graph->setBottomColor(QColor(0, 140, 255));
+    QColor clear = Qt::white;
+    clear.setAlpha(0);
+    graph->setBottomGradient({{0, Qt::white}, {1, clear}});
+    graph->setBackgroundColor(QColor(0, 140, 255));
+    graph->setTouchReportEnabled(true);
+    graph->setPopUpReportEnabled(true);
+    graph->setYAxisLabelsShown(true);
+    graph->setAutoScaleYAxis(true);
+    graph->setFormatStringForValues(QStringLiteral("%.1f"));
+    graph->setEntryAnimation(LineGraphView::EntryAnimation::Fade);
+    graph->setDataSource(history);
+    return graph;
+}
+
+void shotsOfGraphs()
+{
+    Animation::setScale(0);
+    Window window;
+    auto *screen = new ViewController;
+    screen->setTitle(QStringLiteral("Weight Progress"));
+    window.setRootViewController(new NavigationController(screen));
+    static_cast<View *>(screen->view())->setBackgroundColor(QColor(36, 36, 36));
+    static WeightHistory weights;
+    weights.values = {82.4, 81.5, 83.0, 80.2, 79.5, 78.0, 78.6};
+    weights.labels = {QStringLiteral("01/05"), QStringLiteral("01/19"), QStringLiteral("02/02"),
+                      QStringLiteral("02/16"), QStringLiteral("03/01"), QStringLiteral("03/15"),
+                      QStringLiteral("03/29")};
+    auto *graph = makeGraph(screen->view(), &weights);
+    graph->setGeometry(0, 20, 320, 230);
+    static WeightHistory single;
+    single.values = {101.6};
+    single.labels = {QStringLiteral("03/03")};
+    auto *one = makeGraph(screen->view(), &single);
+    one->setGeometry(0, 270, 320, 200);
+    window.makeKeyAndVisible();
+    save(&window, QStringLiteral("21-graph"));
+    Touch::press(graph, graph->positionOfPointAtIndex(3).toPoint());
+    Touch::press(one, one->positionOfPointAtIndex(0).toPoint());
+    save(&window, QStringLiteral("22-graph-touched"));
+    Touch::release(graph, graph->positionOfPointAtIndex(3).toPoint());
+    Touch::release(one, one->positionOfPointAtIndex(0).toPoint());
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -755,5 +826,6 @@ int main(int argc, char **argv)
     save(&window, QStringLiteral("10-right-panel-sliding"));
     shotsOfControls();
     shotsOfTables();
+    shotsOfGraphs();
     return 0;
 }
