@@ -1,0 +1,165 @@
+#include "Left.h"
+
+#include "CenterVC.h"
+#include "NotificationCenter.h"
+#include "SidePanelController.h"
+#include "StringTable.h"
+#include "View.h"
+
+const QString Left::newRoutineNotification = QStringLiteral("New Routine12");
+
+Left::Left(QObject *parent)
+    : SideMenu(parent)
+{
+    m_clearsBackgroundOnOldSystems = true;
+}
+
+Left::~Left()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void Left::viewDidLoad()
+{
+    difficultyRoutines = {localized(QStringLiteral("All Routines")), localized(QStringLiteral("Easy Routines")),
+                          localized(QStringLiteral("Medium Routines")), localized(QStringLiteral("Hard Routines"))};
+    // The stored category titles, untranslated: they are what the main screen looks up.
+    musclesRoutines = {
+        QStringLiteral("Abs Routines"),        QStringLiteral("Arms Routines"),
+        QStringLiteral("Back Routines"),       QStringLiteral("Cardio Routines"),
+        QStringLiteral("Chest Routines"),      QStringLiteral("Full Body Routines"),
+        QStringLiteral("Leg Routines"),        QStringLiteral("Triceps Routines"),
+        QStringLiteral("Upper Body Routines"), QStringLiteral("Biceps Routines"),
+        QStringLiteral("Core Routines"),       QStringLiteral("Shoulders Routines"),
+        QStringLiteral("Upper Back Routines"), QStringLiteral("Trapezius Routines"),
+        QStringLiteral("Legs Routines"),       QStringLiteral("Front Lever Routines"),
+    };
+    loadData();
+    static_cast<View *>(view())->setBackgroundColor(menuBackground);
+    const double width = sidePanelController() ? sidePanelController()->leftVisibleWidth() : view()->width();
+    setUpTreeView(QRect(0, 0, int(width), view()->height()));
+}
+
+void Left::viewWillAppear(bool animated)
+{
+    Q_UNUSED(animated)
+    SideMenu::viewWillAppear(true);
+}
+
+void Left::loadData()
+{
+    auto node = [](const QString &key, const QList<RADataObjectPtr> &children = {}) {
+        return RADataObject::dataObjectWithName(localized(key), children);
+    };
+    const RADataObjectPtr workouts = node(QStringLiteral("Workouts"),
+                                          {node(QStringLiteral("All Routines")), node(QStringLiteral("My Workouts")),
+                                           node(QStringLiteral("Favorites"))});
+    const RADataObjectPtr create = node(QStringLiteral("Create"), {node(QStringLiteral("Custom Workouts"))});
+    const RADataObjectPtr difficulty = node(QStringLiteral("Workouts By Difficulty"),
+                                            {node(QStringLiteral("All Routines")), node(QStringLiteral("Easy Routines")),
+                                             node(QStringLiteral("Medium Routines")), node(QStringLiteral("Hard Routines"))});
+    QList<RADataObjectPtr> muscles;
+    for (const QString &title : std::as_const(musclesRoutines))
+        muscles += node(title);
+    const RADataObjectPtr byMuscles = node(QStringLiteral("Workouts By Muscles"), muscles);
+
+    data = {workouts, create, difficulty, byMuscles};
+    selectedItem = workouts;
+
+    m_icons = {
+        {workouts->name, {QStringLiteral("GymIcon"), QStringLiteral("GymIcon_No")}},
+        {create->name, {QStringLiteral("create"), QStringLiteral("create_No")}},
+        {difficulty->name, {QStringLiteral("difficultyLevel"), QStringLiteral("difficultyLevel_No")}},
+        {byMuscles->name, {QStringLiteral("muscle2"), QStringLiteral("muscle3")}},
+    };
+}
+
+void Left::didSelectRowForItem(MenuTreeView *, RADataObject *item)
+{
+    handleTap(item);
+}
+
+void Left::handleTap(RADataObject *item)
+{
+    MenuTreeView *tree = treeView();
+    if (!tree || !item)
+        return;
+    const RADataObjectPtr node = tree->sharedItem(item);
+    const int level = tree->levelForCellForItem(item);
+    int position = 0;
+    if (level == 1) {
+        if (const RADataObjectPtr parent = tree->parentForItem(item)) {
+            for (int i = 0; i < parent->children.size(); ++i) {
+                if (parent->children[i]->name == item->name) {
+                    position = i;
+                    break;
+                }
+            }
+        }
+    }
+
+    accordionStep(item);
+
+    const QString name = item->name;
+    bool matched = false;
+    for (const QString &key : {QStringLiteral("All Routines"), QStringLiteral("My Workouts"), QStringLiteral("Favorites")}) {
+        if (name == localized(key)) {
+            showCategory(localized(key));
+            matched = true;
+            break;
+        }
+    }
+    if (!matched && name == localized(QStringLiteral("Custom Workouts"))) {
+        if (!m_observesNewRoutines) {
+            m_observesNewRoutines = true;
+            NotificationCenter::defaultCenter().addObserver(this, newRoutineNotification, nullptr,
+                                                            [this](const Notification &) { afterAddingNewRoutine(); });
+        }
+        goToCreateCustomRoutines();
+    } else if (!matched && level >= 1) {
+        if (name == localized(QStringLiteral("Medium Routines")) || name == localized(QStringLiteral("Hard Routines"))
+            || name == localized(QStringLiteral("Easy Routines"))) {
+            showCategory(name);
+        } else {
+            showCategory(musclesRoutines.value(position));
+        }
+    }
+
+    if (level == 0 && node)
+        selectedItem = node;
+}
+
+void Left::showCategory(const QString &category)
+{
+    auto *center = new CenterVC;
+    center->setCategory(category);
+    putInCenter(center);
+}
+
+void Left::goToCreateCustomRoutines()
+{
+    // The custom-routine editor opens here once it is part of the app.
+}
+
+void Left::afterAddingNewRoutine()
+{
+    MenuTreeView *tree = treeView();
+    const RADataObjectPtr first = data.value(0);
+    if (!tree || !first)
+        return;
+    handleTap(first.data());
+    if (RATableViewCell *cell = tree->cellForItem(first.data()))
+        applySelectedLook(cell, first->name);
+    tree->expandRowForItem(first.data());
+    showCategory(localized(QStringLiteral("My Workouts")));
+}
+
+void Left::myRoutines()
+{
+    showCategory(localized(QStringLiteral("My Workouts")));
+}
+
+void Left::favRoutines()
+{
+    showCategory(localized(QStringLiteral("Favorites")));
+}

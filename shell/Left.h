@@ -1,0 +1,41 @@
+#pragma once
+
+#include "SideMenu.h"
+
+#include <QStringList>
+
+// The left side panel: the way through the routine catalogue. Its lists put a new main
+// screen with a category title into the centre panel; "Custom Workouts" opens the
+// custom-routine editor, after which every saved custom routine brings up the user's
+// own routines.
+class Left : public SideMenu
+{
+    Q_OBJECT
+
+public:
+    explicit Left(QObject *parent = nullptr);
+    ~Left() override;
+
+    QStringList musclesRoutines;
+    QStringList difficultyRoutines;
+
+    void loadData();
+    void goToCreateCustomRoutines();
+    void afterAddingNewRoutine();
+    void myRoutines();
+    void favRoutines();
+
+    void didSelectRowForItem(MenuTreeView *treeView, RADataObject *item) override;
+
+    static const QString newRoutineNotification;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    void handleTap(RADataObject *item);
+    void showCategory(const QString &category);
+
+    bool m_observesNewRoutines = false;
+};

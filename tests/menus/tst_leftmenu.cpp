@@ -1,0 +1,283 @@
+#include "Left.h"
+#include "MenusFixture.h"
+#include "NotificationCenter.h"
+#include "RADataObject.h"
+
+#include <QtTest>
+
+namespace {
+const QColor plainTop(70, 68, 68);
+const QColor selectedTop(204, 204, 204);
+const QColor selectedTitle(85, 85, 85);
+
+const QStringList workoutsOpen = {"Workouts", "All Routines", "My Workouts", "Favorites", "Create",
+                                  "Workouts By Difficulty", "Workouts By Muscles"};
+}
+
+class LeftMenuTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    MenusFixture m_fixture;
+    Left *m_left = nullptr;
+
+    MenuTreeView *openLeft(double width = 260)
+    {
+        m_left = new Left;
+        SidePanelController *container = m_fixture.show(m_left, nullptr);
+        container->setLeftFixedWidth(width);
+        container->toggleLeftPanel();
+        return m_left->treeView();
+    }
+    QString centerCategory() const
+    {
+        auto *center = qobject_cast<CenterVC *>(m_fixture.centerScreen());
+        return center ? center->category() : QStringLiteral("<none>");
+    }
+
+private slots:
+    void cleanup() { m_fixture.stop(); }
+
+    void nodesKeepTheirChildrenInFrontFirstOrder()
+    {
+        auto root = RADataObject::dataObjectWithName("root", {RADataObject::dataObjectWithName("a")});
+        const QList<RADataObjectPtr> before = root->children;
+        root->addChild(RADataObject::dataObjectWithName("b"));
+        QCOMPARE(root->children.size(), 2);
+        QCOMPARE(root->children.first()->name, QString("b"));
+        QCOMPARE(before.size(), 1);
+        root->removeChild(root->children.last().data());
+        QCOMPARE(root->children.size(), 1);
+        QCOMPARE(root->children.first()->name, QString("b"));
+        QVERIFY(RADataObject::dataObjectWithName("leaf")->children.isEmpty());
+    }
+
+    void firstOpeningShowsWorkoutsOpenInTheSelectedLook()
+    {
+        m_fixture.start();
+        MenuTreeView *tree = openLeft(260);
+        QVERIFY(tree);
+        QCOMPARE(tree->geometry(), QRect(0, 0, 260, m_left->view()->height()));
+        QCOMPARE(MenusFixture::rowNames(tree), workoutsOpen);
+        QCOMPARE(m_left->selectedItem->name, QString("Workouts"));
+        QVERIFY(tree->separatorsHidden());
+
+        const auto selected = MenusFixture::look(MenusFixture::cell(tree, "Workouts"));
+        QCOMPARE(selected.gradientTop, selectedTop);
+        QCOMPARE(selected.title, selectedTitle);
+        QCOMPARE(selected.icon, QString("GymIcon"));
+        QCOMPARE(selected.arrow, QString("arrow-down"));
+
+        const QList<QPair<QString, QString>> plainRoots = {
+            {"Create", "create_No"}, {"Workouts By Difficulty", "difficultyLevel_No"}, {"Workouts By Muscles", "muscle3"}};
+        for (const auto &[name, icon] : plainRoots) {
+            const auto plain = MenusFixture::look(MenusFixture::cell(tree, name));
+            QCOMPARE(plain.gradientTop, plainTop);
+            QCOMPARE(plain.title, QColor(Qt::white));
+            QCOMPARE(plain.icon, icon);
+            QCOMPARE(plain.arrow, QString("arrow-right"));
+        }
+        RATableViewCell *child = MenusFixture::cell(tree, "My Workouts");
+        QVERIFY(!child->gradientLayer());
+        QCOMPARE(child->backgroundColor(), QColor(30, 30, 30));
+        QVERIFY(child->arrowName().isEmpty());
+        QVERIFY(child->iconName().isEmpty());
+        QCOMPARE(static_cast<View *>(m_left->view())->backgroundColor(), QColor(36, 36, 36));
+    }
+
+    void rowsAreIndentedAndSizedByIdiom_data()
+    {
+        QTest::addColumn<Device::Idiom>("idiom");
+        QTest::addColumn<int>("rootIndent");
+        QTest::addColumn<int>("childIndent");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("nib");
+        QTest::newRow("phone") << Device::Idiom::Phone << 44 << 64 << 44 << "RATableViewCell";
+        QTest::newRow("no idiom counts as phone") << Device::Idiom::Unspecified << 44 << 64 << 44 << "RATableViewCell";
+        QTest::newRow("tablet") << Device::Idiom::Pad << 90 << 135 << 88 << "RATableViewCell~Ipad";
+    }
+    void rowsAreIndentedAndSizedByIdiom()
+    {
+        QFETCH(Device::Idiom, idiom);
+        QFETCH(int, rootIndent);
+        QFETCH(int, childIndent);
+        QFETCH(int, height);
+        QFETCH(QString, nib);
+        Sandbox::Options options;
+        options.idiom = idiom;
+        m_fixture.start(options);
+        MenuTreeView *tree = openLeft();
+        RATableViewCell *root = MenusFixture::cell(tree, "Workouts");
+        RATableViewCell *child = MenusFixture::cell(tree, "Favorites");
+        QCOMPARE(root->distanceToLeft(), rootIndent);
+        QCOMPARE(child->distanceToLeft(), childIndent);
+        QCOMPARE(root->height(), height);
+        QCOMPARE(child->height(), height);
+        QCOMPARE(root->nibName(), nib);
+        QCOMPARE(root->imageView2()->geometry(), QRect(10, 10, 24, 24));
+        QCOMPARE(root->arrowRight()->geometry(), QRect(228, 10, 24, 24));
+        QCOMPARE(root->imageView2()->layer()->cornerRadius(), 5.0);
+    }
+
+    void tappingAnotherRootLeavesOnlyThatGroupOpen()
+    {
+        m_fixture.start();
+        MenuTreeView *tree = openLeft();
+        ViewController *centerBefore = m_fixture.centerScreen();
+        MenusFixture::tap(tree, "Create");
+        QCOMPARE(MenusFixture::rowNames(tree), QStringList({"Workouts", "Create", "Custom Workouts",
+                                                            "Workouts By Difficulty", "Workouts By Muscles"}));
+        QCOMPARE(m_left->selectedItem->name, QString("Create"));
+        const auto create = MenusFixture::look(MenusFixture::cell(tree, "Create"));
+        QCOMPARE(create.gradientTop, selectedTop);
+        QCOMPARE(create.icon, QString("create"));
+        QCOMPARE(create.arrow, QString("arrow-down"));
+        const auto workouts = MenusFixture::look(MenusFixture::cell(tree, "Workouts"));
+        QCOMPARE(workouts.gradientTop, plainTop);
+        QCOMPARE(workouts.title, QColor(Qt::white));
+        QCOMPARE(workouts.icon, QString("GymIcon_No"));
+        QCOMPARE(workouts.arrow, QString("arrow-right"));
+        // One gradient per root cell, however often it was restyled.
+        RATableViewCell *cell = MenusFixture::cell(tree, "Workouts");
+        int gradients = 0;
+        for (QObject *child : cell->children()) {
+            auto *view = qobject_cast<View *>(child);
+            if (view && view->layer()->hasGradient())
+                ++gradients;
+        }
+        QCOMPARE(gradients, 1);
+        // A root only opens or closes.
+        QCOMPARE(m_fixture.centerScreen(), centerBefore);
+        QCOMPARE(m_fixture.container()->state(), SidePanelController::State::LeftVisible);
+    }
+
+    void tappingTheSelectedRootClosesAndReopensIt()
+    {
+        m_fixture.start();
+        MenuTreeView *tree = openLeft();
+        MenusFixture::tap(tree, "Workouts");
+        QCOMPARE(MenusFixture::rowNames(tree).size(), 4);
+        auto closed = MenusFixture::look(MenusFixture::cell(tree, "Workouts"));
+        QCOMPARE(closed.gradientTop, selectedTop);
+        QCOMPARE(closed.arrow, QString("arrow-right_Gray"));
+        MenusFixture::tap(tree, "Workouts");
+        QCOMPARE(MenusFixture::rowNames(tree), workoutsOpen);
+        QCOMPARE(MenusFixture::look(MenusFixture::cell(tree, "Workouts")).arrow, QString("arrow-down"));
+    }
+
+    void childRowsOpenTheirList_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("occurrence");
+        QTest::addColumn<QString>("category");
+        QTest::newRow("all routines") << "" << "All Routines" << 0 << "All Routines";
+        QTest::newRow("my workouts") << "" << "My Workouts" << 0 << "My Workouts";
+        QTest::newRow("favorites") << "" << "Favorites" << 0 << "Favorites";
+        QTest::newRow("all routines by difficulty") << "Workouts By Difficulty" << "All Routines" << 0 << "All Routines";
+        QTest::newRow("easy") << "Workouts By Difficulty" << "Easy Routines" << 0 << "Easy Routines";
+        QTest::newRow("medium") << "Workouts By Difficulty" << "Medium Routines" << 0 << "Medium Routines";
+        QTest::newRow("hard") << "Workouts By Difficulty" << "Hard Routines" << 0 << "Hard Routines";
+        QTest::newRow("first muscle group") << "Workouts By Muscles" << "Abs Routines" << 0 << "Abs Routines";
+        QTest::newRow("last muscle group") << "Workouts By Muscles" << "Front Lever Routines" << 0
+                                           << "Front Lever Routines";
+    }
+    void childRowsOpenTheirList()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, row);
+        QFETCH(int, occurrence);
+        QFETCH(QString, category);
+        m_fixture.start();
+        MenuTreeView *tree = openLeft();
+        if (!group.isEmpty())
+            MenusFixture::tap(tree, group);
+        QPointer<ViewController> before = m_fixture.centerScreen();
+        const QString selectedBefore = m_left->selectedItem->name;
+        MenusFixture::tap(tree, row, occurrence);
+        QCOMPARE(centerCategory(), category);
+        QCOMPARE(m_fixture.container()->state(), SidePanelController::State::CenterVisible);
+        QTRY_VERIFY(!before);
+        // A child changes neither the selection nor the open group.
+        QCOMPARE(m_left->selectedItem->name, selectedBefore);
+        QVERIFY(tree->isCellForItemExpanded(m_left->selectedItem.data()));
+    }
+
+    void translatedRowsSendTheirTitles()
+    {
+        Sandbox::Options options;
+        options.pseudoTranslate = true;
+        m_fixture.start(options);
+        MenuTreeView *tree = openLeft();
+        QCOMPARE(MenusFixture::rowNames(tree).first(), QString("[Workouts]"));
+        MenusFixture::tap(tree, "[Workouts By Muscles]");
+        MenusFixture::tap(tree, "[Chest Routines]");
+        QCOMPARE(centerCategory(), QString("Chest Routines"));
+        m_fixture.container()->toggleLeftPanel();
+        MenusFixture::tap(tree, "[Workouts By Difficulty]");
+        MenusFixture::tap(tree, "[Easy Routines]");
+        QCOMPARE(centerCategory(), QString("[Easy Routines]"));
+        m_fixture.container()->toggleLeftPanel();
+        MenusFixture::tap(tree, "[Workouts]");
+        MenusFixture::tap(tree, "[Favorites]");
+        QCOMPARE(centerCategory(), QString("[Favorites]"));
+    }
+
+    void savedCustomRoutineShowsMyWorkoutsOnceAfterCustomWorkoutsTaps()
+    {
+        m_fixture.start();
+        MenuTreeView *tree = openLeft();
+        MenusFixture::tap(tree, "Create");
+        MenusFixture::tap(tree, "Custom Workouts");
+        MenusFixture::tap(tree, "Custom Workouts");
+        QCOMPARE(NotificationCenter::defaultCenter().observerCount(Left::newRoutineNotification), 1);
+
+        QPointer<ViewController> before = m_fixture.centerScreen();
+        NotificationCenter::defaultCenter().post(Left::newRoutineNotification);
+        QVERIFY(m_fixture.centerScreen() != before.data());
+        QCOMPARE(centerCategory(), QString("My Workouts"));
+        QCOMPARE(m_left->selectedItem->name, QString("Workouts"));
+        QCOMPARE(MenusFixture::rowNames(tree), workoutsOpen);
+        const auto workouts = MenusFixture::look(MenusFixture::cell(tree, "Workouts"));
+        QCOMPARE(workouts.gradientTop, selectedTop);
+        QCOMPARE(workouts.arrow, QString("arrow-down"));
+        QCOMPARE(MenusFixture::look(MenusFixture::cell(tree, "Create")).gradientTop, plainTop);
+    }
+
+    void customRoutineWithoutCustomWorkoutsTapChangesNothing()
+    {
+        m_fixture.start();
+        MenuTreeView *tree = openLeft();
+        MenusFixture::tap(tree, "Create");
+        ViewController *before = m_fixture.centerScreen();
+        NotificationCenter::defaultCenter().post(Left::newRoutineNotification);
+        QCOMPARE(m_fixture.centerScreen(), before);
+        QCOMPARE(m_left->selectedItem->name, QString("Create"));
+        QCOMPARE(MenusFixture::rowNames(tree),
+                 QStringList({"Workouts", "Create", "Custom Workouts", "Workouts By Difficulty", "Workouts By Muscles"}));
+    }
+
+    void swipeDeletionRemovesARowOrAGroup()
+    {
+        m_fixture.start();
+        MenuTreeView *tree = openLeft();
+        const QRect rect = tree->rectForItem(MenusFixture::row(tree, "My Workouts").data());
+        Touch::drag(tree, rect.center(), rect.center() - QPoint(100, 0), 5, 100);
+        QVERIFY(tree->deleteButton());
+        QTest::mouseClick(tree->deleteButton(), Qt::LeftButton);
+        QCOMPARE(MenusFixture::rowNames(tree), QStringList({"Workouts", "All Routines", "Favorites", "Create",
+                                                            "Workouts By Difficulty", "Workouts By Muscles"}));
+        QVERIFY(tree->isCellForItemExpanded(m_left->data.first().data()));
+
+        const QRect root = tree->rectForItem(MenusFixture::row(tree, "Create").data());
+        Touch::drag(tree, root.center(), root.center() - QPoint(100, 0), 5, 100);
+        QTest::mouseClick(tree->deleteButton(), Qt::LeftButton);
+        QCOMPARE(MenusFixture::rowNames(tree), QStringList({"Workouts", "All Routines", "Favorites",
+                                                            "Workouts By Difficulty", "Workouts By Muscles"}));
+        QCOMPARE(m_left->data.size(), 3);
+    }
+};
+
+QTEST_MAIN(LeftMenuTest)
+#include "tst_leftmenu.moc"

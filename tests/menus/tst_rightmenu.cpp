@@ -1,0 +1,302 @@
+#include "AlertView.h"
+#include "Bundle.h"
+#include "Button.h"
+#include "CUser.h"
+#include "Credits.h"
+#include "ImageView.h"
+#include "MailComposeViewController.h"
+#include "MenusFixture.h"
+#include "Right.h"
+#include "StringTable.h"
+#include "TutorialVC.h"
+
+#include <QBuffer>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+namespace {
+QVariantMap profile(const QString &kilograms, const QString &grams, const QString &metres, const QString &centimetres)
+{
+    QVariantMap user{{"username", "Ada"}, {"userWeightChoose", "Kilograms"}};
+    if (!metres.isEmpty() || !centimetres.isEmpty()) {
+        user.insert("userHeightMeters", metres);
+        user.insert("userHeightCentimeters", centimetres);
+    }
+    if (!kilograms.isEmpty()) {
+        user.insert("userWeightKilograms", kilograms);
+        user.insert("userWeightGrams", grams);
+        user.insert("userWeightPounds", "188");
+        user.insert("userWeightPoundsComma", "3");
+    }
+    return user;
+}
+
+void store(const QVariantMap &user)
+{
+    CoreDataHelper::insertUserWithDictionary(user);
+    CoreDataHelper::Save();
+}
+}
+
+class RightMenuTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    MenusFixture m_fixture;
+    Right *m_right = nullptr;
+
+    MenuTreeView *openRight(int screenWidth = 320)
+    {
+        m_right = new Right;
+        SidePanelController *container = m_fixture.show(nullptr, m_right);
+        container->setRightFixedWidth(screenWidth - 60);
+        container->toggleRightPanel();
+        return m_right->treeView();
+    }
+
+private slots:
+    void cleanup()
+    {
+        CUser::sharedTevvyUser() = CUser();
+        m_fixture.stop();
+    }
+
+    void withoutProfileTheHeaderShowsItsPlaceholders()
+    {
+        Sandbox::Options options;
+        options.pseudoTranslate = true;
+        m_fixture.start(options);
+        openRight();
+        QCOMPARE(m_right->nameLabel->text(), QString("User Name"));
+        QCOMPARE(m_right->weightValue->text(), QString("85.4"));
+        QCOMPARE(m_right->bmiValue->text(), QString("26.3"));
+        QCOMPARE(m_right->weightTitle->text(), QString("[Weight]"));
+        QCOMPARE(m_right->editProfileButton()->title(), QString("[Edit Profile]"));
+        QCOMPARE(m_right->bmiBUtton->geometry(), m_right->bmiView()->geometry());
+    }
+
+    void headerIsLaidOutInTheVisibleBand_data()
+    {
+        QTest::addColumn<Device::Idiom>("idiom");
+        QTest::addColumn<QRect>("avatar");
+        QTest::addColumn<QRect>("bar");
+        QTest::addColumn<QRect>("weightBox");
+        QTest::addColumn<QRect>("bmiBox");
+        QTest::addColumn<QString>("caption");
+        // Phone: a 320-point screen, so the panel shows 260 points from x = 60.
+        QTest::newRow("phone") << Device::Idiom::Phone << QRect(240, 20, 60, 60) << QRect(60, 95, 260, 40)
+                               << QRect(80, 95, 60, 40) << QRect(155, 95, 60, 40) << "Weight";
+        QTest::newRow("tablet") << Device::Idiom::Pad << QRect(628, 20, 120, 120) << QRect(60, 150, 708, 60)
+                                << QRect(80, 220, 120, 80) << QRect(215, 220, 120, 80) << "Weight";
+    }
+    void headerIsLaidOutInTheVisibleBand()
+    {
+        QFETCH(Device::Idiom, idiom);
+        QFETCH(QRect, avatar);
+        QFETCH(QRect, bar);
+        QFETCH(QRect, weightBox);
+        QFETCH(QRect, bmiBox);
+        QFETCH(QString, caption);
+        Sandbox::Options options;
+        options.idiom = idiom;
+        m_fixture.start(options);
+        MenuTreeView *tree = openRight(Device::screenSize().width());
+        QCOMPARE(m_right->imageView->geometry(), avatar);
+        QCOMPARE(m_right->editProfileButton()->geometry(), bar);
+        QCOMPARE(m_right->weightView->geometry(), weightBox);
+        QCOMPARE(m_right->bmiView()->geometry(), bmiBox);
+        QCOMPARE(m_right->weightTitle->text(), caption);
+        QCOMPARE(tree->geometry().left(), bar.left());
+        QCOMPARE(tree->geometry().top(), weightBox.bottom() + 1 + 20);
+        QCOMPARE(tree->width(), bar.width());
+    }
+
+    void menuTreeFollowsTheEdition_data()
+    {
+        QTest::addColumn<QString>("edition");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList progress = {"Progress & Stats", "Calendar", "Workouts Progress", "Exercises Progress",
+                                      "Overview Progress", "Body Tracker", "Weight Progress"};
+        QTest::newRow("Ixor.Trelvo") << "Ixor.Trelvo" << QStringList({"Feedback"}) + progress;
+        QTest::newRow("com.Ixor.Quimb1") << "com.Ixor.Quimb1" << QStringList({"Tutorial", "Feedback"}) + progress;
+    }
+    void menuTreeFollowsTheEdition()
+    {
+        QFETCH(QString, edition);
+        QFETCH(QStringList, rows);
+        Sandbox::Options options;
+        options.edition = edition;
+        m_fixture.start(options);
+        MenuTreeView *tree = openRight();
+        QCOMPARE(MenusFixture::rowNames(tree), rows);
+        const auto progress = MenusFixture::look(MenusFixture::cell(tree, "Progress & Stats"));
+        QCOMPARE(progress.icon, QString("Calendar2_Selected"));
+        QCOMPARE(progress.arrow, QString("arrow-down"));
+        QCOMPARE(MenusFixture::look(MenusFixture::cell(tree, "Feedback")).icon, QString("coment_No"));
+    }
+
+    void tutorialRootOpensTheTutorialAndTakesTheSelection()
+    {
+        Sandbox::Options options;
+        options.edition = "com.Ixor.Quimb1";
+        m_fixture.start(options);
+        MenuTreeView *tree = openRight();
+        MenusFixture::tap(tree, "Tutorial");
+        QVERIFY(qobject_cast<TutorialVC *>(m_fixture.centerScreen()));
+        QCOMPARE(m_right->selectedItem->name, QString("Tutorial"));
+        const auto tutorial = MenusFixture::look(MenusFixture::cell(tree, "Tutorial"));
+        QCOMPARE(tutorial.arrow, QString("arrow-down"));
+        QVERIFY(tutorial.icon.isEmpty());
+        QCOMPARE(MenusFixture::look(MenusFixture::cell(tree, "Progress & Stats")).icon, QString("Calendar2_No"));
+    }
+
+    void storedProfileFillsTheHeader()
+    {
+        m_fixture.start();
+        QImage photo(8, 8, QImage::Format_ARGB32);
+        photo.fill(Qt::green);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        photo.save(&buffer, "PNG");
+        QVariantMap user = profile("85", "4", "1", "80");
+        user.insert("userImage", png);
+        user.insert("userWeightChoose", "Pounds");
+        user.insert("userWeightPounds", "155");
+        user.insert("userWeightPoundsComma", "25");
+        store(user);
+        openRight();
+        QCOMPARE(m_right->nameLabel->text(), QString("Ada"));
+        QCOMPARE(m_right->imageView->image().toImage().pixelColor(0, 0), QColor(Qt::green));
+        // Shown in pounds, the index still from kilograms.
+        QCOMPARE(m_right->weightValue->text(), QString("155.25"));
+        QCOMPARE(m_right->bmiValue->text(), QString("26.4"));
+    }
+
+    void bodyMassIndexFromTheStoredRecord_data()
+    {
+        QTest::addColumn<QString>("kilograms");
+        QTest::addColumn<QString>("grams");
+        QTest::addColumn<QString>("metres");
+        QTest::addColumn<QString>("centimetres");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("85.4 kg, 1 m 80") << "85" << "4" << "1" << "80" << "26.4";
+        QTest::newRow("70.5 kg, 1 m 75") << "70" << "5" << "1" << "75" << "23.0";
+        QTest::newRow("centimetres below ten") << "85" << "4" << "2" << "5" << "20.3";
+        QTest::newRow("1 m 5 is 1.05 m") << "60" << "0" << "1" << "5" << "54.4";
+        QTest::newRow("no weight history") << "" << "" << "1" << "80" << "0.0";
+        QTest::newRow("no height") << "85" << "4" << "" << "" << "-";
+    }
+    void bodyMassIndexFromTheStoredRecord()
+    {
+        QFETCH(QString, kilograms);
+        QFETCH(QString, grams);
+        QFETCH(QString, metres);
+        QFETCH(QString, centimetres);
+        QFETCH(QString, index);
+        m_fixture.start();
+        store(profile(kilograms, grams, metres, centimetres));
+        QCOMPARE(Right::calculateBMI(), index);
+    }
+
+    void bmiBoxShowsTheInformationAlert()
+    {
+        m_fixture.start();
+        openRight();
+        QTest::mouseClick(m_right->bmiBUtton, Qt::LeftButton);
+        AlertView *alert = AlertView::shownOverView(m_right->view());
+        QVERIFY(alert);
+        QCOMPARE(alert->title(), QString("BMI Info for Adults"));
+        QCOMPARE(alert->message(), QString::fromUtf8("Underweight = BMI <18.5\nNormal weight = 18.5–24.9\n"
+                                                     "Overweight = 25–29.9\nObesity = BMI of 30 or greater"));
+        QCOMPARE(alert->buttonTitles(), QStringList({"OK"}));
+        QTest::mouseClick(alert->button("OK"), Qt::LeftButton);
+        QVERIFY(!AlertView::shownOverView(m_right->view()));
+    }
+
+    void profileSaveRefreshesTheWholeHeader()
+    {
+        m_fixture.start();
+        openRight();
+        store(profile("70", "5", "1", "75"));
+        CUser &user = CUser::sharedTevvyUser();
+        user.username = "Grace";
+        user.userWeightChoice = "Kilograms";
+        user.userWeightKg = "70";
+        user.userWeightGrams = "5";
+        user.userImage = QImage(4, 4, QImage::Format_ARGB32);
+        user.userImage.fill(Qt::blue);
+        m_right->updateBMIAfterChanges();
+        QCOMPARE(m_right->nameLabel->text(), QString("Grace"));
+        QCOMPARE(m_right->imageView->image().toImage().pixelColor(0, 0), QColor(Qt::blue));
+        QCOMPARE(m_right->weightValue->text(), QString("70.5"));
+        QCOMPARE(m_right->bmiValue->text(), QString("23.0"));
+    }
+
+    void newWeightRefreshesWeightAndIndexOnly()
+    {
+        m_fixture.start();
+        store(profile("85", "4", "1", "80"));
+        openRight();
+        store({{"userWeightKilograms", "70"}, {"userWeightGrams", "5"}, {"userWeightPounds", "155"},
+               {"userWeightPoundsComma", "4"}, {"username", "Ada"}, {"userWeightChoose", "Kilograms"},
+               {"userHeightMeters", "1"}, {"userHeightCentimeters", "75"}});
+        CUser::sharedTevvyUser().username = "Someone else";
+        m_right->updateBMIAfterChangesInBodyResults();
+        QCOMPARE(m_right->weightValue->text(), QString("70.5"));
+        QCOMPARE(m_right->bmiValue->text(), QString("23.0"));
+        QCOMPARE(m_right->nameLabel->text(), QString("Ada"));
+    }
+
+    void reviewOpensTheStorePage()
+    {
+        m_fixture.start();
+        MenuTreeView *tree = openRight();
+        MenusFixture::tap(tree, "Feedback");
+        MenusFixture::tap(tree, "Review on Appstore");
+        QCOMPARE(m_fixture.sandbox().openedUrls(), QList<QUrl>({QUrl(Bundle::storePageAddress())}));
+    }
+
+    void sendFeedbackPresentsThePlainTextFormToSupport()
+    {
+        m_fixture.start();
+        MenuTreeView *tree = openRight();
+        MenusFixture::tap(tree, "Feedback");
+        MenusFixture::tap(tree, "Send Feedback");
+        auto *navigation = qobject_cast<NavigationController *>(m_fixture.container()->presentedViewController());
+        QVERIFY(navigation);
+        auto *form = qobject_cast<MailComposeViewController *>(navigation->topViewController());
+        QVERIFY(form);
+        QCOMPARE(form->toRecipients(), QStringList({Bundle::supportAddress()}));
+        QVERIFY(!form->isHTML());
+        QCOMPARE(form->topics(), MailComposeViewController::defaultTopics());
+        QCOMPARE(m_fixture.container()->state(), SidePanelController::State::RightVisible);
+    }
+
+    void creditsPresentAndGoBackToTheOpenPanel()
+    {
+        Sandbox::Options options;
+        options.pseudoTranslate = true;
+        m_fixture.start(options);
+        MenuTreeView *tree = openRight();
+        MenusFixture::tap(tree, "[Feedback]");
+        MenusFixture::tap(tree, "[Credits]");
+        auto *navigation = qobject_cast<NavigationController *>(m_fixture.container()->presentedViewController());
+        QVERIFY(navigation);
+        QPointer<Credits> credits = qobject_cast<Credits *>(navigation->topViewController());
+        QVERIFY(credits);
+        QCOMPARE(credits->title(), QString("[Credits]"));
+        QCOMPARE(credits->creditsLabel()->text(), Bundle::creditedPeople().join('\n'));
+        QCOMPARE(credits->creditsLabel()->geometry(), QRect(10, 100, 300, 200));
+        QCOMPARE(credits->creditsLabel()->numberOfLines(), 0);
+        QVERIFY(credits->creditsLabel()->alignment() & Qt::AlignHCenter);
+        credits->backAction();
+        QTRY_VERIFY(!credits);
+        QVERIFY(!m_fixture.container()->presentedViewController());
+        QCOMPARE(m_fixture.container()->state(), SidePanelController::State::RightVisible);
+    }
+};
+
+QTEST_MAIN(RightMenuTest)
+#include "tst_rightmenu.moc"
