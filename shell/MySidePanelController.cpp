@@ -1,14 +1,15 @@
 #include "MySidePanelController.h"
 
 #include "CenterVC.h"
+#include "Left.h"
 #include "NavigationController.h"
+#include "Right.h"
 
 MySidePanelController::MySidePanelController(QObject *parent)
     : SidePanelController(parent)
 {
-    // The menus come later; until then the side panels are empty screens.
-    setLeftPanel(new ViewController);
-    setRightPanel(new ViewController);
+    setLeftPanel(new Left);
+    setRightPanel(new Right);
     setCenterPanel(new NavigationController(new CenterVC));
 }
 

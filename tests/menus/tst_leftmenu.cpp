@@ -1,6 +1,8 @@
 #include "Left.h"
 #include "MenusFixture.h"
+#include "MySidePanelController.h"
 #include "NotificationCenter.h"
+#include "Right.h"
 #include "RADataObject.h"
 
 #include <QtTest>
@@ -256,6 +258,16 @@ private slots:
         QCOMPARE(m_left->selectedItem->name, QString("Create"));
         QCOMPARE(MenusFixture::rowNames(tree),
                  QStringList({"Workouts", "Create", "Custom Workouts", "Workouts By Difficulty", "Workouts By Muscles"}));
+    }
+
+    void rootHoldsBothMenusWithoutWidths()
+    {
+        m_fixture.start();
+        MySidePanelController root;
+        QVERIFY(qobject_cast<Left *>(root.leftPanel()));
+        QVERIFY(qobject_cast<Right *>(root.rightPanel()));
+        QCOMPARE(root.leftFixedWidth(), 0.0);
+        QCOMPARE(root.rightFixedWidth(), 0.0);
     }
 
     void swipeDeletionRemovesARowOrAGroup()
