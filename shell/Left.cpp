@@ -1,6 +1,8 @@
 #include "Left.h"
 
 #include "CenterVC.h"
+#include "CreateCustomRoutinesVC.h"
+#include "NavigationController.h"
 #include "NotificationCenter.h"
 #include "SidePanelController.h"
 #include "StringTable.h"
@@ -138,7 +140,7 @@ void Left::showCategory(const QString &category)
 
 void Left::goToCreateCustomRoutines()
 {
-    // The custom-routine editor opens here once it is part of the app.
+    presentViewController(new NavigationController(new CreateCustomRoutinesVC), true);
 }
 
 void Left::afterAddingNewRoutine()

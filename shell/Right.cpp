@@ -7,11 +7,13 @@
 #include "CUser.h"
 #include "Credits.h"
 #include "Device.h"
+#include "EditProfileVC.h"
 #include "Font.h"
 #include "ImageView.h"
 #include "Label.h"
 #include "MailComposeViewController.h"
 #include "NavigationController.h"
+#include "OverviewProgress.h"
 #include "Services.h"
 #include "SidePanelController.h"
 #include "StringTable.h"
@@ -263,7 +265,7 @@ void Right::didSelectRowForItem(MenuTreeView *tree, RADataObject *item)
         {QStringLiteral("Send Feedback"), [this] { goToFeedback(); }},
         {QStringLiteral("Review on Appstore"), [this] { rateApp(); }},
         {QStringLiteral("Credits"), [this] { goToCredits(); }},
-        {QStringLiteral("Overview Progress"), {}},
+        {QStringLiteral("Overview Progress"), [this] { putInCenter(new OverviewProgress); }},
         {QStringLiteral("Workouts Progress"), {}},
         {QStringLiteral("Exercises Progress"), {}},
         {QStringLiteral("Calendar"), {}},
@@ -282,7 +284,9 @@ void Right::didSelectRowForItem(MenuTreeView *tree, RADataObject *item)
 
 void Right::goToEditProfile()
 {
-    // The profile editor opens here once it is part of the app.
+    auto *editor = new EditProfileVC;
+    editor->setDelegate(this);
+    putInCenter(editor);
 }
 
 void Right::goToFeedback()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "SideMenu.h"
+#include "UpdateBMIAfterChanges.h"
+#include "updateBMIAfterChangesinBodyResults.h"
 
 class Button;
 class ImageView;
@@ -10,7 +12,7 @@ class View;
 // The right side panel: the profile header (name, photo, weight and body-mass index)
 // over the menu of progress screens and feedback. The profile editor and the weight
 // screen call it back after they save, so the header shows what they stored.
-class Right : public SideMenu
+class Right : public SideMenu, public UpdateBMIAfterChanges, public updateBMIAfterChangesinBodyResults
 {
     Q_OBJECT
 
@@ -31,8 +33,8 @@ public:
     // The body-mass index of the stored user record, with one decimal.
     static QString calculateBMI();
     void bmiInfo();
-    void updateBMIAfterChanges();
-    void updateBMIAfterChangesInBodyResults();
+    void updateBMIAfterChanges() override;
+    void updateBMIAfterChangesInBodyResults() override;
 
     void goToEditProfile();
     void goToFeedback();

@@ -1,3 +1,4 @@
+#include "CreateCustomRoutinesVC.h"
 #include "Left.h"
 #include "MenusFixture.h"
 #include "MySidePanelController.h"
@@ -232,6 +233,9 @@ private slots:
         MenuTreeView *tree = openLeft();
         MenusFixture::tap(tree, "Create");
         MenusFixture::tap(tree, "Custom Workouts");
+        auto *presented = qobject_cast<NavigationController *>(m_fixture.container()->presentedViewController());
+        QVERIFY(presented);
+        QVERIFY(qobject_cast<CreateCustomRoutinesVC *>(presented->topViewController()));
         MenusFixture::tap(tree, "Custom Workouts");
         QCOMPARE(NotificationCenter::defaultCenter().observerCount(Left::newRoutineNotification), 1);
 

@@ -3,6 +3,8 @@
 #include "Button.h"
 #include "CUser.h"
 #include "Credits.h"
+#include "EditProfileVC.h"
+#include "OverviewProgress.h"
 #include "ImageView.h"
 #include "MailComposeViewController.h"
 #include "MenusFixture.h"
@@ -247,6 +249,30 @@ private slots:
         QCOMPARE(m_right->weightValue->text(), QString("70.5"));
         QCOMPARE(m_right->bmiValue->text(), QString("23.0"));
         QCOMPARE(m_right->nameLabel->text(), QString("Ada"));
+    }
+
+    void overviewProgressGoesIntoTheCentreEachTimeAnew()
+    {
+        m_fixture.start();
+        MenuTreeView *tree = openRight();
+        MenusFixture::tap(tree, "Overview Progress");
+        QPointer<ViewController> first = m_fixture.centerScreen();
+        QVERIFY(qobject_cast<OverviewProgress *>(first));
+        QCOMPARE(m_fixture.container()->state(), SidePanelController::State::CenterVisible);
+        m_fixture.container()->toggleRightPanel();
+        MenusFixture::tap(tree, "Overview Progress");
+        QVERIFY(qobject_cast<OverviewProgress *>(m_fixture.centerScreen()));
+        QTRY_VERIFY(!first);
+    }
+
+    void editProfileOpensTheEditorWithTheMenuAsDelegate()
+    {
+        m_fixture.start();
+        openRight();
+        QTest::mouseClick(m_right->editProfileButton(), Qt::LeftButton);
+        auto *editor = qobject_cast<EditProfileVC *>(m_fixture.centerScreen());
+        QVERIFY(editor);
+        QCOMPARE(editor->delegate(), static_cast<UpdateBMIAfterChanges *>(m_right));
     }
 
     void reviewOpensTheStorePage()
