@@ -9,6 +9,7 @@
 #include "ImageView.h"
 #include "Label.h"
 #include "Log.h"
+#include "PickerView.h"
 #include "ProfileScreens.h"
 #include "SidePanelController.h"
 #include "StringTable.h"
@@ -305,9 +306,7 @@ void EditProfileVC::heightAction()
 
 void EditProfileVC::presentPicker(int tag)
 {
-    Q_UNUSED(tag)
-    // TODO(picker sheet): present the sheet ("Select" -> pickerSelectedRows, "Cancel" ->
-    // pickerCanceled) with this screen as its wheel's data source, once it lands.
+    presentPickerSheet(this, tag, [this, tag](const QList<int> &rows) { pickerSelectedRows(tag, rows); });
 }
 
 int EditProfileVC::numberOfComponentsInPickerView(int tag) const
@@ -388,9 +387,19 @@ void EditProfileVC::pickerSelectedRows(int tag, const QList<int> &rows)
     }
 }
 
-void EditProfileVC::pickerCanceled()
+int EditProfileVC::numberOfComponentsInPickerView(PickerView *pickerView)
 {
-    Log::write(QStringLiteral("Row selection was canceled"));
+    return numberOfComponentsInPickerView(pickerView->tag());
+}
+
+int EditProfileVC::numberOfRowsInComponent(PickerView *pickerView, int component)
+{
+    return numberOfRowsInComponent(pickerView->tag(), component);
+}
+
+QString EditProfileVC::titleForRow(PickerView *pickerView, int row, int component)
+{
+    return titleForRow(pickerView->tag(), row, component);
 }
 
 void EditProfileVC::showCantSave(const QString &message)

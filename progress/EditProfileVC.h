@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PickerViewDataSource.h"
+#include "PickerViewDelegate.h"
 #include "ViewController.h"
 
 #include <QImage>
@@ -17,7 +19,7 @@ class UpdateBMIAfterChanges;
 // The profile editor: name, photo, sex, age, weight in kilograms or pounds and height
 // in metres or feet. Opens with the stored profile; a save fills the shared profile,
 // writes the user record and opens the right panel.
-class EditProfileVC : public ViewController
+class EditProfileVC : public ViewController, public PickerViewDataSource, public PickerViewDelegate
 {
     Q_OBJECT
 
@@ -53,7 +55,9 @@ public:
     QString titleForRow(int tag, int row, int component) const;
     // The sheet's select action with the selected row of each component.
     void pickerSelectedRows(int tag, const QList<int> &rows);
-    void pickerCanceled();
+    int numberOfComponentsInPickerView(PickerView *pickerView) override;
+    int numberOfRowsInComponent(PickerView *pickerView, int component) override;
+    QString titleForRow(PickerView *pickerView, int row, int component) override;
 
     // The photo picker's answers.
     void imagePickerDidFinishPicking(const QImage &image);

@@ -2,6 +2,9 @@
 
 #include "Button.h"
 #include "Device.h"
+#include "Log.h"
+#include "PickerSheet.h"
+#include "PickerView.h"
 #include "User.h"
 
 namespace ProfileScreens {
@@ -75,6 +78,24 @@ QString lastText(User *user, const QByteArray &archive)
 {
     const QVariantList entries = history(user, archive);
     return entries.isEmpty() ? QString() : entries.last().toString();
+}
+
+void presentPickerSheet(ViewController *screen, PickerViewDataSource *dataSource, PickerViewDelegate *delegate,
+                        int tag, std::function<void(const QList<int> &rows)> selected)
+{
+    PickerAction select{QStringLiteral("Select"), PickerAction::Style::Done, [selected](PickerSheet *sheet) {
+                            QList<int> rows;
+                            for (int c = 0; c < sheet->picker()->numberOfComponents(); ++c)
+                                rows.append(sheet->picker()->selectedRowInComponent(c));
+                            selected(rows);
+                        }};
+    PickerAction cancel{QStringLiteral("Cancel"), PickerAction::Style::Cancel,
+                        [](PickerSheet *) { Log::write(QStringLiteral("Row selection was canceled")); }};
+    auto *sheet = new PickerSheet(select, cancel);
+    sheet->picker()->setTag(tag);
+    sheet->picker()->setDelegate(delegate);
+    sheet->picker()->setDataSource(dataSource);
+    sheet->presentOver(screen, true);
 }
 
 QString graphDateLabel(const QDateTime &date)

@@ -5,8 +5,13 @@
 #include <QRect>
 #include <QStringList>
 
+#include <functional>
+
 class Button;
+class PickerViewDataSource;
+class PickerViewDelegate;
 class User;
+class ViewController;
 
 // What the profile, weight and body screens share: their colours, the button look,
 // number lists for the wheels, where a view goes on a phone or a tablet, and the
@@ -50,6 +55,17 @@ bool isShortScreen();
 QVariantList history(User *user, const QByteArray &archive);
 // The last text of a history, or a null text.
 QString lastText(User *user, const QByteArray &archive);
+
+// Presents, animated, a picker sheet whose wheel has the tag and the screen's answers;
+// "Select" hands over the selected row of every column, "Cancel" logs and changes
+// nothing.
+void presentPickerSheet(ViewController *screen, PickerViewDataSource *dataSource, PickerViewDelegate *delegate,
+                        int tag, std::function<void(const QList<int> &rows)> selected);
+template<class Screen>
+void presentPickerSheet(Screen *screen, int tag, std::function<void(const QList<int> &rows)> selected)
+{
+    presentPickerSheet(screen, screen, screen, tag, std::move(selected));
+}
 
 // "MM/dd" in the device's calendar and time zone.
 QString graphDateLabel(const QDateTime &date);

@@ -6,6 +6,8 @@
 #include "EditProfileVC.h"
 #include "ImageView.h"
 #include "Label.h"
+#include "PickerSheet.h"
+#include "PickerView.h"
 #include "ProfileStage.h"
 #include "TextField.h"
 #include "UpdateBMIAfterChanges.h"
@@ -80,7 +82,7 @@ private slots:
     void pickedValuesFillBothUnits();
     void wheelsFollowTagAndUnit_data();
     void wheelsFollowTagAndUnit();
-    void cancellingAPickerChangesNothing();
+    void pickerSheetsCancelOrSelect();
     void togglesConvertTheShownValue();
     void alertTextsComeFromTheStringTable();
     void cancelOnlyOpensTheRightPanel();
@@ -374,14 +376,41 @@ void TestEditProfile::wheelsFollowTagAndUnit()
         QTEST(screen->titleForRow(tag, 0, 1), "title1");
 }
 
-void TestEditProfile::cancellingAPickerChangesNothing()
+void TestEditProfile::pickerSheetsCancelOrSelect()
 {
     ProfileStage<EditProfileVC> stage;
     EditProfileVC *screen = stage.show();
-    screen->pickerCanceled();
+    tap(screen->ageButton());
+    PickerSheet *sheet = PickerSheet::shownOver(screen);
+    QVERIFY(sheet);
+    QCOMPARE(sheet->buttonTitles(), (QStringList{"Select", "Cancel"}));
+    sheet->picker()->selectRow(21, 0, false);
+    stage.sandbox.clearLog();
+    tap(sheet->button("Cancel"));
     QCOMPARE(stage.sandbox.logLines(), QStringList{"Row selection was canceled"});
     QCOMPARE(screen->ageButton()->title(), "Age");
     QVERIFY(screen->userAge.isNull());
+
+    // The same wheel taken with "Select".
+    tap(screen->ageButton());
+    sheet = PickerSheet::shownOver(screen);
+    QVERIFY(sheet);
+    QCOMPARE(sheet->picker()->tag(), int(EditProfileVC::AgePicker));
+    QCOMPARE(sheet->picker()->titleForRow(21, 0), "31");
+    sheet->picker()->selectRow(21, 0, false);
+    tap(sheet->button("Select"));
+    QCOMPARE(screen->ageButton()->title(), "31");
+    QCOMPARE(screen->userAge, "31");
+
+    tap(screen->weightButton());
+    sheet = PickerSheet::shownOver(screen);
+    QVERIFY(sheet);
+    QCOMPARE(sheet->picker()->titleForRow(5, 1), ".5 kg");
+    sheet->picker()->selectRow(40, 0, false);
+    sheet->picker()->selectRow(5, 1, false);
+    tap(sheet->button("Select"));
+    QCOMPARE(screen->weightButton()->title(), "70.5");
+    QCOMPARE(screen->weightInPoundsAfterComma, "10");
 }
 
 void TestEditProfile::togglesConvertTheShownValue()
