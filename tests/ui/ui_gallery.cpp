@@ -3,6 +3,10 @@
 #include "Animation.h"
 #include "BarButtonItem.h"
 #include "BlurView.h"
+#include "Calendar.h"
+#include "CalendarView.h"
+#include "CalendarViewDataSource.h"
+#include "Clock.h"
 #include "Bundle.h"
 #include "Button.h"
 #include "CollectionView.h"
@@ -719,6 +723,50 @@ void shotsOfGraphs()
     Touch::release(graph, graph->positionOfPointAtIndex(3).toPoint());
     Touch::release(one, one->positionOfPointAtIndex(0).toPoint());
 }
+
+class WorkoutDays : public CalendarViewDataSource
+{
+public:
+    QDateTime last;
+    bool workedOut(const QDateTime &date) const
+    {
+        const DayMonthYear day = Calendar::components(date);
+        return day.day % 5 == 2 || day.day % 7 == 3;
+    }
+    QString subtitleForDate(CalendarView *, const QDateTime &date) override
+    {
+        return workedOut(date) ? QStringLiteral("YES") : QString();
+    }
+    bool hasEventForDate(CalendarView *, const QDateTime &date) override { return workedOut(date); }
+    QDateTime minimumDateForCalendar(CalendarView *) override { return Calendar::dateFrom(1, 1, 2015); }
+    QDateTime maximumDateForCalendar(CalendarView *) override { return last; }
+};
+
+void shotsOfCalendar()
+{
+    Animation::setScale(0);
+    Window window;
+    auto *screen = new ViewController;
+    screen->setTitle(QStringLiteral("Calendar"));
+    window.setRootViewController(new NavigationController(screen));
+    static_cast<View *>(screen->view())->setBackgroundColor(QColor(65, 72, 82));
+    static WorkoutDays days;
+    const DayMonthYear today = Calendar::components(Clock::now());
+    days.last = Calendar::dateFrom(31, 12, today.year + 1);
+    auto *calendar = new CalendarView(screen->view());
+    calendar->setGeometry(0, 0, 320, 300);
+    calendar->setDataSource(&days);
+    calendar->setCurrentPage(Clock::now());
+    window.makeKeyAndVisible();
+    const QDate selected(today.year, today.month, today.day == 12 ? 13 : 12);
+    QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->frameForDate(selected).center());
+    save(&window, QStringLiteral("23-calendar"));
+    days.last = Calendar::dateFrom(31, 10, 2020);
+    calendar->reloadData();
+    calendar->setCurrentPage(Clock::now());
+    calendar->setGeometry(0, 0, 320, 260);
+    save(&window, QStringLiteral("24-calendar-last-month"));
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -827,5 +875,6 @@ int main(int argc, char **argv)
     shotsOfControls();
     shotsOfTables();
     shotsOfGraphs();
+    shotsOfCalendar();
     return 0;
 }
