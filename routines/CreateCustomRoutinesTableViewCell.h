@@ -1,13 +1,13 @@
 #pragma once
 
-#include "CollectionViewCell.h"
+#include "TableViewCell.h"
 
 class ImageView;
 class Label;
 
 // A row of the routine editor's exercise table: the exercise's picture in the standard
 // image view, its title and its repetition or time code.
-class CreateCustomRoutinesTableViewCell : public CollectionViewCell
+class CreateCustomRoutinesTableViewCell : public TableViewCell
 {
     Q_OBJECT
 public:
@@ -15,7 +15,6 @@ public:
 
     explicit CreateCustomRoutinesTableViewCell(QWidget *parent = nullptr);
 
-    ImageView *imageView() const { return m_imageView; }
     ImageView *myImageView() const { return m_myImageView; }
     Label *exName() const { return m_exName; }
     Label *numberOfReps() const { return m_numberOfReps; }
@@ -24,7 +23,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    ImageView *m_imageView;
     ImageView *m_myImageView;
     Label *m_exName;
     Label *m_numberOfReps;

@@ -3,7 +3,6 @@
 #include "AddExercisesVC.h"
 #include "AlertView.h"
 #include "Button.h"
-#include "CollectionView.h"
 #include "CreateCustomRoutinesTableViewCell.h"
 #include "Device.h"
 #include "Exercise.h"
@@ -19,10 +18,12 @@
 #include "PickerViewDataSource.h"
 #include "PlainBarButton.h"
 #include "PlayedRoutine.h"
+#include "ReorderTableView.h"
 #include "RepetitionCode.h"
 #include "Routine.h"
 #include "Rutina.h"
 #include "StringTable.h"
+#include "TooltipSequence.h"
 
 #include <QHash>
 #include <QLineEdit>
@@ -44,6 +45,7 @@ constexpr int tableGap = 12;
 constexpr int tabletContentWidth = 540;
 constexpr int repsColumn = 0;
 constexpr int timedColumn = 1;
+constexpr double tooltipWidth = 260;
 
 QStringList emptySlots()
 {
@@ -105,9 +107,8 @@ void CreateCustomRoutinesVC::viewDidLoad()
     m_addExercises->layer()->setCornerRadius(6);
     m_addExercises->layer()->setMasksToBounds(true);
     connect(m_addExercises, &QAbstractButton::clicked, this, &CreateCustomRoutinesVC::addExercisesAction);
-    m_myTableView = new CollectionView(container);
-    m_myTableView->setMinimumLineSpacing(0);
-    m_myTableView->setMinimumInteritemSpacing(0);
+    m_myTableView = new ReorderTableView(container);
+    m_myTableView->setRowHeight(CreateCustomRoutinesTableViewCell::rowHeight);
     m_myTableView->registerClass(cellIdentifier, [] { return new CreateCustomRoutinesTableViewCell; });
 
     // 1
@@ -266,39 +267,68 @@ void CreateCustomRoutinesVC::showAlertAboutHowToEdit()
 
 void CreateCustomRoutinesVC::showWithBackdropButtonPressed()
 {
+    auto *tooltips = new TooltipSequence(view());
+    tooltips->addTooltip(m_titleTextField,
+                         localized(QStringLiteral("Think about an awesome title for your workout and type it here!")),
+                         TooltipSequence::ArrowDirection::Up, tooltipWidth);
+    tooltips->addTooltip(m_addExercises, localized(QStringLiteral("Add exercises to your workout taping this button.")),
+                         TooltipSequence::ArrowDirection::Down, tooltipWidth);
+    showTooltips(tooltips);
 }
 
 void CreateCustomRoutinesVC::showWithBackdropButtonPressed2()
 {
+    auto *tooltips = new TooltipSequence(view());
+    tooltips->addTooltip(m_myTableView,
+                         QStringLiteral("You have to add how many reps or time to each exercise you added. Tap on "
+                                        "every exercise and add reps/time!"),
+                         TooltipSequence::ArrowDirection::Up, tooltipWidth);
+    tooltips->addTooltip(m_myTableView,
+                         QStringLiteral("If you change your mind with one of the exercise just swipe Left and Delete It."),
+                         TooltipSequence::ArrowDirection::Down, tooltipWidth);
+    tooltips->addTooltip(m_myTableView,
+                         QStringLiteral("If you want to change the order of the exercises just tap long on a an "
+                                        "exercise to drag and drop wherever you want."),
+                         TooltipSequence::ArrowDirection::Up, tooltipWidth);
+    showTooltips(tooltips);
 }
 
-int CreateCustomRoutinesVC::numberOfItemsInSection(CollectionView *, int)
+void CreateCustomRoutinesVC::showTooltips(TooltipSequence *tooltips)
+{
+    // A sequence still showing gives way to the new one.
+    if (m_tooltipManager)
+        m_tooltipManager->deleteLater();
+    m_tooltipManager = tooltips;
+    tooltips->setShowsBackdrop(true);
+    tooltips->showNextTooltip();
+}
+
+int CreateCustomRoutinesVC::numberOfRowsInSection(TableView *, int)
 {
     return int(m_exerciseObjects.size());
 }
 
-QSizeF CreateCustomRoutinesVC::sizeForItemAtIndexPath(CollectionView *collectionView, const IndexPath &)
+double CreateCustomRoutinesVC::heightForRowAtIndexPath(TableView *, const IndexPath &)
 {
-    return QSizeF(collectionView->width(), CreateCustomRoutinesTableViewCell::rowHeight);
+    return CreateCustomRoutinesTableViewCell::rowHeight;
 }
 
-CollectionViewCell *CreateCustomRoutinesVC::cellForItemAtIndexPath(CollectionView *collectionView,
-                                                                   const IndexPath &indexPath)
+TableViewCell *CreateCustomRoutinesVC::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
     auto *cell = static_cast<CreateCustomRoutinesTableViewCell *>(
-        collectionView->dequeueReusableCell(cellIdentifier, indexPath));
+        tableView->dequeueReusableCellWithIdentifier(cellIdentifier));
     const std::shared_ptr<Exercitiu> &exercise = m_exerciseObjects.at(indexPath.row());
-    cell->setBackgroundColor(rowColor);
+    cell->contentView()->setBackgroundColor(rowColor);
     cell->imageView()->setImageNamed(exercise->imagePng);
     cell->exName()->setText(exercise->titleText);
     cell->numberOfReps()->setText(exercise->numberOfRepetitions);
     return cell;
 }
 
-void CreateCustomRoutinesVC::didSelectItemAtIndexPath(CollectionView *collectionView, const IndexPath &indexPath)
+void CreateCustomRoutinesVC::didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
     m_indexPathSelected = indexPath;
-    collectionView->deselectItemAtIndexPath(indexPath);
+    tableView->deselectRowAtIndexPath(indexPath, true);
     m_pickerSecondArray = m_repsArray;
     auto *sheet = new PickerSheet(
         {QStringLiteral("Select"), PickerAction::Style::Done, [this](PickerSheet *s) { selectCode(s); }},
@@ -326,8 +356,13 @@ void CreateCustomRoutinesVC::selectCode(PickerSheet *sheet)
     m_exerciseObjects.at(row)->numberOfRepetitions = code;
     m_repsSelectedArray[row] = 1;
     m_repsArrayWithElements[row] = code;
-    // Every copy of the exercise shows the code, so all rows are drawn again.
-    m_myTableView->reloadData();
+    // Every copy of the exercise shows the code, so each of its rows is drawn again.
+    QList<IndexPath> rows;
+    for (int i = 0; i < m_exerciseObjects.size(); ++i) {
+        if (m_exerciseObjects.at(i) == m_exerciseObjects.at(row))
+            rows.append({0, i});
+    }
+    m_myTableView->reloadRowsAtIndexPaths(rows, TableView::RowAnimation::Automatic);
 }
 
 int CreateCustomRoutinesVC::numberOfComponentsInPickerView(PickerView *)
@@ -353,7 +388,7 @@ void CreateCustomRoutinesVC::didSelectRow(PickerView *pickerView, int row, int c
     pickerView->reloadComponent(1);
 }
 
-void CreateCustomRoutinesVC::moveRowAtIndexPath(const IndexPath &from, const IndexPath &to)
+void CreateCustomRoutinesVC::moveRowAtIndexPath(TableView *, const IndexPath &from, const IndexPath &to)
 {
     const int rows = int(m_exerciseObjects.size());
     if (from.row() < 0 || from.row() >= rows || to.row() < 0 || to.row() >= rows)
@@ -363,10 +398,11 @@ void CreateCustomRoutinesVC::moveRowAtIndexPath(const IndexPath &from, const Ind
     moveElement(m_repsArrayWithElements, from.row(), to.row());
 }
 
-void CreateCustomRoutinesVC::commitDeleteForRowAtIndexPath(const IndexPath &indexPath)
+void CreateCustomRoutinesVC::commitEditingStyle(TableView *, TableViewCell::EditingStyle style,
+                                                const IndexPath &indexPath)
 {
     const int row = indexPath.row();
-    if (row < 0 || row >= m_exerciseObjects.size())
+    if (style != TableViewCell::EditingStyle::Delete || row < 0 || row >= m_exerciseObjects.size())
         return;
     m_exerciseObjects.removeAt(row);
     m_repsSelectedArray.removeAt(row);

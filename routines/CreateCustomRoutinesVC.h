@@ -1,11 +1,11 @@
 #pragma once
 
-#include "CollectionViewDataSource.h"
-#include "CollectionViewDelegate.h"
 #include "CustomExerciseDelegate.h"
 #include "Exercitiu.h"
 #include "PickerViewDataSource.h"
 #include "PickerViewDelegate.h"
+#include "TableViewDataSource.h"
+#include "TableViewDelegate.h"
 #include "ViewController.h"
 
 #include <QList>
@@ -13,8 +13,10 @@
 #include <QStringList>
 
 class Button;
-class CollectionView;
+class ReorderTableView;
+#include "TooltipSequence.h"
 class PickerSheet;
+class TableView;
 #include "PickerView.h"
 class QLineEdit;
 class Routine;
@@ -23,8 +25,8 @@ class Routine;
 // chooser, their order and one repetition or time code per exercise. "Next" checks the
 // entries and hands them to the second step.
 class CreateCustomRoutinesVC : public ViewController,
-                               public CollectionViewDataSource,
-                               public CollectionViewDelegate,
+                               public TableViewDataSource,
+                               public TableViewDelegate,
                                public CustomExerciseDelegate,
                                public PickerViewDataSource,
                                public PickerViewDelegate
@@ -49,7 +51,7 @@ public:
     const QStringList &pickerSecondArray() const { return m_pickerSecondArray; }
     QLineEdit *titleTextField() const { return m_titleTextField; }
     Button *addExercises() const { return m_addExercises; }
-    CollectionView *myTableView() const { return m_myTableView; }
+    ReorderTableView *myTableView() const { return m_myTableView; }
     PickerView *myPickerView() const { return m_myPickerView; }
     Button *helpButton() const { return m_helpButton; }
     Button *helpButton2() const { return m_helpButton2; }
@@ -64,14 +66,15 @@ public:
     void saveRoutine();
     void backButtonAction();
 
-    // The table's reports: one step of a drag, and a committed delete.
-    void moveRowAtIndexPath(const IndexPath &from, const IndexPath &to);
-    void commitDeleteForRowAtIndexPath(const IndexPath &indexPath);
+    TooltipSequence *tooltipManager() const { return m_tooltipManager; }
 
-    int numberOfItemsInSection(CollectionView *collectionView, int section) override;
-    CollectionViewCell *cellForItemAtIndexPath(CollectionView *collectionView, const IndexPath &indexPath) override;
-    QSizeF sizeForItemAtIndexPath(CollectionView *collectionView, const IndexPath &indexPath) override;
-    void didSelectItemAtIndexPath(CollectionView *collectionView, const IndexPath &indexPath) override;
+    int numberOfRowsInSection(TableView *tableView, int section) override;
+    TableViewCell *cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    void moveRowAtIndexPath(TableView *tableView, const IndexPath &from, const IndexPath &to) override;
+    void commitEditingStyle(TableView *tableView, TableViewCell::EditingStyle style,
+                            const IndexPath &indexPath) override;
+    double heightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
 
     int numberOfComponentsInPickerView(PickerView *pickerView) override;
     int numberOfRowsInComponent(PickerView *pickerView, int component) override;
@@ -89,6 +92,7 @@ private:
     void selectCode(PickerSheet *sheet);
     void sizeTableToRows();
     void fillRowsFromRoutine();
+    void showTooltips(TooltipSequence *tooltips);
     void showCantGoOn(const QString &title, const QString &message);
 
     Routine *m_myRoutine = nullptr;
@@ -103,8 +107,9 @@ private:
     IndexPath m_indexPathSelected;
     QLineEdit *m_titleTextField = nullptr;
     Button *m_addExercises = nullptr;
-    CollectionView *m_myTableView = nullptr;
+    ReorderTableView *m_myTableView = nullptr;
     QPointer<PickerView> m_myPickerView;
     Button *m_helpButton = nullptr;
     Button *m_helpButton2 = nullptr;
+    QPointer<TooltipSequence> m_tooltipManager;
 };

@@ -15,8 +15,10 @@
 #include "NextStepVC.h"
 #include "PickerSheet.h"
 #include "PickerView.h"
+#include "ReorderTableView.h"
 #include "Routine.h"
 #include "Sandbox.h"
+#include "Touch.h"
 #include "ViewController.h"
 #include "Window.h"
 
@@ -162,8 +164,37 @@ struct EditorStage
 
     CreateCustomRoutinesTableViewCell *rowCell(int row) const
     {
-        return static_cast<CreateCustomRoutinesTableViewCell *>(
-            editor->myTableView()->cellForItemAtIndexPath({0, row}));
+        return static_cast<CreateCustomRoutinesTableViewCell *>(editor->myTableView()->cellForRowAtIndexPath({0, row}));
+    }
+
+    // The middle of a row where the finger meets it, in the table's own coordinates.
+    QPoint middleOfRow(int row) const
+    {
+        ReorderTableView *table = editor->myTableView();
+        return (QRectF(table->rectForRowAtIndexPath({0, row})).center() - table->contentOffset()).toPoint();
+    }
+
+    // Swipes the row to the left and taps the delete button it uncovers.
+    void deleteRow(int row)
+    {
+        const QPoint from = middleOfRow(row) + QPoint(60, 0);
+        Touch::drag(editor->myTableView(), from, from - QPoint(120, 0));
+        CreateCustomRoutinesTableViewCell *cell = rowCell(row);
+        QVERIFY(cell);
+        tap(cell->deleteButton());
+        sandbox.advance(1);
+    }
+
+    // A long press on one row, then a drag to another and the finger lifted.
+    void dragRow(int from, int to)
+    {
+        ReorderTableView *table = editor->myTableView();
+        Touch::press(table, middleOfRow(from));
+        sandbox.advance(ReorderTableView::LongPressSeconds);
+        const QPoint target = middleOfRow(to);
+        Touch::move(table, target, 12);
+        Touch::release(table, target);
+        sandbox.advance(1);
     }
 
     QString rowCode(int row) const
@@ -174,9 +205,7 @@ struct EditorStage
 
     PickerSheet *tapRow(int row)
     {
-        CollectionView *table = editor->myTableView();
-        const QRectF frame = table->frameForItemAtIndexPath({0, row});
-        QTest::mouseClick(table, Qt::LeftButton, {}, (frame.center() - table->contentOffset()).toPoint());
+        QTest::mouseClick(editor->myTableView(), Qt::LeftButton, {}, middleOfRow(row));
         return PickerSheet::shownOver(mainScreen);
     }
 

@@ -55,6 +55,7 @@ private slots:
     void deletingARowKeepsTheCodesAligned();
     void draggingARowCarriesItsCodeAndMark();
     void cancelStoresNothing();
+    void helpButtonsStepThroughTheirTooltips();
 
     // Second step
     void savesTheChoices_data();
@@ -367,7 +368,7 @@ void TestEditor::deletingARowKeepsTheCodesAligned()
     for (int row = 0; row < 6; ++row)
         stage.chooseCode(row, 0, row);
     stage.typeTitle(QStringLiteral("Five left"));
-    stage.editor->commitDeleteForRowAtIndexPath({0, 2});
+    stage.deleteRow(2);
     QCOMPARE(rowTitles(stage.editor), (QStringList{titleOf(1), titleOf(2), titleOf(4), titleOf(5), titleOf(6)}));
     QCOMPARE(stage.editor->repsArrayWithElements(),
              (QStringList{"1 Rep", "2 Reps", "4 Reps", "5 Reps", "6 Reps", QString(), QString(), QString()}));
@@ -385,9 +386,7 @@ void TestEditor::draggingARowCarriesItsCodeAndMark()
     for (int row = 0; row < 5; ++row)
         stage.chooseCode(row, 0, row);
     stage.typeTitle(QStringLiteral("Reordered"));
-    // A drag from the top to the bottom reports one step per row passed.
-    for (int row = 0; row < 4; ++row)
-        stage.editor->moveRowAtIndexPath({0, row}, {0, row + 1});
+    stage.dragRow(0, 4);
     QCOMPARE(rowTitles(stage.editor), (QStringList{titleOf(2), titleOf(3), titleOf(4), titleOf(5), titleOf(1)}));
     QCOMPARE(stage.editor->repsArrayWithElements().mid(0, 5),
              (QStringList{"2 Reps", "3 Reps", "4 Reps", "5 Reps", "1 Rep"}));
@@ -404,6 +403,48 @@ void TestEditor::cancelStoresNothing()
     EditorStage::tap(stage.editor->cancelButton());
     QVERIFY(!stage.editorIsOpen());
     QCOMPARE(CoreDataHelper::getAllRoutines().size(), before);
+}
+
+void TestEditor::helpButtonsStepThroughTheirTooltips()
+{
+    Sandbox::Options options;
+    options.pseudoTranslate = true;
+    EditorStage stage(options);
+    QVERIFY(!stage.editor->helpButton2());
+    EditorStage::tap(stage.editor->helpButton());
+    TooltipSequence *tooltips = stage.editor->tooltipManager();
+    QVERIFY(tooltips);
+    QVERIFY(tooltips->showsBackdrop());
+    QCOMPARE(tooltips->count(), 2);
+    QCOMPARE(tooltips->currentText(),
+             QStringLiteral("[Think about an awesome title for your workout and type it here!]"));
+    const QRect field = stage.editor->titleTextField()->geometry();
+    QCOMPARE(tooltips->currentArrowTip().y(), field.bottom() + 1);
+    tooltips->showNextTooltip();
+    QCOMPARE(tooltips->currentText(), QStringLiteral("[Add exercises to your workout taping this button.]"));
+    QCOMPARE(tooltips->currentArrowTip().y(), stage.editor->addExercises()->geometry().top());
+    tooltips->showNextTooltip();
+    QVERIFY(!tooltips->isShowing());
+
+    stage.chooseExercises(five);
+    QCOMPARE(stage.editor->helpButton2()->title(), QStringLiteral("[What now?]"));
+    EditorStage::tap(stage.editor->helpButton2());
+    tooltips = stage.editor->tooltipManager();
+    QCOMPARE(tooltips->count(), 3);
+    QStringList texts;
+    for (int i = 0; i < 3; ++i) {
+        texts.append(tooltips->currentText());
+        tooltips->showNextTooltip();
+    }
+    QCOMPARE(texts,
+             (QStringList{"You have to add how many reps or time to each exercise you added. Tap on every exercise and "
+                          "add reps/time!",
+                          "If you change your mind with one of the exercise just swipe Left and Delete It.",
+                          "If you want to change the order of the exercises just tap long on a an exercise to drag "
+                          "and drop wherever you want."}));
+    // Each list from the chooser keeps to the one button.
+    stage.chooseExercises(five);
+    QCOMPARE(stage.editor->view()->findChildren<Button *>().count(stage.editor->helpButton2()), 1);
 }
 
 void TestEditor::savesTheChoices_data()
