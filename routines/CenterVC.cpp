@@ -8,6 +8,7 @@
 #include "CollectionView.h"
 #include "ContainerView.h"
 #include "CoreDataHelper.h"
+#include "CreateCustomRoutinesVC.h"
 #include "Device.h"
 #include "Exercise.h"
 #include "Image.h"
@@ -342,14 +343,23 @@ void CenterVC::didpressedLikeonRoutine(Cells *cell, Routine *routine, const Inde
 void CenterVC::didpressedEditonRoutine(Cells *, Routine *routine, const IndexPath &)
 {
     auto *alert = new AlertView;
-    // "Edit" opens the custom-routine editor with the routine once that screen exists.
-    alert->addButton(QStringLiteral("Edit"), [] {});
+    alert->addButton(QStringLiteral("Edit"), [self = QPointer<CenterVC>(this), routine] {
+        if (self)
+            self->editRoutine(routine);
+    });
     alert->addButton(QStringLiteral("Delete"), [self = QPointer<CenterVC>(this), routine] {
         if (self)
             self->confirmDeletion(routine);
     });
     alert->showOver(this, QStringLiteral("Edit or Delete"), QStringLiteral("Please select an option"),
                     QStringLiteral("Close"));
+}
+
+void CenterVC::editRoutine(Routine *routine)
+{
+    auto *editor = new CreateCustomRoutinesVC;
+    editor->setMyRoutine(routine);
+    presentViewController(new NavigationController(editor), true);
 }
 
 void CenterVC::confirmDeletion(Routine *routine)

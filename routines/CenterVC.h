@@ -82,6 +82,8 @@ private:
     void layoutViews();
     void importOnAppearance();
     void confirmDeletion(Routine *routine);
+    // The custom-routine editor, presented over the screen for a copy of the routine.
+    void editRoutine(Routine *routine);
     void showAlert(const QString &title, const QString &subtitle);
 
     QString m_category;
