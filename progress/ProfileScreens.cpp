@@ -1,11 +1,17 @@
 #include "ProfileScreens.h"
 
 #include "Button.h"
+#include "Animation.h"
 #include "Device.h"
+#include "Label.h"
+#include "LineGraphView.h"
 #include "Log.h"
 #include "PickerSheet.h"
 #include "PickerView.h"
 #include "User.h"
+
+#include <QPointer>
+#include <QVariantAnimation>
 
 namespace ProfileScreens {
 
@@ -96,6 +102,62 @@ void presentPickerSheet(ViewController *screen, PickerViewDataSource *dataSource
     sheet->picker()->setDelegate(delegate);
     sheet->picker()->setDataSource(dataSource);
     sheet->presentOver(screen, true);
+}
+
+void configureGraph(LineGraphView *graph)
+{
+    graph->setCurvedLine(true);
+    graph->setLineColor(Qt::white);
+    graph->setLineWidth(3);
+    graph->setLineAlpha(1);
+    graph->setPointColor(QColor(234, 234, 234));
+    graph->setPointSize(10);
+    graph->setAlwaysDisplayPoints(false);
+    graph->setTopColor(graphBlue);
+    graph->setTopAlpha(1);
+    graph->setBottomColor(graphBlue);
+    graph->setBottomAlpha(1);
+    graph->setBottomGradient({{0, QColor(255, 255, 255, 255)}, {1, QColor(255, 255, 255, 0)}});
+    graph->setBackgroundColor(graphBlue);
+    graph->setReferenceLinesOnXAxis(true);
+    graph->setReferenceLinesOnYAxis(true);
+    graph->setYAxisReferenceLineDashPattern({2, 2});
+    graph->setReferenceAxisFrame(true);
+    graph->setYAxisLabelsShown(true);
+    graph->setAutoScaleYAxis(true);
+    graph->setTouchReportEnabled(true);
+    graph->setPopUpReportEnabled(true);
+    graph->setFormatStringForValues(QStringLiteral("%.1f"));
+    graph->setEntryAnimation(LineGraphView::EntryAnimation::Fade);
+}
+
+void fadeLabels(const QList<Label *> &labels, double alpha, double seconds, std::function<void()> done)
+{
+    QList<QPointer<Label>> held(labels.begin(), labels.end());
+    auto apply = [held](double level) {
+        for (const QPointer<Label> &label : held) {
+            if (label)
+                label->layer()->setOpacity(level);
+        }
+    };
+    const int duration = Animation::milliseconds(seconds);
+    if (duration <= 0 || labels.isEmpty()) {
+        apply(alpha);
+        if (done)
+            done();
+        return;
+    }
+    auto *fade = new QVariantAnimation(labels.first());
+    fade->setStartValue(labels.first()->layer()->opacity());
+    fade->setEndValue(alpha);
+    fade->setDuration(duration);
+    fade->setEasingCurve(QEasingCurve::OutQuad);
+    QObject::connect(fade, &QVariantAnimation::valueChanged, fade, [apply](const QVariant &v) { apply(v.toDouble()); });
+    QObject::connect(fade, &QVariantAnimation::finished, fade, [done] {
+        if (done)
+            done();
+    });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 QString graphDateLabel(const QDateTime &date)

@@ -8,6 +8,8 @@
 #include <functional>
 
 class Button;
+class Label;
+class LineGraphView;
 class PickerViewDataSource;
 class PickerViewDelegate;
 class User;
@@ -66,6 +68,13 @@ void presentPickerSheet(Screen *screen, int tag, std::function<void(const QList<
 {
     presentPickerSheet(screen, screen, screen, tag, std::move(selected));
 }
+
+// The look of the weight and body graphs: a curved white line over blue, a white
+// gradient under it, dashed reference lines, fitted scale, pop-up with "%.1f", fade-in.
+void configureGraph(LineGraphView *graph);
+
+// Fades the labels to an alpha over the seconds (ease-out), then runs done.
+void fadeLabels(const QList<Label *> &labels, double alpha, double seconds, std::function<void()> done = {});
 
 // "MM/dd" in the device's calendar and time zone.
 QString graphDateLabel(const QDateTime &date);
