@@ -1,7 +1,10 @@
 #include "Animation.h"
 #include "Button.h"
+#include "CollectionView.h"
 #include "Label.h"
 #include "NavigationController.h"
+#include "PhotoPicker.h"
+#include "PhotoPickerDelegate.h"
 #include "PickerSheet.h"
 #include "PickerView.h"
 #include "PickerViewDataSource.h"
@@ -14,7 +17,10 @@
 #include "ViewTag.h"
 #include "Window.h"
 
+#include <QDir>
 #include <QPointer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -75,6 +81,66 @@ struct Wheel
     }
 };
 
+// A Pictures folder: three pictures, a file that only looks like one, a text file and
+// an album with a photo of its own.
+struct Pictures
+{
+    QTemporaryDir dir;
+
+    Pictures()
+    {
+        write(QStringLiteral("beach.png"), QSize(40, 30), Qt::blue);
+        write(QStringLiteral("Avatar.PNG"), QSize(60, 60), Qt::red);
+        write(QStringLiteral("large.jpg"), QSize(2400, 1600), Qt::green);
+        QFile broken(dir.filePath(QStringLiteral("broken.png")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a picture");
+        QFile notes(dir.filePath(QStringLiteral("notes.txt")));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Holiday")));
+        write(QStringLiteral("Holiday/sea.png"), QSize(20, 20), Qt::cyan);
+    }
+    void write(const QString &name, const QSize &size, const QColor &color)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(color);
+        QVERIFY(image.save(dir.filePath(name)));
+    }
+};
+
+// A profile editor's part in picking its photo: it keeps the picture and closes the
+// picker without animation.
+class PhotoTaker : public PhotoPickerDelegate
+{
+public:
+    QStringList reports;
+    QImage picked;
+    bool closes = true;
+
+    void imagePickerDidFinishPicking(PhotoPicker *picker, const QImage &originalImage) override
+    {
+        picked = originalImage;
+        reports << QStringLiteral("picked");
+        if (closes)
+            picker->dismiss(false, [this] { reports << QStringLiteral("closed"); });
+    }
+    void imagePickerDidCancel(PhotoPicker *picker) override
+    {
+        reports << QStringLiteral("cancelled");
+        picker->dismiss(false, [this] { reports << QStringLiteral("closed"); });
+    }
+};
+
+void tapItem(PhotoPicker *picker, int item)
+{
+    CollectionView *grid = picker->collectionView();
+    const QRectF frame = grid->frameForItemAtIndexPath({0, item});
+    grid->setContentOffset(QPointF(0, std::max(0.0, frame.top() - 10)));
+    CollectionViewCell *cell = grid->cellForItemAtIndexPath({0, item});
+    QVERIFY(cell);
+    QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+}
+
 QPoint centreOf(const QRect &rect)
 {
     return rect.center() + QPoint(rect.width() % 2 ? 0 : 1, rect.height() % 2 ? 0 : 1) / 2;
@@ -106,6 +172,14 @@ private slots:
     void tapBesideTheSheetCancels();
     void sheetIsModal();
     void sheetSlidesUpWhenAnimationsRun();
+
+    void photoLibraryListsAlbumsAndPicturesOfItsFolder();
+    void pickedPictureIsHandedOverWhole();
+    void unreadablePictureIsPassedOver();
+    void cancelIsReported();
+    void albumOpensAndBackReturns();
+    void missingFolderShowsNoPhotos();
+    void pickerWithoutDelegateClosesItself();
 };
 
 void TestPickers::segmentTapReportsTheNewIndexOnce()
@@ -425,6 +499,142 @@ void TestPickers::sheetSlidesUpWhenAnimationsRun()
     QVERIFY(cancel->mapTo(&stage.window, QPoint(0, cancel->height())).y() > shownBottom + 100);
     QTRY_COMPARE(cancel->mapTo(&stage.window, QPoint(0, cancel->height())).y(), shownBottom);
     Animation::setScale(0);
+}
+
+void TestPickers::photoLibraryListsAlbumsAndPicturesOfItsFolder()
+{
+    Stage stage;
+    QVERIFY(PhotoPicker::isSourceTypeAvailable(PhotoPicker::SourceType::PhotoLibrary));
+    QVERIFY(!PhotoPicker::isSourceTypeAvailable(PhotoPicker::SourceType::Camera));
+    Pictures pictures;
+    auto *picker = new PhotoPicker;
+    QCOMPARE(picker->directory(),
+             QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)));
+    picker->setDirectory(pictures.dir.path());
+    picker->presentOver(stage.screen, true);
+    QCOMPARE(PhotoPicker::shownOver(stage.screen), picker);
+    QCOMPARE(picker->geometry(), stage.window.rect());
+    QCOMPARE(picker->albumNames(), QStringList{QStringLiteral("Holiday")});
+    QCOMPARE(picker->photoNames(), (QStringList{QStringLiteral("Avatar.PNG"), QStringLiteral("beach.png"),
+                                                QStringLiteral("broken.png"), QStringLiteral("large.jpg")}));
+    QCOMPARE(picker->collectionView()->numberOfItemsInSection(0), 5);
+    QVERIFY(!picker->backButton()->isVisible());
+    QVERIFY(!picker->showsNoPhotosNotice());
+    // Four square thumbnails to a row on a phone.
+    const QRectF first = picker->collectionView()->frameForItemAtIndexPath({0, 0});
+    QCOMPARE(first.width(), first.height());
+    QCOMPARE(picker->collectionView()->frameForItemAtIndexPath({0, 4}).top(), first.bottom() + 2);
+    // It covers the window and takes every touch.
+    QWidget *hit = stage.window.childAt(160, 300);
+    QVERIFY(hit == picker || picker->isAncestorOf(hit));
+}
+
+void TestPickers::pickedPictureIsHandedOverWhole()
+{
+    Stage stage;
+    Pictures pictures;
+    PhotoTaker taker;
+    QPointer<PhotoPicker> picker = new PhotoPicker;
+    picker->setDirectory(pictures.dir.path());
+    picker->setDelegate(&taker);
+    picker->presentOver(stage.screen, true);
+    tapItem(picker, 4);
+    QCOMPARE(taker.reports, (QStringList{QStringLiteral("picked"), QStringLiteral("closed")}));
+    QCOMPARE(taker.picked.size(), QSize(2400, 1600));
+    // A JPEG comes back within its compression.
+    const QColor middle = taker.picked.pixelColor(1200, 800);
+    QVERIFY(middle.red() < 8 && middle.green() > 247 && middle.blue() < 8);
+    QVERIFY(!PhotoPicker::shownOver(stage.screen));
+    flushDeletions();
+    QVERIFY(!picker);
+}
+
+void TestPickers::unreadablePictureIsPassedOver()
+{
+    Stage stage;
+    Pictures pictures;
+    PhotoTaker taker;
+    auto *picker = new PhotoPicker;
+    picker->setDirectory(pictures.dir.path());
+    picker->setDelegate(&taker);
+    picker->presentOver(stage.screen, false);
+    tapItem(picker, 3);
+    QVERIFY(taker.reports.isEmpty());
+    QCOMPARE(PhotoPicker::shownOver(stage.screen), picker);
+    // The delegate may keep the picker open after a pick.
+    taker.closes = false;
+    tapItem(picker, 1);
+    QCOMPARE(taker.reports, QStringList{QStringLiteral("picked")});
+    QCOMPARE(taker.picked.pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(PhotoPicker::shownOver(stage.screen), picker);
+}
+
+void TestPickers::cancelIsReported()
+{
+    Stage stage;
+    Pictures pictures;
+    PhotoTaker taker;
+    auto *picker = new PhotoPicker;
+    picker->setDirectory(pictures.dir.path());
+    picker->setDelegate(&taker);
+    picker->presentOver(stage.screen, true);
+    QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
+    QCOMPARE(taker.reports, (QStringList{QStringLiteral("cancelled"), QStringLiteral("closed")}));
+    QVERIFY(taker.picked.isNull());
+    QVERIFY(!PhotoPicker::shownOver(stage.screen));
+}
+
+void TestPickers::albumOpensAndBackReturns()
+{
+    Stage stage;
+    Pictures pictures;
+    PhotoTaker taker;
+    auto *picker = new PhotoPicker;
+    picker->setDirectory(pictures.dir.path());
+    picker->setDelegate(&taker);
+    picker->presentOver(stage.screen, false);
+    tapItem(picker, 0);
+    QCOMPARE(QDir(picker->currentFolder()), QDir(pictures.dir.filePath(QStringLiteral("Holiday"))));
+    QCOMPARE(picker->photoNames(), QStringList{QStringLiteral("sea.png")});
+    QVERIFY(picker->albumNames().isEmpty());
+    QVERIFY(picker->backButton()->isVisible());
+    QTest::mouseClick(picker->backButton(), Qt::LeftButton);
+    QCOMPARE(QDir(picker->currentFolder()), QDir(pictures.dir.path()));
+    QVERIFY(!picker->backButton()->isVisible());
+    QVERIFY(taker.reports.isEmpty());
+    tapItem(picker, 0);
+    tapItem(picker, 0);
+    QCOMPARE(taker.picked.pixelColor(0, 0), QColor(Qt::cyan));
+}
+
+void TestPickers::missingFolderShowsNoPhotos()
+{
+    Stage stage;
+    QTemporaryDir dir;
+    PhotoTaker taker;
+    auto *picker = new PhotoPicker;
+    picker->setDirectory(dir.filePath(QStringLiteral("missing")));
+    picker->setDelegate(&taker);
+    picker->presentOver(stage.screen, false);
+    QVERIFY(picker->showsNoPhotosNotice());
+    QCOMPARE(picker->collectionView()->numberOfItemsInSection(0), 0);
+    QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
+    QCOMPARE(taker.reports, (QStringList{QStringLiteral("cancelled"), QStringLiteral("closed")}));
+}
+
+void TestPickers::pickerWithoutDelegateClosesItself()
+{
+    Stage stage;
+    Pictures pictures;
+    auto *picker = new PhotoPicker;
+    picker->setDirectory(pictures.dir.path());
+    picker->presentOver(stage.screen, true);
+    tapItem(picker, 2);
+    QVERIFY(!PhotoPicker::shownOver(stage.screen));
+    picker = new PhotoPicker;
+    picker->presentOver(stage.screen, true);
+    QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
+    QVERIFY(!PhotoPicker::shownOver(stage.screen));
 }
 
 QTEST_MAIN(TestPickers)

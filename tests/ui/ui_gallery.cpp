@@ -26,6 +26,7 @@
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "PageControl.h"
+#include "PhotoPicker.h"
 #include "ReorderTableView.h"
 #include "PickerSheet.h"
 #include "PickerView.h"
@@ -767,6 +768,46 @@ void shotsOfCalendar()
     calendar->setGeometry(0, 0, 320, 260);
     save(&window, QStringLiteral("24-calendar-last-month"));
 }
+
+void writePhoto(const QString &path, int seed)
+{
+    QImage photo(640, 480, QImage::Format_RGB32);
+    QPainter p(&photo);
+    QLinearGradient sky(0, 0, 0, 480);
+    sky.setColorAt(0, QColor::fromHsv((seed * 47) % 360, 120, 250));
+    sky.setColorAt(1, QColor::fromHsv((seed * 47 + 60) % 360, 200, 120));
+    p.fillRect(photo.rect(), sky);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(255, 240, 200));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(120 + seed * 37 % 400, 140), 60, 60);
+    p.end();
+    photo.save(path);
+}
+
+void shotsOfPhotoPicker()
+{
+    Animation::setScale(0);
+    QTemporaryDir pictures;
+    QDir(pictures.path()).mkdir(QStringLiteral("Holiday"));
+    QDir(pictures.path()).mkdir(QStringLiteral("Family"));
+    for (int i = 0; i < 9; ++i)
+        writePhoto(pictures.filePath(QStringLiteral("IMG_%1.jpg").arg(1000 + i)), i);
+    for (int i = 0; i < 3; ++i)
+        writePhoto(pictures.filePath(QStringLiteral("Holiday/sea%1.png").arg(i)), 20 + i);
+    Window window;
+    auto *screen = new ViewController;
+    screen->setTitle(QStringLiteral("Edit Profile"));
+    window.setRootViewController(new NavigationController(screen));
+    window.makeKeyAndVisible();
+    auto *picker = new PhotoPicker;
+    picker->setDirectory(pictures.path());
+    picker->presentOver(screen, true);
+    save(&window, QStringLiteral("25-photo-picker"));
+    QTest::mouseClick(picker->collectionView()->cellForItemAtIndexPath({0, 1}), Qt::LeftButton);
+    save(&window, QStringLiteral("26-photo-album"));
+    picker->dismiss(false);
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -876,5 +917,6 @@ int main(int argc, char **argv)
     shotsOfTables();
     shotsOfGraphs();
     shotsOfCalendar();
+    shotsOfPhotoPicker();
     return 0;
 }

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "CollectionViewDataSource.h"
+#include "CollectionViewDelegate.h"
+
+#include <QHash>
+#include <QPixmap>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class Button;
+class CollectionView;
+class Label;
+class PhotoPickerDelegate;
+class View;
+class ViewController;
+
+// The photo library of the app: the pictures of a folder (the user's Pictures folder
+// unless another is given), with its subfolders as albums, in a grid that slides up
+// over the window. A tapped picture is read whole and handed to the delegate; a
+// picture that cannot be read is passed over. Nothing waits for it; the picker goes
+// once dismissed: keep it in a QPointer.
+class PhotoPicker : public QWidget, private CollectionViewDataSource, private CollectionViewDelegate
+{
+    Q_OBJECT
+
+public:
+    enum class SourceType { PhotoLibrary, Camera };
+
+    explicit PhotoPicker(QWidget *parent = nullptr);
+
+    // There is no camera here.
+    static bool isSourceTypeAvailable(SourceType type);
+    SourceType sourceType() const { return m_sourceType; }
+    void setSourceType(SourceType type) { m_sourceType = type; }
+    PhotoPickerDelegate *delegate() const { return m_delegate; }
+    void setDelegate(PhotoPickerDelegate *delegate) { m_delegate = delegate; }
+
+    // The folder the library starts in; albums are the folders below it.
+    QString directory() const { return m_root; }
+    void setDirectory(const QString &path);
+
+    void presentOver(ViewController *controller, bool animated);
+    void presentOverView(QWidget *view, bool animated);
+    void dismiss(bool animated, std::function<void()> completion = {});
+    bool isPresented() const { return m_presented; }
+    static PhotoPicker *shownOver(ViewController *controller);
+    static PhotoPicker *shownOverView(QWidget *view);
+
+    // What the grid shows: the albums, then the pictures, of the folder open now.
+    QString currentFolder() const { return m_folder; }
+    QStringList albumNames() const { return m_albums; }
+    QStringList photoNames() const { return m_photos; }
+    CollectionView *collectionView() const { return m_grid; }
+    Button *cancelButton() const { return m_cancel; }
+    Button *backButton() const { return m_back; }
+    bool showsNoPhotosNotice() const;
+
+    static constexpr double SlideSeconds = 0.4;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void open(const QString &folder);
+    void layoutPicker();
+    QPixmap thumbnail(const QString &path);
+    void pick(const QString &path);
+    void cancel();
+
+    int numberOfItemsInSection(CollectionView *collectionView, int section) override;
+    CollectionViewCell *cellForItemAtIndexPath(CollectionView *collectionView, const IndexPath &indexPath) override;
+    QSizeF sizeForItemAtIndexPath(CollectionView *collectionView, const IndexPath &indexPath) override;
+    void didSelectItemAtIndexPath(CollectionView *collectionView, const IndexPath &indexPath) override;
+
+    PhotoPickerDelegate *m_delegate = nullptr;
+    SourceType m_sourceType = SourceType::PhotoLibrary;
+    QString m_root;
+    QString m_folder;
+    QStringList m_albums;
+    QStringList m_photos;
+    QHash<QString, QPixmap> m_thumbnails;
+    View *m_panel;
+    View *m_bar;
+    Label *m_title;
+    Button *m_back;
+    Button *m_cancel;
+    CollectionView *m_grid;
+    Label *m_notice;
+    bool m_presented = false;
+    bool m_dismissing = false;
+};
