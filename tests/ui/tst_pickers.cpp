@@ -131,6 +131,22 @@ public:
     }
 };
 
+// A picker over a screen showing the Pictures folder, its delegate the photo taker.
+struct Library
+{
+    Stage stage;
+    Pictures pictures;
+    PhotoTaker taker;
+    QPointer<PhotoPicker> picker = new PhotoPicker;
+
+    Library()
+    {
+        picker->setDirectory(pictures.dir.path());
+        picker->setDelegate(&taker);
+        picker->presentOver(stage.screen, true);
+    }
+};
+
 void tapItem(PhotoPicker *picker, int item)
 {
     CollectionView *grid = picker->collectionView();
@@ -531,75 +547,59 @@ void TestPickers::photoLibraryListsAlbumsAndPicturesOfItsFolder()
 
 void TestPickers::pickedPictureIsHandedOverWhole()
 {
-    Stage stage;
-    Pictures pictures;
-    PhotoTaker taker;
-    QPointer<PhotoPicker> picker = new PhotoPicker;
-    picker->setDirectory(pictures.dir.path());
-    picker->setDelegate(&taker);
-    picker->presentOver(stage.screen, true);
+    Library library;
+    PhotoTaker &taker = library.taker;
+    QPointer<PhotoPicker> &picker = library.picker;
     tapItem(picker, 4);
     QCOMPARE(taker.reports, (QStringList{QStringLiteral("picked"), QStringLiteral("closed")}));
     QCOMPARE(taker.picked.size(), QSize(2400, 1600));
     // A JPEG comes back within its compression.
     const QColor middle = taker.picked.pixelColor(1200, 800);
     QVERIFY(middle.red() < 8 && middle.green() > 247 && middle.blue() < 8);
-    QVERIFY(!PhotoPicker::shownOver(stage.screen));
+    QVERIFY(!PhotoPicker::shownOver(library.stage.screen));
     flushDeletions();
     QVERIFY(!picker);
 }
 
 void TestPickers::unreadablePictureIsPassedOver()
 {
-    Stage stage;
-    Pictures pictures;
-    PhotoTaker taker;
-    auto *picker = new PhotoPicker;
-    picker->setDirectory(pictures.dir.path());
-    picker->setDelegate(&taker);
-    picker->presentOver(stage.screen, false);
+    Library library;
+    PhotoTaker &taker = library.taker;
+    QPointer<PhotoPicker> &picker = library.picker;
     tapItem(picker, 3);
     QVERIFY(taker.reports.isEmpty());
-    QCOMPARE(PhotoPicker::shownOver(stage.screen), picker);
+    QCOMPARE(PhotoPicker::shownOver(library.stage.screen), picker);
     // The delegate may keep the picker open after a pick.
     taker.closes = false;
     tapItem(picker, 1);
     QCOMPARE(taker.reports, QStringList{QStringLiteral("picked")});
     QCOMPARE(taker.picked.pixelColor(0, 0), QColor(Qt::red));
-    QCOMPARE(PhotoPicker::shownOver(stage.screen), picker);
+    QCOMPARE(PhotoPicker::shownOver(library.stage.screen), picker);
 }
 
 void TestPickers::cancelIsReported()
 {
-    Stage stage;
-    Pictures pictures;
-    PhotoTaker taker;
-    auto *picker = new PhotoPicker;
-    picker->setDirectory(pictures.dir.path());
-    picker->setDelegate(&taker);
-    picker->presentOver(stage.screen, true);
+    Library library;
+    PhotoTaker &taker = library.taker;
+    QPointer<PhotoPicker> &picker = library.picker;
     QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
     QCOMPARE(taker.reports, (QStringList{QStringLiteral("cancelled"), QStringLiteral("closed")}));
     QVERIFY(taker.picked.isNull());
-    QVERIFY(!PhotoPicker::shownOver(stage.screen));
+    QVERIFY(!PhotoPicker::shownOver(library.stage.screen));
 }
 
 void TestPickers::albumOpensAndBackReturns()
 {
-    Stage stage;
-    Pictures pictures;
-    PhotoTaker taker;
-    auto *picker = new PhotoPicker;
-    picker->setDirectory(pictures.dir.path());
-    picker->setDelegate(&taker);
-    picker->presentOver(stage.screen, false);
+    Library library;
+    PhotoTaker &taker = library.taker;
+    QPointer<PhotoPicker> &picker = library.picker;
     tapItem(picker, 0);
-    QCOMPARE(QDir(picker->currentFolder()), QDir(pictures.dir.filePath(QStringLiteral("Holiday"))));
+    QCOMPARE(QDir(picker->currentFolder()), QDir(library.pictures.dir.filePath(QStringLiteral("Holiday"))));
     QCOMPARE(picker->photoNames(), QStringList{QStringLiteral("sea.png")});
     QVERIFY(picker->albumNames().isEmpty());
     QVERIFY(picker->backButton()->isVisible());
     QTest::mouseClick(picker->backButton(), Qt::LeftButton);
-    QCOMPARE(QDir(picker->currentFolder()), QDir(pictures.dir.path()));
+    QCOMPARE(QDir(picker->currentFolder()), QDir(library.pictures.dir.path()));
     QVERIFY(!picker->backButton()->isVisible());
     QVERIFY(taker.reports.isEmpty());
     tapItem(picker, 0);
