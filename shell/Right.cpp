@@ -13,6 +13,7 @@
 #include "Label.h"
 #include "MailComposeViewController.h"
 #include "NavigationController.h"
+#include "ExerciseProgress.h"
 #include "OverviewProgress.h"
 #include "Services.h"
 #include "SidePanelController.h"
@@ -267,7 +268,7 @@ void Right::didSelectRowForItem(MenuTreeView *tree, RADataObject *item)
         {QStringLiteral("Credits"), [this] { goToCredits(); }},
         {QStringLiteral("Overview Progress"), [this] { putInCenter(new OverviewProgress); }},
         {QStringLiteral("Workouts Progress"), {}},
-        {QStringLiteral("Exercises Progress"), {}},
+        {QStringLiteral("Exercises Progress"), [this] { putInCenter(new ExerciseProgress); }},
         {QStringLiteral("Calendar"), {}},
     };
     for (const auto &[key, action] : actions) {

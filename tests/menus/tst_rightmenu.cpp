@@ -251,17 +251,29 @@ private slots:
         QCOMPARE(m_right->nameLabel->text(), QString("Ada"));
     }
 
-    void overviewProgressGoesIntoTheCentreEachTimeAnew()
+    void progressScreensGoIntoTheCentreEachTimeAnew_data()
     {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("overview") << "Overview Progress" << "OverviewProgress";
+        QTest::newRow("exercises") << "Exercises Progress" << "ExerciseProgress";
+    }
+
+    void progressScreensGoIntoTheCentreEachTimeAnew()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, screen);
         m_fixture.start();
         MenuTreeView *tree = openRight();
-        MenusFixture::tap(tree, "Overview Progress");
+        MenusFixture::tap(tree, item);
         QPointer<ViewController> first = m_fixture.centerScreen();
-        QVERIFY(qobject_cast<OverviewProgress *>(first));
+        QVERIFY(first);
+        QCOMPARE(QString::fromLatin1(first->metaObject()->className()), screen);
         QCOMPARE(m_fixture.container()->state(), SidePanelController::State::CenterVisible);
         m_fixture.container()->toggleRightPanel();
-        MenusFixture::tap(tree, "Overview Progress");
-        QVERIFY(qobject_cast<OverviewProgress *>(m_fixture.centerScreen()));
+        MenusFixture::tap(tree, item);
+        QVERIFY(m_fixture.centerScreen() != first.data());
+        QCOMPARE(QString::fromLatin1(m_fixture.centerScreen()->metaObject()->className()), screen);
         QTRY_VERIFY(!first);
     }
 
