@@ -13,6 +13,7 @@
 #include "Label.h"
 #include "MailComposeViewController.h"
 #include "NavigationController.h"
+#include "BodyResults.h"
 #include "ExerciseProgress.h"
 #include "OverviewProgress.h"
 #include "Services.h"
@@ -262,7 +263,12 @@ void Right::didSelectRowForItem(MenuTreeView *tree, RADataObject *item)
     const QList<QPair<QString, std::function<void()>>> actions = {
         // Screens of the progress area join here as they become part of the app.
         {QStringLiteral("Body Tracker"), {}},
-        {QStringLiteral("Weight Progress"), {}},
+        {QStringLiteral("Weight Progress"),
+         [this] {
+             auto *weights = new BodyResults;
+             weights->setDelegate(this);
+             putInCenter(weights);
+         }},
         {QStringLiteral("Send Feedback"), [this] { goToFeedback(); }},
         {QStringLiteral("Review on Appstore"), [this] { rateApp(); }},
         {QStringLiteral("Credits"), [this] { goToCredits(); }},

@@ -257,6 +257,7 @@ private slots:
         QTest::addColumn<QString>("screen");
         QTest::newRow("overview") << "Overview Progress" << "OverviewProgress";
         QTest::newRow("exercises") << "Exercises Progress" << "ExerciseProgress";
+        QTest::newRow("weight") << "Weight Progress" << "BodyResults";
     }
 
     void progressScreensGoIntoTheCentreEachTimeAnew()
