@@ -1,0 +1,192 @@
+#include "Button.h"
+#include "Date_Workouts.h"
+#include "Label.h"
+#include "LineGraphView.h"
+#include "ScrollView.h"
+#include "SegmentedControl.h"
+#include "StatsFixture.h"
+#include "StatsScreenshot.h"
+#include "Total_Time_Routines.h"
+#include "ViewTag.h"
+#include "WorkoutDetailViewController.h"
+
+#include <QtTest>
+
+class TestWorkoutDetail : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_fixture.start(); }
+    void cleanup() { m_fixture.stop(); }
+
+    void generalPageShowsTheTotalsAndTheWorkoutsCount();
+    void oneButtonPerSlotWithItsExercisesSum();
+    void switchingPagesRelaysTheGeneralPage();
+    void aButtonShowsItsExerciseInTheGraph();
+    void monthAbbreviations_data();
+    void monthAbbreviations();
+    void aMonthOutOfRangeLeavesTheLineStartingWithABlank();
+    void tabletLayout();
+    void backButtonClosesTheScreen();
+
+private:
+    // Routine 10 of three exercises saved on four days, with 10, 20 and 30 more each day.
+    WorkoutDetailViewController *showSavedRoutine()
+    {
+        StatsFixture::addExercise(1, QStringLiteral("Crunch"));
+        StatsFixture::addExercise(2, QStringLiteral("Burpee"));
+        StatsFixture::addExercise(3, QStringLiteral("Plank"));
+        Routine *routine = StatsFixture::addRoutine(10, QStringLiteral("Abs Starter"), {1, 2, 3});
+        for (int day = 0; day < 4; ++day) {
+            StatsFixture::saveWorkout(routine, 450, 150, 2, 25, {10 + day, 20 + day, 30 + day});
+            m_fixture.nextDay();
+        }
+        return present(CoreDataHelper::getTotalTimeForRoutines(routine));
+    }
+
+    // Presented over a screen in the centre, as the workouts progress screen does.
+    WorkoutDetailViewController *present(Total_Time_Routines *totals)
+    {
+        ViewController *below = m_fixture.show(new ViewController);
+        auto *detail = new WorkoutDetailViewController;
+        detail->setTotalTimesRoutine(totals);
+        below->presentViewController(detail, true);
+        detail->lineGraphView()->layoutIfNeeded();
+        return detail;
+    }
+
+    static Button *slotButton(WorkoutDetailViewController *detail, int slot)
+    {
+        return qobject_cast<Button *>(ViewTag::find(detail->myScrollview(), 1000 + slot));
+    }
+
+    static QStringList generalTexts(WorkoutDetailViewController *detail)
+    {
+        return {detail->nameOfTheRoutine()->text(), detail->performingTime()->text(),
+                detail->totalTimeROutine()->text(),  detail->caloriesBurned()->text(),
+                detail->cyclesDone()->text(),        detail->lastDateDone()->text(),
+                detail->howManyWorkouts()->text()};
+    }
+
+    StatsFixture m_fixture;
+};
+
+void TestWorkoutDetail::generalPageShowsTheTotalsAndTheWorkoutsCount()
+{
+    WorkoutDetailViewController *detail = showSavedRoutine();
+    QCOMPARE(generalTexts(detail),
+             (QStringList{"Abs Starter", "00:20:00 Performing", "00:30:00 Length", "100 Calories Burned",
+                          "8 Cycles Done", "Mar 13,2026 Last", "4 workouts"}));
+    QVERIFY(detail->secondView()->isVisibleTo(detail->myView()));
+    QCOMPARE(detail->mysegmentedCOntrol()->selectedSegmentIndex(), 0);
+    QCOMPARE(detail->mysegmentedCOntrol()->items(), (QStringList{"General", "Exercises"}));
+    QCOMPARE(detail->mysegmentedCOntrol()->geometry().center().x(), detail->view()->width() / 2);
+    QCOMPARE(detail->labelValues()->textColor(), QColor(Qt::white));
+    saveScreenshot(m_fixture.window(), QStringLiteral("detail-general-phone"));
+}
+
+void TestWorkoutDetail::oneButtonPerSlotWithItsExercisesSum()
+{
+    WorkoutDetailViewController *detail = showSavedRoutine();
+    QCOMPARE(detail->myScrollview()->contentSize().height(), 180.0);
+    const QStringList titles{"46 Crunch", "86 Burpee", "126 Plank"};
+    for (int slot = 0; slot < 3; ++slot) {
+        Button *button = slotButton(detail, slot);
+        QVERIFY(button);
+        QCOMPARE(button->geometry(), QRect(10, 60 * slot, detail->view()->width() - 20, 45));
+        QCOMPARE(button->title(), titles[slot]);
+    }
+    QVERIFY(!slotButton(detail, 3));
+    // The graph starts on the first slot's exercise, a point per day saved.
+    QCOMPARE(detail->graphTitle()->text(), QStringLiteral("Crunch"));
+    QCOMPARE(detail->lineGraphView()->graphValuesForDataPoints(), (QList<double>{10, 11, 12, 13}));
+    QCOMPARE(detail->lineGraphView()->graphLabelsForXAxis(), (QStringList{"3/10", "3/11", "3/12", "3/13"}));
+}
+
+void TestWorkoutDetail::switchingPagesRelaysTheGeneralPage()
+{
+    WorkoutDetailViewController *detail = showSavedRoutine();
+    const QStringList before = generalTexts(detail);
+    SegmentedControl *control = detail->mysegmentedCOntrol();
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->segmentFrame(1).center());
+    QVERIFY(!detail->secondView()->isVisibleTo(detail->myView()));
+    QVERIFY(slotButton(detail, 0)->isVisibleTo(detail->view()));
+    saveScreenshot(m_fixture.window(), QStringLiteral("detail-exercises-phone"));
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->segmentFrame(0).center());
+    QVERIFY(detail->secondView()->isVisibleTo(detail->myView()));
+    QCOMPARE(detail->secondView()->geometry(), detail->myView()->rect());
+    QCOMPARE(generalTexts(detail), before);
+}
+
+void TestWorkoutDetail::aButtonShowsItsExerciseInTheGraph()
+{
+    WorkoutDetailViewController *detail = showSavedRoutine();
+    QTest::mouseClick(detail->mysegmentedCOntrol(), Qt::LeftButton, {},
+                      detail->mysegmentedCOntrol()->segmentFrame(1).center());
+    QTest::mouseClick(slotButton(detail, 2), Qt::LeftButton);
+    QCOMPARE(detail->graphTitle()->text(), QStringLiteral("126 Plank"));
+    QCOMPARE(detail->arrayWithValues(), (QList<qint64>{30, 31, 32, 33}));
+    detail->lineGraphView()->layoutIfNeeded();
+    QCOMPARE(detail->lineGraphView()->graphValuesForDataPoints(), (QList<double>{30, 31, 32, 33}));
+}
+
+void TestWorkoutDetail::monthAbbreviations_data()
+{
+    QTest::addColumn<qint64>("month");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("January") << qint64(1) << "Jan";
+    QTest::newRow("September") << qint64(9) << "Sep";
+    QTest::newRow("December") << qint64(12) << "Dec";
+    QTest::newRow("zero") << qint64(0) << "";
+    QTest::newRow("thirteen") << qint64(13) << "";
+}
+
+void TestWorkoutDetail::monthAbbreviations()
+{
+    QFETCH(qint64, month);
+    QFETCH(QString, text);
+    QCOMPARE(WorkoutDetailViewController::getMonthFrom(month), text);
+}
+
+void TestWorkoutDetail::aMonthOutOfRangeLeavesTheLineStartingWithABlank()
+{
+    StatsFixture::addExercise(1, QStringLiteral("Crunch"));
+    Routine *routine = StatsFixture::addRoutine(10, QStringLiteral("A"), {1});
+    StatsFixture::saveWorkout(routine, 60, 0, 1, 1, {1});
+    Total_Time_Routines *totals = CoreDataHelper::getTotalTimeForRoutines(routine);
+    totals->dateLast()->setMonth(13);
+    WorkoutDetailViewController *detail = present(totals);
+    QCOMPARE(detail->lastDateDone()->text(), QStringLiteral(" 10,2026 Last"));
+}
+
+void TestWorkoutDetail::tabletLayout()
+{
+    m_fixture.stop();
+    Sandbox::Options options;
+    options.idiom = Device::Idiom::Pad;
+    m_fixture.start(options);
+    WorkoutDetailViewController *detail = showSavedRoutine();
+    QCOMPARE(detail->heightOfGraphic(), 450.0);
+    QCOMPARE(detail->verticalSpaceToSuperViewForMyView(), 80.0);
+    QCOMPARE(detail->lineGraphView()->height(), 450);
+    QCOMPARE(detail->myView()->y(), 80);
+    SegmentedControl *control = detail->mysegmentedCOntrol();
+    const QSize fitted = control->sizeHint();
+    QCOMPARE(control->size(), QSize(qRound(fitted.width() * 1.3), qRound(fitted.height() * 1.3)));
+    QCOMPARE(control->geometry().center(), QPoint(detail->view()->width() / 2, 40));
+    saveScreenshot(m_fixture.window(), QStringLiteral("detail-general-tablet"));
+}
+
+void TestWorkoutDetail::backButtonClosesTheScreen()
+{
+    QPointer<WorkoutDetailViewController> detail = showSavedRoutine();
+    QVERIFY(detail->isVisible());
+    QTest::mouseClick(detail->backButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!detail || !detail->isVisible());
+    QVERIFY(!m_fixture.container()->presentedViewController());
+}
+
+QTEST_MAIN(TestWorkoutDetail)
+#include "tst_workoutdetail.moc"
