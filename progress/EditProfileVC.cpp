@@ -9,6 +9,7 @@
 #include "ImageView.h"
 #include "Label.h"
 #include "Log.h"
+#include "PhotoPicker.h"
 #include "PickerView.h"
 #include "ProfileScreens.h"
 #include "SidePanelController.h"
@@ -209,16 +210,22 @@ bool EditProfileVC::textField(TextField *field, int start, int length, const QSt
 
 void EditProfileVC::selectProfileAction()
 {
-    // TODO(photo picker): present the photo picker, this screen its delegate, once it lands.
+    auto *picker = new PhotoPicker;
+    picker->setDelegate(this);
+    picker->presentOver(this, true);
 }
 
-void EditProfileVC::imagePickerDidFinishPicking(const QImage &image)
+void EditProfileVC::imagePickerDidFinishPicking(PhotoPicker *picker, const QImage &image)
 {
     userImage = image;
     m_manImageView->setImage(QPixmap::fromImage(image));
+    picker->dismiss(false);
 }
 
-void EditProfileVC::imagePickerDidCancel() {}
+void EditProfileVC::imagePickerDidCancel(PhotoPicker *picker)
+{
+    picker->dismiss(false);
+}
 
 void EditProfileVC::cancelActions()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PhotoPickerDelegate.h"
 #include "PickerViewDataSource.h"
 #include "PickerViewDelegate.h"
 #include "ViewController.h"
@@ -19,7 +20,10 @@ class UpdateBMIAfterChanges;
 // The profile editor: name, photo, sex, age, weight in kilograms or pounds and height
 // in metres or feet. Opens with the stored profile; a save fills the shared profile,
 // writes the user record and opens the right panel.
-class EditProfileVC : public ViewController, public PickerViewDataSource, public PickerViewDelegate
+class EditProfileVC : public ViewController,
+                      public PickerViewDataSource,
+                      public PickerViewDelegate,
+                      public PhotoPickerDelegate
 {
     Q_OBJECT
 
@@ -60,8 +64,8 @@ public:
     QString titleForRow(PickerView *pickerView, int row, int component) override;
 
     // The photo picker's answers.
-    void imagePickerDidFinishPicking(const QImage &image);
-    void imagePickerDidCancel();
+    void imagePickerDidFinishPicking(PhotoPicker *picker, const QImage &image) override;
+    void imagePickerDidCancel(PhotoPicker *picker) override;
 
     // Name field: every change the user makes, the return key as "\n".
     bool textField(TextField *field, int start, int length, const QString &replacement);

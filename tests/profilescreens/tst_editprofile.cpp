@@ -6,6 +6,7 @@
 #include "EditProfileVC.h"
 #include "ImageView.h"
 #include "Label.h"
+#include "PhotoPicker.h"
 #include "PickerSheet.h"
 #include "PickerView.h"
 #include "ProfileStage.h"
@@ -53,11 +54,23 @@ void tap(QAbstractButton *button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// The photo picker opened from the screen hands over a picture and closes.
+void pickPhoto(EditProfileVC *screen)
+{
+    QTest::mouseClick(screen->selectPicture(), Qt::LeftButton);
+    PhotoPicker *picker = PhotoPicker::shownOver(screen);
+    QVERIFY(picker);
+    QCOMPARE(picker->delegate(), screen);
+    screen->imagePickerDidFinishPicking(picker, photo());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!PhotoPicker::shownOver(screen));
+}
+
 // Name, photo, age, weight and height entered the way the pickers enter them.
 void enterEverything(EditProfileVC *screen)
 {
     QTest::keyClicks(screen->enterYourTextField(), "Ana");
-    screen->imagePickerDidFinishPicking(photo());
+    pickPhoto(screen);
     screen->pickerSelectedRows(EditProfileVC::AgePicker, {21});
     screen->pickerSelectedRows(EditProfileVC::WeightPicker, {40, 5});
     screen->pickerSelectedRows(EditProfileVC::HeightPicker, {0, 80});
@@ -176,7 +189,7 @@ void TestEditProfile::validationNamesTheFirstMissingEntry()
     if (entered >= 1)
         QTest::keyClicks(screen->enterYourTextField(), "Ana");
     if (entered >= 2)
-        screen->imagePickerDidFinishPicking(photo());
+        pickPhoto(screen);
     if (entered >= 3)
         screen->pickerSelectedRows(EditProfileVC::AgePicker, {0});
     if (entered >= 4)
@@ -273,7 +286,7 @@ void TestEditProfile::switchingUnitBeforeAWeightEndsTheRecordAtTheFirstMissingTe
     ProfileStage<EditProfileVC> stage;
     EditProfileVC *screen = stage.show();
     QTest::keyClicks(screen->enterYourTextField(), "Ana");
-    screen->imagePickerDidFinishPicking(photo());
+    pickPhoto(screen);
     screen->pickerSelectedRows(EditProfileVC::AgePicker, {21});
     screen->pickerSelectedRows(EditProfileVC::HeightPicker, {0, 80});
 
