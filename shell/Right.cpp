@@ -16,6 +16,7 @@
 #include "BodyResults.h"
 #include "ExerciseProgress.h"
 #include "OverviewProgress.h"
+#include "WorkoutsProgress.h"
 #include "Services.h"
 #include "SidePanelController.h"
 #include "StringTable.h"
@@ -273,7 +274,7 @@ void Right::didSelectRowForItem(MenuTreeView *tree, RADataObject *item)
         {QStringLiteral("Review on Appstore"), [this] { rateApp(); }},
         {QStringLiteral("Credits"), [this] { goToCredits(); }},
         {QStringLiteral("Overview Progress"), [this] { putInCenter(new OverviewProgress); }},
-        {QStringLiteral("Workouts Progress"), {}},
+        {QStringLiteral("Workouts Progress"), [this] { putInCenter(new WorkoutsProgress); }},
         {QStringLiteral("Exercises Progress"), [this] { putInCenter(new ExerciseProgress); }},
         {QStringLiteral("Calendar"), {}},
     };

@@ -258,6 +258,7 @@ private slots:
         QTest::newRow("overview") << "Overview Progress" << "OverviewProgress";
         QTest::newRow("exercises") << "Exercises Progress" << "ExerciseProgress";
         QTest::newRow("weight") << "Weight Progress" << "BodyResults";
+        QTest::newRow("workouts") << "Workouts Progress" << "WorkoutsProgress";
     }
 
     void progressScreensGoIntoTheCentreEachTimeAnew()
