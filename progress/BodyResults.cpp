@@ -7,6 +7,7 @@
 #include "Label.h"
 #include "LineGraphView.h"
 #include "PickerView.h"
+#include "PanelButtons.h"
 #include "ProfileScreens.h"
 #include "SidePanelController.h"
 #include "StringTable.h"
@@ -39,8 +40,7 @@ void BodyResults::viewDidLoad()
     kgArray_LBS = numberTexts(66, 660);
     kgArray2_LBS = {QStringLiteral("0"), QStringLiteral("25"), QStringLiteral("5"), QStringLiteral("75")};
     buildInterface();
-    // TODO(panel buttons): install the right bar button ("options_Test", openRightMenu) once
-    // the panel buttons are reachable from this library.
+    PanelButtons::installRightButton(this, [this] { openRightMenu(); });
     setTitle(localized(QStringLiteral("Weight Progress")));
 
     copyHistories();
@@ -150,10 +150,7 @@ void BodyResults::showLastEntryAndRange()
 
 void BodyResults::openRightMenu()
 {
-    if (SidePanelController *panels = sidePanelController()) {
-        panels->setRightFixedWidth(view()->width() - 60);
-        panels->toggleRightPanel();
-    }
+    PanelButtons::openRightPanel(this);
 }
 
 void BodyResults::kilogramAction()

@@ -8,6 +8,7 @@
 #include "Font.h"
 #include "Label.h"
 #include "LineGraphView.h"
+#include "PanelButtons.h"
 #include "ProfileScreens.h"
 #include "ScrollView.h"
 #include "SegmentedControl.h"
@@ -77,8 +78,8 @@ void BodyTrackerVC::viewDidLoad()
     connect(m_mysegmentedCOntrol, &SegmentedControl::valueChanged, this, &BodyTrackerVC::changeValueOf);
     m_myView->setContentOffset(QPointF(0, 0));
 
-    // TODO(panel buttons): install the left ("menuOptions", openLeftMenu) and right
-    // ("options_Test", openRightMenu) bar buttons once they are reachable from this library.
+    PanelButtons::installLeftButton(this, [this] { openLeftMenu(); });
+    PanelButtons::installRightButton(this, [this] { openRightMenu(); });
 
     configureGraph(m_lineGraphView);
     m_labelValues->setTextColor(Qt::white);
@@ -175,16 +176,12 @@ void BodyTrackerVC::buildInterface()
 
 void BodyTrackerVC::openLeftMenu()
 {
-    if (SidePanelController *panels = sidePanelController())
-        panels->toggleLeftPanel();
+    PanelButtons::toggleLeftPanel(this);
 }
 
 void BodyTrackerVC::openRightMenu()
 {
-    if (SidePanelController *panels = sidePanelController()) {
-        panels->setRightFixedWidth(view()->width() - 60);
-        panels->toggleRightPanel();
-    }
+    PanelButtons::openRightPanel(this);
 }
 
 bool BodyTrackerVC::textField(TextField *field, int start, int length, const QString &replacement)

@@ -11,6 +11,7 @@
 #include "Log.h"
 #include "PhotoPicker.h"
 #include "PickerView.h"
+#include "PanelButtons.h"
 #include "ProfileScreens.h"
 #include "SidePanelController.h"
 #include "StringTable.h"
@@ -61,8 +62,7 @@ void EditProfileVC::viewDidLoad()
         localized(QStringLiteral("We need your age / weight / height to calculate workout statistics")));
     setTitle(localized(QStringLiteral("Edit Profile")));
 
-    // TODO(panel buttons): install the right bar button ("options_Test", openRightMenu) once
-    // the panel buttons are reachable from this library.
+    PanelButtons::installRightButton(this, [this] { openRightMenu(); });
 
     for (Button *button : {m_ageButton, m_maleButton, m_weightButton, m_kgButton, m_heightButton, m_metersInch,
                            m_selectPicture})
@@ -235,10 +235,7 @@ void EditProfileVC::cancelActions()
 
 void EditProfileVC::openRightMenu()
 {
-    if (SidePanelController *panels = sidePanelController()) {
-        panels->setRightFixedWidth(view()->width() - 60);
-        panels->toggleRightPanel();
-    }
+    PanelButtons::openRightPanel(this);
 }
 
 void EditProfileVC::maleAction()
