@@ -14,6 +14,7 @@
 #include "MailComposeViewController.h"
 #include "NavigationController.h"
 #include "BodyResults.h"
+#include "BodyTrackerVC.h"
 #include "ExerciseProgress.h"
 #include "OverviewProgress.h"
 #include "WorkoutsProgress.h"
@@ -263,7 +264,7 @@ void Right::didSelectRowForItem(MenuTreeView *tree, RADataObject *item)
 
     const QList<QPair<QString, std::function<void()>>> actions = {
         // Screens of the progress area join here as they become part of the app.
-        {QStringLiteral("Body Tracker"), {}},
+        {QStringLiteral("Body Tracker"), [this] { putInCenter(new BodyTrackerVC); }},
         {QStringLiteral("Weight Progress"),
          [this] {
              auto *weights = new BodyResults;

@@ -259,6 +259,7 @@ private slots:
         QTest::newRow("exercises") << "Exercises Progress" << "ExerciseProgress";
         QTest::newRow("weight") << "Weight Progress" << "BodyResults";
         QTest::newRow("workouts") << "Workouts Progress" << "WorkoutsProgress";
+        QTest::newRow("body tracker") << "Body Tracker" << "BodyTrackerVC";
     }
 
     void progressScreensGoIntoTheCentreEachTimeAnew()
