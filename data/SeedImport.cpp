@@ -148,6 +148,16 @@ bool SeedImport::importOnAppearance()
     return true;
 }
 
+QStringList SeedImport::muscleCategoryTitles()
+{
+    QStringList titles;
+    for (const SeedCategory &category : seedCategories) {
+        if (!category.translated)
+            titles.append(QString::fromLatin1(category.title));
+    }
+    return titles;
+}
+
 QString SeedImport::exerciseResourceName(const QString &id)
 {
     if (id == QLatin1String("Ixor.Ferrox30DaysFree"))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 // The first-launch import of the catalogue, in two steps that the main screen runs:
@@ -20,6 +21,9 @@ public:
     static bool importAllPicsInCoreData();
     // Second step: true when the import ran and the screen must reload and uncover.
     static bool importOnAppearance();
+
+    // The sixteen muscle-group category titles, stored as they stand, in position order.
+    static QStringList muscleCategoryTitles();
 
     static QString exerciseResourceName(const QString &bundleIdentifier);
     static QString routineResourceName(const QString &bundleIdentifier);

@@ -1,5 +1,7 @@
 #include "Left.h"
 
+#include "SeedImport.h"
+
 #include "CenterVC.h"
 #include "CreateCustomRoutinesVC.h"
 #include "NavigationController.h"
@@ -26,16 +28,7 @@ void Left::viewDidLoad()
     difficultyRoutines = {localized(QStringLiteral("All Routines")), localized(QStringLiteral("Easy Routines")),
                           localized(QStringLiteral("Medium Routines")), localized(QStringLiteral("Hard Routines"))};
     // The stored category titles, untranslated: they are what the main screen looks up.
-    musclesRoutines = {
-        QStringLiteral("Abs Routines"),        QStringLiteral("Arms Routines"),
-        QStringLiteral("Back Routines"),       QStringLiteral("Cardio Routines"),
-        QStringLiteral("Chest Routines"),      QStringLiteral("Full Body Routines"),
-        QStringLiteral("Leg Routines"),        QStringLiteral("Triceps Routines"),
-        QStringLiteral("Upper Body Routines"), QStringLiteral("Biceps Routines"),
-        QStringLiteral("Core Routines"),       QStringLiteral("Shoulders Routines"),
-        QStringLiteral("Upper Back Routines"), QStringLiteral("Trapezius Routines"),
-        QStringLiteral("Legs Routines"),       QStringLiteral("Front Lever Routines"),
-    };
+    musclesRoutines = SeedImport::muscleCategoryTitles();
     loadData();
     static_cast<View *>(view())->setBackgroundColor(menuBackground);
     const double width = sidePanelController() ? sidePanelController()->leftVisibleWidth() : view()->width();
