@@ -29,9 +29,13 @@ Label *makeLabel(QWidget *parent, const QRect &frame, const QFont &font, const Q
 } // namespace
 
 Cells::Cells(QWidget *parent)
+    : Cells(CellsInterface::current(), parent)
+{
+}
+
+Cells::Cells(const CellsInterface &ui, QWidget *parent)
     : CollectionViewCell(parent)
 {
-    const CellsInterface ui = CellsInterface::current();
     resize(ui.cell);
 
     m_backGroundWithPics = new View(this);

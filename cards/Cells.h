@@ -7,6 +7,7 @@
 
 class Button;
 class CellDelegateLikeAndEdit;
+struct CellsInterface;
 class ImageView;
 class Label;
 class Routine;
@@ -23,7 +24,9 @@ class Cells : public CollectionViewCell
 public:
     static constexpr int ThumbnailCount = 8;
 
+    // Laid out by the device's interface file, or by the one a screen gives.
     explicit Cells(QWidget *parent = nullptr);
+    explicit Cells(const CellsInterface &ui, QWidget *parent = nullptr);
 
     View *backGroundWithPics() const { return m_backGroundWithPics; }
     View *firstShapeView() const { return m_shapeViews[0]; }

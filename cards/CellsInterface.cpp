@@ -2,8 +2,7 @@
 
 #include "Device.h"
 
-namespace {
-QList<QRect> grid(int columns, int rows, const QSize &frame, int padding, int gap)
+QList<QRect> CellsInterface::grid(int columns, int rows, const QSize &frame, int padding, int gap)
 {
     QList<QRect> frames;
     for (int row = 0; row < rows; ++row) {
@@ -14,7 +13,6 @@ QList<QRect> grid(int columns, int rows, const QSize &frame, int padding, int ga
     }
     return frames;
 }
-} // namespace
 
 CellsInterface CellsInterface::phone()
 {

@@ -30,6 +30,9 @@ struct CellsInterface
     double thumbnailNameFontSize = 0;
     double thumbnailNumberFontSize = 0;
 
+    // Thumbnail frames in rows, inside the panel's padding.
+    static QList<QRect> grid(int columns, int rows, const QSize &frame, int padding, int gap);
+
     static CellsInterface phone();
     static CellsInterface pad();
     // By the device's idiom; a device that does not tell counts as a phone.

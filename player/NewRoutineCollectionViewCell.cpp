@@ -11,17 +11,8 @@ constexpr int nameFontSizePad = 16;
 constexpr int codeFontSizePhone = 10;
 constexpr int codeFontSizePad = 17;
 constexpr double smallestTextShare = 0.6;
-
-void fitToWidth(Label *label, int largest)
-{
-    QFont font = label->font();
-    int size = largest;
-    const int smallest = qMax(1, int(largest * smallestTextShare));
-    font.setPixelSize(size);
-    while (size > smallest && QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
-        font.setPixelSize(--size);
-    label->setFont(font);
-}
+// Keeps the texts off the cell's edges, so neighbouring cells' texts never meet.
+constexpr int textInset = 4;
 } // namespace
 
 NewRoutineCollectionViewCell::NewRoutineCollectionViewCell(QWidget *parent)
@@ -38,6 +29,10 @@ NewRoutineCollectionViewCell::NewRoutineCollectionViewCell(QWidget *parent)
     m_numberOfRepetitions->setFont(Font::named(QStringLiteral("HelveticaNeue-Bold"), pad ? codeFontSizePad : codeFontSizePhone));
     m_numberOfRepetitions->setTextColor(QColor(218, 195, 0));
     m_numberOfRepetitions->setAlignment(Qt::AlignCenter);
+    for (Label *label : {m_exerciseName, m_numberOfRepetitions}) {
+        label->setAdjustsFontSizeToFitWidth(true);
+        label->setMinimumScaleFactor(smallestTextShare);
+    }
 }
 
 void NewRoutineCollectionViewCell::resizeEvent(QResizeEvent *event)
@@ -49,14 +44,6 @@ void NewRoutineCollectionViewCell::resizeEvent(QResizeEvent *event)
     const int line = qRound(h * 0.16);
     const int picture = h - 2 * line - 6;
     m_exerciseShape->setGeometry((w - picture) / 2, 3, picture, picture);
-    m_exerciseName->setGeometry(2, 3 + picture, w - 4, line);
-    m_numberOfRepetitions->setGeometry(2, 3 + picture + line, w - 4, line);
-    fitTexts();
-}
-
-void NewRoutineCollectionViewCell::fitTexts()
-{
-    const bool pad = Device::isPad();
-    fitToWidth(m_exerciseName, pad ? nameFontSizePad : nameFontSizePhone);
-    fitToWidth(m_numberOfRepetitions, pad ? codeFontSizePad : codeFontSizePhone);
+    m_exerciseName->setGeometry(textInset, 3 + picture, w - 2 * textInset, line);
+    m_numberOfRepetitions->setGeometry(textInset, 3 + picture + line, w - 2 * textInset, line);
 }

@@ -18,8 +18,6 @@ public:
     ImageView *exerciseShape() const { return m_exerciseShape; }
     Label *exerciseName() const { return m_exerciseName; }
     Label *numberOfRepetitions() const { return m_numberOfRepetitions; }
-    // Shrinks the two texts, when they are too long, to the cell's width.
-    void fitTexts();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -1,5 +1,6 @@
 #include "NewRoutines.h"
 
+#include "AddressAlert.h"
 #include "AlertView.h"
 #include "BlurView.h"
 #include "Bundle.h"
@@ -425,7 +426,7 @@ void NewRoutines::helpAction()
 void NewRoutines::videoAction()
 {
     if (const PlayerSlot *slot = m_player->currentSlot())
-        UrlOpener::openURL(QUrl(slot->videoLink));
+        AddressAlert::open(this, QUrl(slot->videoLink));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -596,7 +597,6 @@ CollectionViewCell *NewRoutines::cellForItemAtIndexPath(CollectionView *collecti
         cell->exerciseShape()->setImageNamed(slot.imagePng);
         cell->exerciseName()->setText(localized(slot.titleText));
         cell->numberOfRepetitions()->setText(slot.code);
-        cell->fitTexts();
 
         const bool current = indexPath.item == m_player->currentNumberOfExercise();
         const double alpha = current ? 1.0 : otherCellAlpha;

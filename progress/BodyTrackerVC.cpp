@@ -77,6 +77,7 @@ void BodyTrackerVC::viewDidLoad()
     m_mysegmentedCOntrol->setSelectedSegmentIndex(0);
     connect(m_mysegmentedCOntrol, &SegmentedControl::valueChanged, this, &BodyTrackerVC::changeValueOf);
     m_myView->setContentOffset(QPointF(0, 0));
+    showGraphPanel(false);
 
     PanelButtons::installLeftButton(this, [this] { openLeftMenu(); });
     PanelButtons::installRightButton(this, [this] { openRightMenu(); });
@@ -250,10 +251,28 @@ void BodyTrackerVC::changeValueOf(int index)
 {
     if (index == 1) {
         afterSave();
+        showGraphPanel(true);
         m_myView->setContentOffset(QPointF(0, m_myView->height() / 2.0), true);
     } else if (index == 0) {
+        showGraphPanel(false);
         m_myView->setContentOffset(QPointF(0, 0), true);
     }
+}
+
+void BodyTrackerVC::showGraphPanel(bool shown)
+{
+    // The graph panel starts halfway down the view, so "Update" would show its upper
+    // part under the form.
+    for (QWidget *view : graphPanelViews())
+        view->setVisible(shown);
+}
+
+QList<QWidget *> BodyTrackerVC::graphPanelViews() const
+{
+    QList<QWidget *> views{m_graphTitle, m_labelValues, m_labelDates, m_lineGraphView};
+    for (Button *button : m_buttons)
+        views.append(button);
+    return views;
 }
 
 void BodyTrackerVC::afterSave()

@@ -70,6 +70,9 @@ public:
     Label *graphTitle() const { return m_graphTitle; }
     Label *labelValues() const { return m_labelValues; }
     Label *labelDates() const { return m_labelDates; }
+    // The measurement buttons, the graph, its title and its two labels: shown only
+    // while "Progress" is chosen.
+    QList<QWidget *> graphPanelViews() const;
 
     bool centimeters = true;
     QString shoulderText;
@@ -101,6 +104,7 @@ protected:
 
 private:
     void buildInterface();
+    void showGraphPanel(bool shown);
     QString withUnit(const QString &value) const;
     QString rangeText() const;
 

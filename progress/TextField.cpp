@@ -21,10 +21,14 @@ void TextField::setPlaceholderColor(const QColor &color)
 
 void TextField::setLook(const QColor &background, double cornerRadius, const QColor &textColor)
 {
-    setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: none; border-radius: %2px; color: %3; padding: 0 6px; }")
+    // The text colour goes through the palette: a style sheet colour would also make the
+    // placeholder a half-transparent copy of it.
+    QPalette p = palette();
+    p.setColor(QPalette::Text, textColor);
+    setPalette(p);
+    setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: none; border-radius: %2px; padding: 0 6px; }")
                       .arg(background.name(QColor::HexArgb))
-                      .arg(cornerRadius)
-                      .arg(textColor.name(QColor::HexArgb)));
+                      .arg(cornerRadius));
 }
 
 QString TextField::replacing(int start, int length, const QString &replacement) const

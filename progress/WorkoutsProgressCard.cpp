@@ -3,82 +3,65 @@
 #include "Cells.h"
 #include "CellsInterface.h"
 #include "Device.h"
-#include "Font.h"
-#include "Label.h"
-#include "View.h"
 
 namespace {
-struct CardLayout
+// Counts on the left, the two times on the right, the last day below both, then the
+// thumbnails four by two. The star and the edit button are taken off the card.
+CellsInterface phoneInterface()
 {
-    int width;
-    QRect titleName;
-    QRect cycleNumbers;
-    QRect difficulty;
-    QRect performingTime;
-    QRect workoutLength;
-    QRect lastDate;
-    QPoint backGroundWithPics;
-    int bottomMargin;
-    double figuresFontSize;
-};
-
-CardLayout phoneLayout()
-{
-    // Counts on the left, the two times on the right, the last day below both.
-    return {320,
-            QRect(14, 8, 292, 24),
-            QRect(14, 34, 120, 18),
-            QRect(14, 52, 120, 18),
-            QRect(136, 34, 176, 18),
-            QRect(136, 52, 176, 18),
-            QRect(14, 70, 292, 18),
-            QPoint(8, 94),
-            8,
-            12};
+    CellsInterface i = CellsInterface::phone();
+    i.cell = QSize(320, 200);
+    i.titleName = QRect(14, 4, 292, 22);
+    i.cycleNumbers = QRect(14, 26, 120, 15);
+    i.difficulty = QRect(14, 41, 120, 15);
+    i.performingTime = QRect(136, 26, 176, 15);
+    i.workoutLength = QRect(136, 41, 176, 15);
+    i.lastDate = QRect(14, 56, 292, 15);
+    i.backGroundWithPics = QRect(8, 73, 304, 121);
+    i.thumbnails = CellsInterface::grid(4, 2, QSize(71, 54), 4, 4);
+    i.thumbnailImage = QRect(23, 2, 24, 24);
+    // Two lines of name.
+    i.thumbnailName = QRect(1, 26, 69, 18);
+    i.thumbnailNumber = QRect(1, 43, 69, 10);
+    i.figuresFontSize = 11;
+    i.thumbnailNameFontSize = 7.5;
+    i.thumbnailNumberFontSize = 9;
+    return i;
 }
 
-CardLayout padLayout()
+CellsInterface padInterface()
 {
-    return {768,
-            QRect(20, 12, 728, 30),
-            QRect(20, 48, 240, 22),
-            QRect(20, 72, 240, 22),
-            QRect(270, 48, 300, 22),
-            QRect(270, 72, 300, 22),
-            QRect(20, 96, 728, 22),
-            QPoint(12, 126),
-            10,
-            16};
+    CellsInterface i = CellsInterface::pad();
+    i.cell = QSize(768, 400);
+    i.titleName = QRect(20, 12, 728, 30);
+    i.cycleNumbers = QRect(20, 48, 240, 22);
+    i.difficulty = QRect(20, 72, 240, 22);
+    i.performingTime = QRect(270, 48, 300, 22);
+    i.workoutLength = QRect(270, 72, 300, 22);
+    i.lastDate = QRect(20, 96, 728, 22);
+    i.backGroundWithPics = QRect(12, 126, 744, 264);
+    i.thumbnails = CellsInterface::grid(4, 2, QSize(176, 120), 8, 8);
+    i.thumbnailImage = QRect(58, 4, 60, 60);
+    i.thumbnailName = QRect(4, 64, 168, 36);
+    i.thumbnailNumber = QRect(4, 100, 168, 16);
+    i.figuresFontSize = 16;
+    i.thumbnailNameFontSize = 13;
+    i.thumbnailNumberFontSize = 14;
+    return i;
 }
 
-CardLayout currentLayout()
+CellsInterface currentInterface()
 {
-    return Device::isPad() ? padLayout() : phoneLayout();
+    return Device::isPad() ? padInterface() : phoneInterface();
 }
 } // namespace
 
 Cells *WorkoutsProgressCard::make()
 {
-    auto *card = new Cells;
-    const CardLayout layout = currentLayout();
-    card->titleName()->setGeometry(layout.titleName);
-    const QFont figures = Font::named(QStringLiteral("HelveticaNeue"), layout.figuresFontSize);
-    const QList<QPair<Label *, QRect>> lines{{card->cycleNumbers(), layout.cycleNumbers},
-                                             {card->difficulty(), layout.difficulty},
-                                             {card->performingTime(), layout.performingTime},
-                                             {card->workoutLength(), layout.workoutLength},
-                                             {card->lastDate(), layout.lastDate}};
-    for (const auto &[label, frame] : lines) {
-        label->setGeometry(frame);
-        label->setFont(figures);
-    }
-    card->backGroundWithPics()->move(layout.backGroundWithPics);
-    card->resize(layout.width, height());
-    return card;
+    return new Cells(currentInterface());
 }
 
 int WorkoutsProgressCard::height()
 {
-    const CardLayout layout = currentLayout();
-    return layout.backGroundWithPics.y() + CellsInterface::current().backGroundWithPics.height() + layout.bottomMargin;
+    return currentInterface().cell.height();
 }

@@ -5,7 +5,8 @@
 class Cells;
 
 // The routine card as the workouts progress screen lays it out: the title, four
-// figure lines and the last day above the thumbnails, for the phone and the tablet.
+// figure lines and the last day above the thumbnails, 200 points high on the phone and
+// 400 on the tablet.
 class WorkoutsProgressCard
 {
 public:

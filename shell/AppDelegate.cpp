@@ -80,7 +80,9 @@ void AppDelegate::setNavigationBarLook(const QString &bundleIdentifier)
     NavigationBarAppearance look;
     if (bundleIdentifier == thisEdition) {
         look.barTintColor = Qt::white;
-        look.tintColor = Qt::white;
+        // White buttons would vanish on the white bar.
+        look.tintColor = Qt::black;
+        look.barButtonImageSuffix = QStringLiteral("_black");
         look.titleColor = Qt::black;
         look.titleFont = Font::named(QStringLiteral("HelveticaNeue"), 20);
     } else {

@@ -41,9 +41,10 @@ public:
     bool openURL(const QUrl &url, const QString &sourceApplication, const QVariant &annotation);
 
     static const QString thisEdition; // "Ixor.Trelvo"
+    // Sets the look of every navigation bar for the edition.
+    static void setNavigationBarLook(const QString &bundleIdentifier);
 
 private:
-    static void setNavigationBarLook(const QString &bundleIdentifier);
     void showRatingQuestion(const RatingPrompt::Question &question);
 
     QPointer<Window> m_window;

@@ -5,6 +5,7 @@
 #include "Button.h"
 #include "Font.h"
 #include "Label.h"
+#include "NavigationBar.h"
 #include "NavigationItem.h"
 #include "StringTable.h"
 #include "View.h"
@@ -30,7 +31,7 @@ void Credits::viewDidLoad()
     m_label->setText(Bundle::creditedPeople().join(QLatin1Char('\n')));
 
     auto *back = new Button(localized(QStringLiteral("Back")));
-    back->setTitleColor(Qt::white);
+    back->setTitleColor(NavigationBar::appearance().tintColor);
     back->setFixedSize(60, 30);
     connect(back, &QAbstractButton::clicked, this, &Credits::backAction);
     navigationItem()->setLeftBarButtonItem(new BarButtonItem(back));

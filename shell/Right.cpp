@@ -1,5 +1,6 @@
 #include "Right.h"
 
+#include "AddressAlert.h"
 #include "AlertView.h"
 #include "Bundle.h"
 #include "Button.h"
@@ -18,7 +19,6 @@
 #include "ExerciseProgress.h"
 #include "OverviewProgress.h"
 #include "WorkoutsProgress.h"
-#include "Services.h"
 #include "SidePanelController.h"
 #include "StringTable.h"
 #include "TextNumber.h"
@@ -313,5 +313,5 @@ void Right::goToCredits()
 
 void Right::rateApp()
 {
-    UrlOpener::openURL(QUrl(Bundle::storePageAddress()));
+    AddressAlert::open(this, QUrl(Bundle::storePageAddress()));
 }

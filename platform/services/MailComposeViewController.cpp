@@ -1,9 +1,11 @@
 #include "MailComposeViewController.h"
 
+#include "AddressAlert.h"
 #include "BarButtonItem.h"
 #include "Button.h"
 #include "Font.h"
 #include "Label.h"
+#include "NavigationBar.h"
 #include "NavigationItem.h"
 #include "StringTable.h"
 
@@ -93,8 +95,10 @@ QUrl MailComposeViewController::mailtoUrl() const
 bool MailComposeViewController::send()
 {
     const QUrl url = mailtoUrl();
-    if (!url.isValid() || m_toRecipients.isEmpty() || !handlerSlot() || !handlerSlot()(url))
+    if (!url.isValid() || m_toRecipients.isEmpty() || !handlerSlot() || !handlerSlot()(url)) {
+        AddressAlert::showMailNotSent(this, m_toRecipients.join(QStringLiteral(", ")));
         return false;
+    }
     dismissViewController(true);
     return true;
 }
@@ -110,13 +114,13 @@ void MailComposeViewController::viewDidLoad()
     const int width = root->width();
 
     m_cancelButton = new Button(localized(QStringLiteral("Cancel")));
-    m_cancelButton->setTitleColor(tint);
+    m_cancelButton->setTitleColor(NavigationBar::appearance().tintColor);
     m_cancelButton->setFixedSize(70, 30);
     connect(m_cancelButton, &QAbstractButton::clicked, this, &MailComposeViewController::cancel);
     navigationItem()->setLeftBarButtonItem(new BarButtonItem(m_cancelButton));
 
     m_sendButton = new Button(localized(QStringLiteral("Send")));
-    m_sendButton->setTitleColor(tint);
+    m_sendButton->setTitleColor(NavigationBar::appearance().tintColor);
     m_sendButton->setFixedSize(70, 30);
     connect(m_sendButton, &QAbstractButton::clicked, this, [this] { send(); });
     navigationItem()->setRightBarButtonItem(new BarButtonItem(m_sendButton));
@@ -139,7 +143,24 @@ void MailComposeViewController::viewDidLoad()
 
     m_bodyEdit = new QPlainTextEdit(root);
     m_bodyEdit->setPlainText(m_initialBody);
-    m_bodyEdit->setGeometry(margin, y + margin, width - 2 * margin, qMax(60, root->height() - y - 2 * margin));
+    m_bodyTop = y + margin;
+    layoutBody();
+    // The view is loaded at the screen's size and only then fitted below the bar.
+    root->installEventFilter(this);
+}
+
+bool MailComposeViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view() && event->type() == QEvent::Resize)
+        layoutBody();
+    return ViewController::eventFilter(watched, event);
+}
+
+void MailComposeViewController::layoutBody()
+{
+    // The text box fills what the topics leave of the view.
+    const QWidget *root = view();
+    m_bodyEdit->setGeometry(margin, m_bodyTop, root->width() - 2 * margin, qMax(0, root->height() - m_bodyTop - margin));
 }
 
 void MailComposeViewController::styleTopics()

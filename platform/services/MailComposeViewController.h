@@ -38,8 +38,8 @@ public:
 
     // The address that sending opens: every part percent-encoded, lines ending in CRLF.
     QUrl mailtoUrl() const;
-    // Hands the mail over and closes the form; false when it could not be handed over
-    // (the form then stays open).
+    // Hands the mail over and closes the form; when it could not be handed over the form
+    // stays open, an alert shows the recipients' address, and the answer is false.
     bool send();
     void cancel();
 
@@ -53,9 +53,11 @@ public:
 
 protected:
     void viewDidLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void styleTopics();
+    void layoutBody();
 
     QStringList m_toRecipients;
     QStringList m_topics;
@@ -66,5 +68,6 @@ private:
     Button *m_cancelButton = nullptr;
     QList<Button *> m_topicButtons;
     QPlainTextEdit *m_bodyEdit = nullptr;
+    int m_bodyTop = 0;
     Label *m_toLabel = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "View.h"
 #include "ViewController.h"
 
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,6 +16,7 @@ namespace {
 constexpr int padding = 12;
 constexpr int buttonHeight = 35;
 constexpr int pictureSize = 56;
+constexpr int selectableTextHeight = 30;
 const QColor backdrop(0, 0, 0, 140);
 const QColor buttonColor(0, 122, 255);
 const QColor closeColor(110, 110, 115);
@@ -73,6 +75,32 @@ void AlertView::setPicture(const QPixmap &picture)
         m_pictureView->setContentMode(ImageView::ContentMode::ScaleAspectFit);
     }
     m_pictureView->setImage(picture);
+}
+
+void AlertView::setSelectableText(const QString &text)
+{
+    if (text.isEmpty()) {
+        delete m_selectableText;
+        m_selectableText = nullptr;
+        return;
+    }
+    if (!m_selectableText) {
+        m_selectableText = new QLineEdit(m_card);
+        m_selectableText->setReadOnly(true);
+        m_selectableText->setFont(Font::system(14));
+        m_selectableText->setStyleSheet(QStringLiteral("QLineEdit { color: black; background: rgb(239, 239, 244);"
+                                                       " border: none; border-radius: 3px; padding: 0 4px; }"));
+    }
+    m_selectableText->setText(text);
+    m_selectableText->setCursorPosition(0);
+    m_selectableText->selectAll();
+    if (m_showing)
+        layoutCard();
+}
+
+QString AlertView::selectableText() const
+{
+    return m_selectableText ? m_selectableText->text() : QString();
 }
 
 void AlertView::showOver(ViewController *controller, const QString &title, const QString &message,
@@ -176,6 +204,10 @@ void AlertView::layoutCard()
             continue;
         label->setGeometry(padding, y, inner, label->heightForWidth(inner));
         y += label->height() + padding;
+    }
+    if (m_selectableText) {
+        m_selectableText->setGeometry(padding, y, inner, selectableTextHeight);
+        y += selectableTextHeight + padding;
     }
     for (Button *button : std::as_const(m_buttons)) {
         button->setGeometry(padding, y, inner, buttonHeight);

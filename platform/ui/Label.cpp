@@ -1,6 +1,9 @@
 #include "Label.h"
 
 #include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
 
 Label::Label(QWidget *parent)
     : Label(QString(), parent)
@@ -47,13 +50,64 @@ void Label::sizeToFit()
     resize(width, height);
 }
 
+void Label::setAdjustsFontSizeToFitWidth(bool adjusts)
+{
+    m_adjustsFontSizeToFitWidth = adjusts;
+    update();
+}
+
+void Label::setMinimumScaleFactor(double factor)
+{
+    m_minimumScaleFactor = std::clamp(factor, 0.0, 1.0);
+    update();
+}
+
+bool Label::drawsOneLine() const
+{
+    return m_numberOfLines == 1 && !text().contains(QLatin1Char('\n'));
+}
+
+QFont Label::shownFont() const
+{
+    QFont shown = font();
+    if (!m_adjustsFontSizeToFitWidth || !drawsOneLine())
+        return shown;
+    const int room = contentsRect().width();
+    const bool pixels = shown.pixelSize() > 0;
+    const double largest = pixels ? shown.pixelSize() : shown.pointSizeF();
+    const double smallest = qMax(1.0, largest * m_minimumScaleFactor);
+    for (double size = largest; size >= smallest; size -= 1) {
+        if (pixels)
+            shown.setPixelSize(int(size));
+        else
+            shown.setPointSizeF(size);
+        if (QFontMetrics(shown).horizontalAdvance(text()) <= room)
+            break;
+    }
+    return shown;
+}
+
+QString Label::shownText() const
+{
+    if (!drawsOneLine())
+        return text();
+    return QFontMetrics(shownFont()).elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
 void Label::paintEvent(QPaintEvent *event)
 {
     {
         QPainter painter(this);
         m_layer.paintBackground(painter);
     }
-    QLabel::paintEvent(event);
+    if (drawsOneLine()) {
+        QPainter painter(this);
+        painter.setFont(shownFont());
+        style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(), shownText(),
+                              foregroundRole());
+    } else {
+        QLabel::paintEvent(event);
+    }
     QPainter painter(this);
     m_layer.paintBorder(painter);
 }

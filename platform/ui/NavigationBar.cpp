@@ -68,9 +68,9 @@ void BackButton::paintEvent(QPaintEvent *)
     painter.drawPath(arrow);
     painter.setPen(color);
     painter.setFont(font());
-    painter.drawText(QRectF(arrowWidth + 6, 0, width() - arrowWidth - 6, height())
-                         .translated(m_titleOffset),
-                     Qt::AlignLeft | Qt::AlignVCenter, text());
+    const QRectF titleRect(arrowWidth + 6, 0, width() - arrowWidth - 6, height());
+    painter.drawText(titleRect.translated(m_titleOffset), Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, int(titleRect.width())));
 }
 
 NavigationBar::NavigationBar(QWidget *parent)

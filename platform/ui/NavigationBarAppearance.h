@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPointF>
+#include <QString>
 
 // The look of every navigation bar of the app (a process-wide style). A bar may
 // override the tint of its own buttons.
@@ -17,4 +18,7 @@ struct NavigationBarAppearance
     QFont titleFont = Font::boldSystem(17);
     // Moves the back button's title (not its arrow); titles moved off the bar are not seen.
     QPointF backButtonTitleOffset;
+    // Appended to the names of the panel buttons' images: the bundle holds a white form
+    // of each and a "_black" one for light bars.
+    QString barButtonImageSuffix;
 };

@@ -3,6 +3,7 @@
 #include "BarButtonItem.h"
 #include "Button.h"
 #include "Image.h"
+#include "NavigationBar.h"
 #include "NavigationItem.h"
 #include "SidePanelController.h"
 #include "ViewController.h"
@@ -19,20 +20,27 @@ Button *makeButton(const QSize &size, const QString &imageName, std::function<vo
     });
     return button;
 }
+
+QString imageOrBarDefault(const QString &imageName, const QString &defaultName)
+{
+    return imageName.isEmpty() ? defaultName + NavigationBar::appearance().barButtonImageSuffix : imageName;
+}
 } // namespace
 
 void PanelButtons::installLeftButton(ViewController *screen, std::function<void()> openLeftMenu,
                                      const QString &imageName)
 {
     screen->navigationItem()->setLeftBarButtonItem(
-        new BarButtonItem(makeButton(LeftButtonSize, imageName, std::move(openLeftMenu))));
+        new BarButtonItem(makeButton(LeftButtonSize, imageOrBarDefault(imageName, QStringLiteral("menuOptions")),
+                                     std::move(openLeftMenu))));
 }
 
 void PanelButtons::installRightButton(ViewController *screen, std::function<void()> openRightMenu,
                                       const QString &imageName)
 {
     screen->navigationItem()->setRightBarButtonItem(
-        new BarButtonItem(makeButton(RightButtonSize, imageName, std::move(openRightMenu))));
+        new BarButtonItem(makeButton(RightButtonSize, imageOrBarDefault(imageName, QStringLiteral("options_Test")),
+                                     std::move(openRightMenu))));
 }
 
 void PanelButtons::openRightPanel(ViewController *screen)

@@ -19,12 +19,13 @@ public:
     // A side panel opens this much narrower than the screen's view.
     static constexpr int PanelMargin = 60;
 
-    // The left button shows "menuOptions" and the right one "options_Test" unless a
-    // screen asks for other images.
+    // The left button shows "menuOptions" and the right one "options_Test", in the form
+    // that reads on the bar (the bar look's image suffix), unless a screen asks for
+    // other images.
     static void installLeftButton(ViewController *screen, std::function<void()> openLeftMenu,
-                                  const QString &imageName = QStringLiteral("menuOptions"));
+                                  const QString &imageName = QString());
     static void installRightButton(ViewController *screen, std::function<void()> openRightMenu,
-                                   const QString &imageName = QStringLiteral("options_Test"));
+                                   const QString &imageName = QString());
 
     // Sets the right (left) panel's fixed width to the screen's view width less the
     // margin, then toggles that panel.

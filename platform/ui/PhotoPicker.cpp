@@ -8,11 +8,14 @@
 #include "NavigationBar.h"
 #include "Overlay.h"
 #include "PhotoPickerDelegate.h"
+#include "StringTable.h"
+#include "UserDefaults.h"
 #include "View.h"
 #include "ViewAnimation.h"
 #include "ViewController.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMouseEvent>
@@ -68,7 +71,16 @@ protected:
     }
 };
 
+QString startFolder()
+{
+    const QString chosen = UserDefaults::standard().value(PhotoPicker::chosenFolderKey).toString();
+    if (!chosen.isEmpty() && QFileInfo(chosen).isDir())
+        return chosen;
+    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+}
 } // namespace
+
+const QString PhotoPicker::chosenFolderKey = QStringLiteral("PhotoPickerFolder");
 
 PhotoPicker::PhotoPicker(QWidget *parent)
     : QWidget(parent)
@@ -77,6 +89,7 @@ PhotoPicker::PhotoPicker(QWidget *parent)
     , m_title(new Label(m_bar))
     , m_back(new Button(QStringLiteral("‹ Photos"), m_bar))
     , m_cancel(new Button(QStringLiteral("Cancel"), m_bar))
+    , m_chooseFolder(new Button(localized(QStringLiteral("Choose Folder")), m_bar))
     , m_grid(new CollectionView(m_panel))
     , m_notice(new Label(QStringLiteral("No Photos"), m_panel))
 {
@@ -84,11 +97,13 @@ PhotoPicker::PhotoPicker(QWidget *parent)
     m_bar->setBackgroundColor(barColor);
     m_title->setFont(Font::boldSystem(17));
     m_title->setAlignment(Qt::AlignCenter);
-    for (Button *button : {m_back, m_cancel}) {
+    for (Button *button : {m_back, m_cancel, m_chooseFolder}) {
         button->setTitleColor(tint);
         button->setFont(Font::system(17));
     }
+    m_chooseFolder->setFont(Font::system(15));
     m_back->setContentHorizontalAlignment(Qt::AlignLeft);
+    m_chooseFolder->setContentHorizontalAlignment(Qt::AlignLeft);
     m_cancel->setContentHorizontalAlignment(Qt::AlignRight);
     m_notice->setFont(Font::system(17));
     m_notice->setTextColor(Qt::gray);
@@ -102,9 +117,10 @@ PhotoPicker::PhotoPicker(QWidget *parent)
             open(QFileInfo(m_folder).absolutePath());
     });
     connect(m_cancel, &QAbstractButton::clicked, this, &PhotoPicker::cancel);
+    connect(m_chooseFolder, &QAbstractButton::clicked, this, &PhotoPicker::chooseFolder);
     hide();
     resize(320, 568);
-    setDirectory(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    setDirectory(startFolder());
     m_grid->setDataSource(this);
 }
 
@@ -128,6 +144,7 @@ void PhotoPicker::open(const QString &folder)
     m_photos = dir.entryList(imageNameFilters(), QDir::Files, QDir::Name | QDir::IgnoreCase);
     m_title->setText(folder == m_root ? QStringLiteral("Photos") : dir.dirName());
     m_back->setVisible(folder != m_root);
+    m_chooseFolder->setVisible(folder == m_root);
     m_notice->setVisible(m_albums.isEmpty() && m_photos.isEmpty());
     m_grid->setContentOffset(QPointF());
     m_grid->reloadData();
@@ -192,6 +209,26 @@ void PhotoPicker::pick(const QString &path)
         m_delegate->imagePickerDidFinishPicking(this, image);
     else
         dismiss(true);
+}
+
+QFileDialog *PhotoPicker::folderDialog() const
+{
+    return m_folderDialog;
+}
+
+void PhotoPicker::chooseFolder()
+{
+    if (m_folderDialog)
+        return;
+    m_folderDialog = new QFileDialog(this, localized(QStringLiteral("Choose a Folder of Photos")), m_root);
+    m_folderDialog->setFileMode(QFileDialog::Directory);
+    m_folderDialog->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    m_folderDialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_folderDialog, &QFileDialog::fileSelected, this, [this](const QString &folder) {
+        UserDefaults::standard().setValue(chosenFolderKey, folder);
+        setDirectory(folder);
+    });
+    m_folderDialog->open();
 }
 
 void PhotoPicker::cancel()
@@ -281,6 +318,7 @@ void PhotoPicker::layoutPicker()
     m_panel->resize(size());
     m_bar->setGeometry(0, 0, width(), bar);
     m_back->setGeometry(8, top, 110, bar - top);
+    m_chooseFolder->setGeometry(8, top, 110, bar - top);
     m_cancel->setGeometry(width() - 98, top, 90, bar - top);
     m_title->setGeometry(110, top, std::max(0, width() - 220), bar - top);
     m_grid->setGeometry(0, bar, width(), std::max(0, height() - bar));

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QPixmap>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -14,12 +15,14 @@ class Button;
 class CollectionView;
 class Label;
 class PhotoPickerDelegate;
+class QFileDialog;
 class View;
 class ViewController;
 
-// The photo library of the app: the pictures of a folder (the user's Pictures folder
-// unless another is given), with its subfolders as albums, in a grid that slides up
-// over the window. A tapped picture is read whole and handed to the delegate; a
+// The photo library of the app: the pictures of a folder (the folder the user last
+// chose in the picker, else the user's Pictures folder, unless another is given), with
+// its subfolders as albums, in a grid that slides up over the window. "Choose Folder"
+// opens the desktop's folder dialog, without waiting for it. A tapped picture is read whole and handed to the delegate; a
 // picture that cannot be read is passed over. Nothing waits for it; the picker goes
 // once dismissed: keep it in a QPointer.
 class PhotoPicker : public QWidget, private CollectionViewDataSource, private CollectionViewDelegate
@@ -56,6 +59,11 @@ public:
     CollectionView *collectionView() const { return m_grid; }
     Button *cancelButton() const { return m_cancel; }
     Button *backButton() const { return m_back; }
+    Button *chooseFolderButton() const { return m_chooseFolder; }
+    // The folder dialog while it is open, or nullptr.
+    QFileDialog *folderDialog() const;
+    // The user defaults key of the folder chosen last.
+    static const QString chosenFolderKey;
     bool showsNoPhotosNotice() const;
 
     static constexpr double SlideSeconds = 0.4;
@@ -70,6 +78,7 @@ private:
     QPixmap thumbnail(const QString &path);
     void pick(const QString &path);
     void cancel();
+    void chooseFolder();
 
     int numberOfItemsInSection(CollectionView *collectionView, int section) override;
     CollectionViewCell *cellForItemAtIndexPath(CollectionView *collectionView, const IndexPath &indexPath) override;
@@ -88,6 +97,8 @@ private:
     Label *m_title;
     Button *m_back;
     Button *m_cancel;
+    Button *m_chooseFolder;
+    QPointer<QFileDialog> m_folderDialog;
     CollectionView *m_grid;
     Label *m_notice;
     bool m_presented = false;

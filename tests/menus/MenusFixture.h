@@ -13,6 +13,7 @@
 #include "Touch.h"
 #include "Window.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <memory>
@@ -51,6 +52,15 @@ public:
         return m_container;
     }
     Window *window() const { return m_window.get(); }
+    // Writes what the window shows when TRELVO_SCREENSHOTS names a folder.
+    void keepScreenshot(const QString &name) const
+    {
+        const QString folder = qEnvironmentVariable("TRELVO_SCREENSHOTS");
+        if (folder.isEmpty() || !m_window)
+            return;
+        QDir().mkpath(folder);
+        QVERIFY(m_window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    }
     SidePanelController *container() const { return m_container; }
 
     // The screen at the root of the centre's navigation controller.

@@ -1,4 +1,6 @@
 #include "AlertView.h"
+#include "AppDelegate.h"
+#include "NavigationBar.h"
 #include "Bundle.h"
 #include "Button.h"
 #include "CUser.h"
@@ -9,12 +11,16 @@
 #include "MailComposeViewController.h"
 #include "MenusFixture.h"
 #include "Right.h"
+#include "Services.h"
 #include "StringTable.h"
 #include "TutorialVC.h"
 
 #include <QBuffer>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 QVariantMap profile(const QString &kilograms, const QString &grams, const QString &metres, const QString &centimetres)
@@ -37,6 +43,31 @@ void store(const QVariantMap &user)
 {
     CoreDataHelper::insertUserWithDictionary(user);
     CoreDataHelper::Save();
+}
+
+double luminance(QRgb rgb)
+{
+    auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+// The highest contrast ratio between the bar's colour and what is drawn in a rectangle
+// of the bar.
+double contrastOnBar(NavigationBar *bar, const QRect &area)
+{
+    const QImage image = bar->grab().toImage();
+    const double barLuminance = luminance(bar->backgroundColor().rgb());
+    double best = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const double l = luminance(image.pixel(x, y));
+            best = std::max(best, (std::max(l, barLuminance) + 0.05) / (std::min(l, barLuminance) + 0.05));
+        }
+    }
+    return best;
 }
 }
 
@@ -61,6 +92,7 @@ private slots:
     void cleanup()
     {
         CUser::sharedTevvyUser() = CUser();
+        NavigationBar::setAppearance({});
         m_fixture.stop();
     }
 
@@ -280,6 +312,56 @@ private slots:
         QTRY_VERIFY(!first);
     }
 
+    void barButtonsStandOutFromTheBarInBothLooks_data()
+    {
+        QTest::addColumn<QString>("edition");
+        QTest::addColumn<QString>("item");
+        for (const char *edition : {"Ixor.Trelvo", "Ixor.TrelvoPRO"}) {
+            for (const char *item : {"Overview Progress", "Exercises Progress", "Weight Progress", "Workouts Progress",
+                                     "Body Tracker", "Edit Profile", "Credits"})
+                QTest::addRow("%s, %s", edition, item) << QString(edition) << QString(item);
+        }
+    }
+
+    void barButtonsStandOutFromTheBarInBothLooks()
+    {
+        QFETCH(QString, edition);
+        QFETCH(QString, item);
+        Sandbox::Options options;
+        options.edition = edition;
+        m_fixture.start(options);
+        AppDelegate::setNavigationBarLook(edition);
+        MenuTreeView *tree = openRight();
+        NavigationController *navigation = nullptr;
+        if (item == "Edit Profile") {
+            QTest::mouseClick(m_right->editProfileButton(), Qt::LeftButton);
+        } else {
+            if (item == "Credits")
+                MenusFixture::tap(tree, "Feedback");
+            MenusFixture::tap(tree, item);
+        }
+        if (item == "Credits")
+            navigation = qobject_cast<NavigationController *>(m_fixture.container()->presentedViewController());
+        else
+            navigation = m_fixture.centerScreen()->navigationController();
+        QVERIFY(navigation);
+        NavigationBar *bar = navigation->navigationBar();
+        QList<QWidget *> buttons;
+        for (QWidget *view : {bar->leftView(), bar->rightView(), static_cast<QWidget *>(bar->backButton())}) {
+            if (view && view->isVisibleTo(bar))
+                buttons << view;
+        }
+        QVERIFY(!buttons.isEmpty());
+        m_fixture.keepScreenshot(QString("bar-%1").arg(QTest::currentDataTag()).replace(", ", "-").replace(' ', '_'));
+        for (QWidget *button : std::as_const(buttons)) {
+            // The guideline's figure for controls.
+            const double contrast = contrastOnBar(bar, button->geometry());
+            QVERIFY2(contrast >= 3.0, qPrintable(QString("%1 at %2,%3: contrast %4")
+                                                     .arg(button->metaObject()->className())
+                                                     .arg(button->x()).arg(button->y()).arg(contrast)));
+        }
+    }
+
     void editProfileOpensTheEditorWithTheMenuAsDelegate()
     {
         m_fixture.start();
@@ -297,6 +379,24 @@ private slots:
         MenusFixture::tap(tree, "Feedback");
         MenusFixture::tap(tree, "Review on Appstore");
         QCOMPARE(m_fixture.sandbox().openedUrls(), QList<QUrl>({QUrl(Bundle::storePageAddress())}));
+    }
+
+    void reviewThatNoBrowserOpensShowsTheStoreAddress()
+    {
+        m_fixture.start();
+        UrlOpener::setHandler([](const QUrl &) { return false; });
+        MenuTreeView *tree = openRight();
+        MenusFixture::tap(tree, "Feedback");
+        MenusFixture::tap(tree, "Review on Appstore");
+        AlertView *alert = AlertView::shownOver(m_right);
+        QVERIFY(alert);
+        QCOMPARE(alert->title(), QString("Could Not Open"));
+        QCOMPARE(alert->selectableText(), Bundle::storePageAddress());
+        QCOMPARE(alert->selectableTextField()->selectedText(), Bundle::storePageAddress());
+        // The whole address stays reachable in the field, however long it is.
+        QVERIFY(alert->selectableTextField()->isVisible());
+        QVERIFY(m_fixture.window()->rect().contains(
+            QRect(alert->selectableTextField()->mapTo(m_fixture.window(), QPoint()), alert->selectableTextField()->size())));
     }
 
     void sendFeedbackPresentsThePlainTextFormToSupport()

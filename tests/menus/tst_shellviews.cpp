@@ -1,3 +1,4 @@
+#include "AlertView.h"
 #include "ImageWithColor.h"
 #include "MailComposeViewController.h"
 #include "MenusFixture.h"
@@ -5,6 +6,7 @@
 #include "TriangleView.h"
 #include "TutorialVC.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -76,6 +78,42 @@ private slots:
         container->presentViewController(new NavigationController(form), false);
         QVERIFY(!form->send());
         QVERIFY(container->presentedViewController());
+        // The user is told, and can copy the address to write from elsewhere.
+        AlertView *alert = AlertView::shownOver(form);
+        QVERIFY(alert);
+        QCOMPARE(alert->title(), QString("Could Not Open"));
+        QCOMPARE(alert->selectableText(), QString("support@example.com"));
+        QVERIFY(alert->selectableTextField()->isReadOnly());
+        QCOMPARE(alert->selectableTextField()->selectedText(), QString("support@example.com"));
+        QTest::mouseClick(alert->button("OK"), Qt::LeftButton);
+        QTRY_VERIFY(!AlertView::shownOver(form));
+        QVERIFY(container->presentedViewController());
+    }
+
+    void formTextBoxEndsAboveTheBottomEdge_data()
+    {
+        QTest::addColumn<Device::Idiom>("idiom");
+        QTest::newRow("phone") << Device::Idiom::Phone;
+        QTest::newRow("tablet") << Device::Idiom::Pad;
+    }
+    void formTextBoxEndsAboveTheBottomEdge()
+    {
+        QFETCH(Device::Idiom, idiom);
+        Sandbox::Options options;
+        options.idiom = idiom;
+        m_fixture.start(options);
+        SidePanelController *container = m_fixture.show(nullptr, nullptr);
+        auto *form = new MailComposeViewController;
+        form->setToRecipients({"support@example.com"});
+        container->presentViewController(new NavigationController(form), false);
+        QWidget *window = m_fixture.window();
+        const QRect box(form->bodyEdit()->mapTo(window, QPoint()), form->bodyEdit()->size());
+        QVERIFY2(window->rect().contains(box), qPrintable(QString("text box at y %1, height %2 in a window %3 high")
+                                                               .arg(box.y()).arg(box.height()).arg(window->height())));
+        const QRect lastTopic(form->topicButtons().last()->mapTo(window, QPoint()), form->topicButtons().last()->size());
+        QVERIFY(box.top() > lastTopic.bottom());
+        // It takes the room that is left, less a margin.
+        QVERIFY(window->height() - box.bottom() <= 20);
     }
 
     void triangleFillsItsCorners_data()

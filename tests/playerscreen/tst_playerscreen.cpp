@@ -25,6 +25,7 @@
 #include "ViewTag.h"
 
 #include <QDir>
+#include <QLineEdit>
 
 namespace {
 Sandbox::Options pseudo(Device::Idiom idiom = Device::Idiom::Phone)
@@ -79,6 +80,12 @@ QStringList layoutFaults(QWidget *root)
                           .arg(frame.width())
                           .arg(frame.height());
         QString text;
+        if (auto *label = qobject_cast<Label *>(widget); label && !label->wordWrap()) {
+            // A label may shrink its font to fit; an ellipsis cuts its text.
+            if (label->shownText() != label->text())
+                faults << QStringLiteral("%1 cuts \"%2\"").arg(name, label->text());
+            continue;
+        }
         if (auto *label = qobject_cast<QLabel *>(widget); label && !label->wordWrap())
             text = label->text();
         else if (auto *button = qobject_cast<QAbstractButton *>(widget); button && !qobject_cast<BackButton *>(button))
@@ -118,11 +125,14 @@ private slots:
     void gridCellShowsItsHelpCardWhateverTheCurrentSlot();
     void helpButtonShowsTheCurrentExercisesCard();
     void videoButtonOpensTheExercisesLink();
+    void videoThatNoBrowserOpensShowsItsAddressInAnAlert();
     void timedExerciseShowsItsClockAndSkipButton();
     void restShowsRingPanelAndQuestion();
     void pickerStartsAtTheTarget_data();
     void pickerStartsAtTheTarget();
     void tappingAPickerCellTakesItsNumber();
+    void pickerAndGridTextsStayOffTheirCellEdges_data();
+    void pickerAndGridTextsStayOffTheirCellEdges();
     void pickerSnapsToWholeCells();
     void timedExerciseSkippedAfterTwentySeconds();
     void restSkipButtonEndsTheRestAtOnce();
@@ -385,6 +395,25 @@ void TestPlayerScreen::videoButtonOpensTheExercisesLink()
     QCOMPARE(stage.sandbox.openedUrls(), QList<QUrl>{QUrl(stage.screen->playerRoutine().positions.at(0).videoLink)});
 }
 
+void TestPlayerScreen::videoThatNoBrowserOpensShowsItsAddressInAnAlert()
+{
+    PlayerStage stage(routineWithCodes({"12", "10"}));
+    UrlOpener::setHandler([](const QUrl &) { return false; });
+    stage.tap(stage.screen->videoButton());
+    AlertView *alert = AlertView::shownOver(stage.screen);
+    QVERIFY(alert);
+    QCOMPARE(alert->title(), QStringLiteral("Could Not Open"));
+    const QString address = QUrl(stage.screen->playerRoutine().positions.at(0).videoLink).toString();
+    QVERIFY(!address.isEmpty());
+    QCOMPARE(alert->selectableText(), address);
+    QLineEdit *field = alert->selectableTextField();
+    QVERIFY(field->isReadOnly());
+    QCOMPARE(field->selectedText(), address);
+    QVERIFY(field->isVisible());
+    stage.tap(alert->button(QStringLiteral("OK")));
+    QTRY_VERIFY(!AlertView::shownOver(stage.screen));
+}
+
 void TestPlayerScreen::timedExerciseShowsItsClockAndSkipButton()
 {
     PlayerStage stage(routineWithCodes({"30SEC", "12"}));
@@ -517,6 +546,46 @@ void TestPlayerScreen::tappingAPickerCellTakesItsNumber()
     QCOMPARE(stage.markedPickerNumber(), QStringLiteral("15"));
     stage.runOutRest();
     QCOMPARE(screen->player()->repsPerExercise().at(0), 15);
+}
+
+void TestPlayerScreen::pickerAndGridTextsStayOffTheirCellEdges_data()
+{
+    QTest::addColumn<Device::Idiom>("idiom");
+    QTest::newRow("phone") << Device::Idiom::Phone;
+    QTest::newRow("tablet") << Device::Idiom::Pad;
+}
+
+void TestPlayerScreen::pickerAndGridTextsStayOffTheirCellEdges()
+{
+    QFETCH(Device::Idiom, idiom);
+    Sandbox::Options options;
+    options.idiom = idiom;
+    PlayerStage stage(routineWithCodes({"12", "1MIN30SEC", "10"}), options);
+    NewRoutines *screen = stage.screen;
+    stage.openFirstRest();
+    CollectionView *picker = screen->myCollectionView();
+    const double w = screen->widthOfCollectionCell();
+    // Each number whole, with room to either side, so neighbours never run together.
+    for (int number : {9, 18, 19, 20, 21, 22, 99, 100, 188, 299}) {
+        picker->setContentOffset(QPointF(qMin(number - 2, NewRoutines::PickerCells - 5) * w, 0), false);
+        auto *cell = picker->cellForItemAtIndexPath({0, number});
+        QVERIFY(cell);
+        auto *label = cell->findChild<Label *>();
+        QCOMPARE(label->text(), QString::number(number));
+        QCOMPARE(label->shownText(), label->text());
+        const int ink = QFontMetrics(label->shownFont()).horizontalAdvance(label->text());
+        const int leftRoom = label->x() + (label->width() - ink) / 2;
+        QVERIFY2(leftRoom >= 4, qPrintable(QStringLiteral("%1 has %2 points to its edge").arg(number).arg(leftRoom)));
+    }
+    // The grid's name and code lie inside their cell, off its edges.
+    auto *gridCell = static_cast<NewRoutineCollectionViewCell *>(
+        screen->imagesCollectionView()->cellForItemAtIndexPath({0, 1}));
+    QVERIFY(gridCell);
+    for (Label *label : {gridCell->exerciseName(), gridCell->numberOfRepetitions()}) {
+        QVERIFY(label->x() >= 4);
+        QVERIFY(label->geometry().right() < gridCell->width() - 4);
+        QCOMPARE(label->shownText(), label->text());
+    }
 }
 
 void TestPlayerScreen::pickerSnapsToWholeCells()

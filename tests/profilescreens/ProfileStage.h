@@ -15,6 +15,43 @@
 
 #include <memory>
 
+// The colour of what an empty field draws most strongly on its background: its
+// placeholder text. Invalid when it draws nothing.
+inline QColor placeholderInk(QWidget *field, const QColor &background)
+{
+    // No text cursor in the picture.
+    field->clearFocus();
+    const QImage image = field->grab().toImage();
+    QColor ink;
+    int farthest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int distance = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green())
+                + std::abs(c.blue() - background.blue());
+            if (distance > farthest) {
+                farthest = distance;
+                ink = c;
+            }
+        }
+    }
+    return ink;
+}
+
+// A colour laid over an opaque background.
+inline QColor blended(const QColor &over, const QColor &background)
+{
+    const double a = over.alphaF();
+    return QColor::fromRgbF(over.redF() * a + background.redF() * (1 - a), over.greenF() * a + background.greenF() * (1 - a),
+                            over.blueF() * a + background.blueF() * (1 - a));
+}
+
+inline bool closeColours(const QColor &a, const QColor &b, int tolerance = 8)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
 // A shown window whose side-panel container holds a screen in a navigation controller
 // in its centre and a plain right panel, over a fresh store.
 template<class Screen>

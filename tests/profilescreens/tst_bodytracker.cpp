@@ -59,11 +59,14 @@ private slots:
     void emptyFieldNamesTheFirstMeasurement_data();
     void emptyFieldNamesTheFirstMeasurement();
     void typingTakesDigitsAndSinglePointsOnly();
+    void placeholdersAreDrawnInTheirColour();
     void unitChangeConvertsTheTypedTexts();
     void savingInInchesStoresCentimetres();
     void twoSavesAppendTwoEntries();
     void progressLoadsTheShoulderGraph();
     void touchAndReleaseShowValueAndRange();
+    void eachSegmentShowsItsOwnPanelOnly_data();
+    void eachSegmentShowsItsOwnPanelOnly();
     void layoutFitsPhoneAndTablet_data();
     void layoutFitsPhoneAndTablet();
 };
@@ -119,6 +122,20 @@ void TestBodyTracker::emptyFieldNamesTheFirstMeasurement()
     QTEST(alert->message(), "message");
     QCOMPARE(alert->buttonTitles(), QStringList{"Ok"});
     QVERIFY(!CoreDataHelper::getUser());
+}
+
+void TestBodyTracker::placeholdersAreDrawnInTheirColour()
+{
+    ProfileStage<BodyTrackerVC> stage;
+    BodyTrackerVC *screen = stage.show();
+    // RGB 45, 255, 234 at alpha 0.65 on the field's RGB 54, 53, 53.
+    const QColor expected = blended(QColor(45, 255, 234, 166), QColor(54, 53, 53));
+    for (int i = 0; i < 10; ++i) {
+        const QColor ink = placeholderInk(screen->field(i), QColor(54, 53, 53));
+        QVERIFY2(closeColours(ink, expected), qPrintable(QString("%1: %2 instead of %3")
+                                                            .arg(screen->field(i)->placeholderText(), ink.name(),
+                                                                 expected.name())));
+    }
 }
 
 void TestBodyTracker::typingTakesDigitsAndSinglePointsOnly()
@@ -249,6 +266,55 @@ void TestBodyTracker::touchAndReleaseShowValueAndRange()
     QTest::mouseRelease(graph, Qt::LeftButton, {}, first);
     QCOMPARE(screen->labelValues()->text(), "102 cm");
     QCOMPARE(screen->labelDates()->text(), "between 03/03 and 04/28");
+}
+
+void TestBodyTracker::eachSegmentShowsItsOwnPanelOnly_data()
+{
+    QTest::addColumn<Device::Idiom>("idiom");
+    QTest::newRow("phone") << Device::Idiom::Phone;
+    QTest::newRow("tablet") << Device::Idiom::Pad;
+}
+
+void TestBodyTracker::eachSegmentShowsItsOwnPanelOnly()
+{
+    QFETCH(Device::Idiom, idiom);
+    Sandbox::Options options;
+    options.idiom = idiom;
+    ProfileStage<BodyTrackerVC> stage(options);
+    storeMeasurements("100", QDate(2026, 3, 3));
+    storeMeasurements("102", QDate(2026, 4, 28));
+    BodyTrackerVC *screen = stage.show();
+    ScrollView *scroll = screen->myView();
+    // What of a view inside the scroll view is in sight.
+    auto inSight = [scroll](QWidget *view) {
+        if (!view->isVisibleTo(scroll))
+            return false;
+        const QRect frame(view->mapTo(scroll, QPoint()), view->size());
+        return scroll->rect().intersects(frame);
+    };
+    SegmentedControl *segments = screen->mysegmentedCOntrol();
+    auto choose = [segments](int index) {
+        const QRect segment = segments->rect();
+        const int x = segment.width() / 4 + index * segment.width() / 2;
+        QTest::mouseClick(segments, Qt::LeftButton, {}, QPoint(x, segment.height() / 2));
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(inSight(screen->field(i)));
+        for (QWidget *view : screen->graphPanelViews())
+            QVERIFY2(!inSight(view), view->metaObject()->className());
+        stage.keepScreenshot(QStringLiteral("bodytracker-update-%1").arg(QTest::currentDataTag()));
+
+        choose(1);
+        QCOMPARE(segments->selectedSegmentIndex(), 1);
+        settle(screen->lineGraphView());
+        QVERIFY(inSight(screen->lineGraphView()));
+        QVERIFY(inSight(screen->graphTitle()));
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(inSight(screen->measurementButton(i)));
+        choose(0);
+        QCOMPARE(segments->selectedSegmentIndex(), 0);
+    }
 }
 
 void TestBodyTracker::layoutFitsPhoneAndTablet_data()

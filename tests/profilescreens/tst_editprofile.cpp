@@ -109,6 +109,9 @@ void TestEditProfile::opensEmptyWithoutUser()
     EditProfileVC *screen = stage.show();
     QCOMPARE(screen->enterYourTextField()->text(), QString());
     QCOMPARE(screen->enterYourTextField()->placeholderText(), "Enter Your Name*");
+    // Drawn in RGB 45, 255, 234 at alpha 0.65 on the field's RGB 54, 53, 53.
+    const QColor ink = placeholderInk(screen->enterYourTextField(), QColor(54, 53, 53));
+    QVERIFY2(closeColours(ink, blended(QColor(45, 255, 234, 166), QColor(54, 53, 53))), qPrintable(ink.name()));
     QVERIFY(screen->manImageView()->image().isNull());
     QCOMPARE(screen->ageButton()->title(), "Age");
     QCOMPARE(screen->weightButton()->title(), "Weight");

@@ -53,6 +53,7 @@ public:
         QStringList categories = {};
         bool myWorkout = false;
         bool favorite = false;
+        QString title = {}; // "Routine <id>" when empty
     };
 
     // A saved routine whose slot i has the code "<i + 1>0" (10, 20, ...), its exercises
@@ -68,7 +69,7 @@ public:
         }
         QVariantMap dictionary{
             {QStringLiteral("entity_id"), spec.id},
-            {QStringLiteral("titleName"), QStringLiteral("Routine %1").arg(spec.id)},
+            {QStringLiteral("titleName"), spec.title.isEmpty() ? QStringLiteral("Routine %1").arg(spec.id) : spec.title},
             {QStringLiteral("cycles"), 3},
             {QStringLiteral("difficulty"), spec.difficulty},
             {QStringLiteral("rest_Exercises"), 20},

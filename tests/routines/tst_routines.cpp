@@ -91,6 +91,8 @@ private slots:
     void cardsAlternateInTheEditionsLook();
     void cardFiguresFollowTheIdiom_data();
     void cardFiguresFollowTheIdiom();
+    void longCardTitleEndsInAnEllipsisBeforeTheStar_data();
+    void longCardTitleEndsInAnEllipsisBeforeTheStar();
     void cardShowsTheFirstEightSlots();
     void reusedCardKeepsItsOneShadow();
     void starElsewhereOnlyChangesTheImage();
@@ -323,6 +325,42 @@ void TestRoutines::cardFiguresFollowTheIdiom()
     QCOMPARE(cell->cycleNumbers()->text(), QStringLiteral("[Cycles]: 3"));
     QCOMPARE(cell->difficulty()->text(), difficulty);
     QCOMPARE(cell->width(), screen->view()->width());
+}
+
+void TestRoutines::longCardTitleEndsInAnEllipsisBeforeTheStar_data()
+{
+    QTest::addColumn<Device::Idiom>("idiom");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("phone, fits") << Device::Idiom::Phone << QStringLiteral("Abs Starter") << true;
+    QTest::newRow("phone, too long") << Device::Idiom::Phone
+                                     << QStringLiteral("Front Lever Foundation And Back Lever Progressions") << false;
+    QTest::newRow("tablet, too long")
+        << Device::Idiom::Pad
+        << QStringLiteral("Front Lever Foundation And Back Lever Progressions For The Whole Upper Body Strength")
+        << false;
+}
+
+void TestRoutines::longCardTitleEndsInAnEllipsisBeforeTheStar()
+{
+    QFETCH(Device::Idiom, idiom);
+    QFETCH(QString, title);
+    QFETCH(bool, whole);
+    Sandbox::Options options;
+    options.idiom = idiom;
+    m_fixture.start(options);
+    RoutinesFixture::addRoutine({.id = 1, .title = title});
+    Cells *cell = card(m_fixture.show(), 0);
+    Label *label = cell->titleName();
+    QCOMPARE(label->text(), title);
+    const QString shown = label->shownText();
+    QCOMPARE(shown == title, whole);
+    if (!whole) {
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(title.startsWith(shown.chopped(1)));
+    }
+    QVERIFY(QFontMetrics(label->shownFont()).horizontalAdvance(shown) <= label->width());
+    QVERIFY(label->geometry().right() < cell->favoriteImageView()->geometry().left());
 }
 
 void TestRoutines::cardShowsTheFirstEightSlots()

@@ -172,9 +172,13 @@ void TestShell::launchSetsTheEditionsBarLook_data()
     QTest::addColumn<QColor>("bar");
     QTest::addColumn<QColor>("title");
     QTest::addColumn<double>("titleSize");
-    QTest::newRow("this edition") << QStringLiteral("Ixor.Trelvo") << QColor(Qt::white) << QColor(Qt::black) << 20.0;
+    QTest::addColumn<QColor>("tint");
+    QTest::addColumn<QString>("imageSuffix");
+    // The white bar takes dark buttons and the "_black" images: white ones would not show.
+    QTest::newRow("this edition") << QStringLiteral("Ixor.Trelvo") << QColor(Qt::white) << QColor(Qt::black) << 20.0
+                                  << QColor(Qt::black) << QStringLiteral("_black");
     QTest::newRow("other edition") << QStringLiteral("Ixor.LumiqBigAppFree") << QColor(29, 32, 60)
-                                   << QColor(245, 245, 245) << 23.0;
+                                   << QColor(245, 245, 245) << 23.0 << QColor(Qt::white) << QString();
 }
 
 void TestShell::launchSetsTheEditionsBarLook()
@@ -183,13 +187,16 @@ void TestShell::launchSetsTheEditionsBarLook()
     QFETCH(QColor, bar);
     QFETCH(QColor, title);
     QFETCH(double, titleSize);
+    QFETCH(QColor, tint);
+    QFETCH(QString, imageSuffix);
     Bundle::setBundleIdentifier(edition);
     NavigationBar::setAppearance({});
     AppDelegate delegate;
     QVERIFY(delegate.didFinishLaunchingWithOptions({}));
     const NavigationBarAppearance look = NavigationBar::appearance();
     QCOMPARE(look.barTintColor, bar);
-    QCOMPARE(look.tintColor, QColor(Qt::white));
+    QCOMPARE(look.tintColor, tint);
+    QCOMPARE(look.barButtonImageSuffix, imageSuffix);
     QCOMPARE(look.titleColor, title);
     QCOMPARE(look.titleFont, Font::named(QStringLiteral("HelveticaNeue"), titleSize));
     QCOMPARE(look.backButtonTitleOffset, QPointF());

@@ -26,7 +26,8 @@ private slots:
     void noWorkoutsAlertOpensTheRightPanel();
     void aDeletedRoutinesCardShowsItsTotals();
     void tappingACardPresentsItsDetails();
-    void tabletCards();
+    void cardsAreTheirIdiomsHeightWithEveryPartInside_data();
+    void cardsAreTheirIdiomsHeightWithEveryPartInside();
 
 private:
     // The card of an item, scrolled into sight first.
@@ -209,27 +210,51 @@ void TestWorkoutsProgress::tappingACardPresentsItsDetails()
     QVERIFY(detail->isVisible());
 }
 
-void TestWorkoutsProgress::tabletCards()
+void TestWorkoutsProgress::cardsAreTheirIdiomsHeightWithEveryPartInside_data()
 {
+    QTest::addColumn<Device::Idiom>("idiom");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("phone") << Device::Idiom::Phone << 320 << 200;
+    QTest::newRow("unspecified counts as phone") << Device::Idiom::Unspecified << 320 << 200;
+    QTest::newRow("tablet") << Device::Idiom::Pad << 768 << 400;
+}
+
+void TestWorkoutsProgress::cardsAreTheirIdiomsHeightWithEveryPartInside()
+{
+    QFETCH(Device::Idiom, idiom);
+    QFETCH(int, width);
+    QFETCH(int, height);
     m_fixture.stop();
     Sandbox::Options options;
-    options.idiom = Device::Idiom::Pad;
+    options.idiom = idiom;
     m_fixture.start(options);
-    for (qint64 id = 1; id <= 6; ++id)
+    for (qint64 id = 1; id <= 8; ++id)
         StatsFixture::addExercise(id, QStringLiteral("Exercise %1").arg(id));
-    StatsFixture::saveWorkout(StatsFixture::addRoutine(10, QStringLiteral("Abs Starter"), {1, 2, 3, 4, 5, 6}), 900,
-                              300, 3, 70, {30, 20, 10, 30, 20, 10});
+    StatsFixture::saveWorkout(StatsFixture::addRoutine(10, QStringLiteral("Abs Starter"), {1, 2, 3, 4, 5, 6, 7, 8}),
+                              900, 300, 3, 70, {30, 20, 10, 30, 20, 10, 5, 5});
     StatsFixture::saveWorkout(StatsFixture::addRoutine(11, QStringLiteral("Legs"), {6, 5, 4, 3, 2}), 900, 300, 3,
                               70, {30, 20, 10, 30, 20});
     auto *screen = m_fixture.show(new WorkoutsProgress);
-    QCOMPARE(screen->myCollectionView()->frameForItemAtIndexPath({0, 0}).width(), 768.0);
+    for (int item = 0; item < 2; ++item)
+        QCOMPARE(screen->myCollectionView()->frameForItemAtIndexPath({0, item}).size(), QSizeF(width, height));
     Cells *shown = card(screen, 0);
-    // Every part of the card lies inside it.
+    QCOMPARE(shown->size(), QSize(width, height));
+    // Every part of the card lies inside it, every thumbnail inside the panel, and
+    // the figure lines read whole.
     for (QWidget *part : shown->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (part->isVisibleTo(shown))
             QVERIFY2(shown->rect().contains(part->geometry()), qPrintable(part->metaObject()->className()));
     }
-    saveScreenshot(m_fixture.window(), QStringLiteral("workouts-tablet"));
+    View *panel = shown->backGroundWithPics();
+    for (QWidget *thumbnail : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (thumbnail->isVisibleTo(panel))
+            QVERIFY(panel->rect().contains(thumbnail->geometry()));
+    }
+    for (Label *line : {shown->titleName(), shown->cycleNumbers(), shown->difficulty(), shown->performingTime(),
+                        shown->workoutLength(), shown->lastDate()})
+        QVERIFY2(line->shownText() == line->text(), qPrintable(line->text()));
+    saveScreenshot(m_fixture.window(), QStringLiteral("workouts-%1").arg(QTest::currentDataTag()));
 }
 
 QTEST_MAIN(TestWorkoutsProgress)

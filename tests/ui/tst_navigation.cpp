@@ -96,6 +96,8 @@ private slots:
     void backButtonPopsOnYes();
     void barShowsTitleItemsAndBackButton();
     void barAppearanceReachesShowingBars();
+    void barTitleEndsInAnEllipsisWhenItDoesNotFit_data();
+    void barTitleEndsInAnEllipsisWhenItDoesNotFit();
     void screensReachTheirNavigationController();
     void presentedScreenCoversAndDismissalReleasesIt();
     void dismissFromInsidePresentedNavigation();
@@ -280,6 +282,64 @@ void TestNavigation::barAppearanceReachesShowingBars()
     QVERIFY(bar->titleLabel()->width() > bar->titleLabel()->fontMetrics().horizontalAdvance(
                                              QStringLiteral("Beginner Routine")));
     QVERIFY(qAbs(bar->titleLabel()->geometry().center().x() - 160) <= 1);
+    NavigationBar::setAppearance(saved);
+}
+
+void TestNavigation::barTitleEndsInAnEllipsisWhenItDoesNotFit_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("items");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("short, between two items") << QStringLiteral("Routines") << true << true;
+    QTest::newRow("long, between two items") << QStringLiteral("My Test Routine With A Long Name") << true << false;
+    QTest::newRow("long, beside the back button") << QStringLiteral("My Test Routine With A Long Name") << false
+                                                  << false;
+}
+
+void TestNavigation::barTitleEndsInAnEllipsisWhenItDoesNotFit()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, items);
+    QFETCH(bool, whole);
+    Sandbox sandbox;
+    const NavigationBarAppearance saved = NavigationBar::appearance();
+    NavigationBarAppearance look;
+    look.titleFont = Font::named(QStringLiteral("HelveticaNeue"), 20);
+    NavigationBar::setAppearance(look);
+    QStringList journal;
+    Window window;
+    auto *root = new Probe(&journal, QStringLiteral("Routines"));
+    auto *navigation = new NavigationController(root);
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+    auto *screen = new Probe(&journal, title);
+    if (items) {
+        for (bool left : {true, false}) {
+            auto *button = new Button(left ? QStringLiteral("Cancel") : QStringLiteral("Next"));
+            button->setFixedSize(70, 30);
+            if (left)
+                screen->navigationItem()->setLeftBarButtonItem(new BarButtonItem(button));
+            else
+                screen->navigationItem()->setRightBarButtonItem(new BarButtonItem(button));
+        }
+    }
+    navigation->pushViewController(screen, false);
+    NavigationBar *bar = navigation->navigationBar();
+    Label *label = bar->titleLabel();
+    const QString shown = label->shownText();
+    QCOMPARE(shown == title, whole);
+    // Cut at the end only: the beginning reads as typed.
+    if (!whole) {
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(title.startsWith(shown.chopped(1)));
+        QVERIFY(shown.size() > 4);
+    }
+    QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->width());
+    const QWidget *left = items ? bar->leftView() : bar->backButton();
+    QVERIFY(label->geometry().left() >= left->geometry().right());
+    if (items)
+        QVERIFY(label->geometry().right() <= bar->rightView()->geometry().left());
+    QVERIFY(bar->rect().contains(label->geometry()));
     NavigationBar::setAppearance(saved);
 }
 

@@ -13,11 +13,13 @@
 #include "SegmentedControl.h"
 #include "Stage.h"
 #include "Touch.h"
+#include "UserDefaults.h"
 #include "ViewController.h"
 #include "ViewTag.h"
 #include "Window.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -195,6 +197,7 @@ private slots:
     void cancelIsReported();
     void albumOpensAndBackReturns();
     void missingFolderShowsNoPhotos();
+    void anotherFolderChosenInThePickerIsShownAndKept();
     void pickerWithoutDelegateClosesItself();
 };
 
@@ -620,6 +623,54 @@ void TestPickers::missingFolderShowsNoPhotos()
     QCOMPARE(picker->collectionView()->numberOfItemsInSection(0), 0);
     QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
     QCOMPARE(taker.reports, (QStringList{QStringLiteral("cancelled"), QStringLiteral("closed")}));
+}
+
+void TestPickers::anotherFolderChosenInThePickerIsShownAndKept()
+{
+    Stage stage;
+    QTemporaryDir empty;
+    Pictures pictures;
+    PhotoTaker taker;
+    auto *picker = new PhotoPicker;
+    picker->setDirectory(empty.path());
+    picker->setDelegate(&taker);
+    picker->presentOver(stage.screen, false);
+    QVERIFY(picker->showsNoPhotosNotice());
+    QVERIFY(picker->chooseFolderButton()->isVisible());
+
+    // Cancelling the folder dialog changes nothing.
+    QTest::mouseClick(picker->chooseFolderButton(), Qt::LeftButton);
+    QPointer<QFileDialog> dialog = picker->folderDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+    dialog->reject();
+    QTRY_VERIFY(!picker->folderDialog());
+    QCOMPARE(picker->directory(), QDir::cleanPath(empty.path()));
+
+    QTest::mouseClick(picker->chooseFolderButton(), Qt::LeftButton);
+    dialog = picker->folderDialog();
+    QVERIFY(dialog);
+    dialog->selectFile(pictures.dir.path());
+    QMetaObject::invokeMethod(dialog, "accept");
+    QCOMPARE(picker->directory(), QDir::cleanPath(pictures.dir.path()));
+    QVERIFY(!picker->showsNoPhotosNotice());
+    QCOMPARE(picker->albumNames(), QStringList{QStringLiteral("Holiday")});
+    QCOMPARE(picker->photoNames().size(), 4);
+    // Inside an album the back button takes the choice's place.
+    tapItem(picker, 0);
+    QVERIFY(picker->backButton()->isVisible());
+    QVERIFY(!picker->chooseFolderButton()->isVisible());
+    tapItem(picker, 0);
+    QCOMPARE(taker.reports, (QStringList{QStringLiteral("picked"), QStringLiteral("closed")}));
+
+    // The next picker starts in the chosen folder, and in Pictures once it is gone.
+    auto *next = new PhotoPicker;
+    QCOMPARE(next->directory(), QDir::cleanPath(pictures.dir.path()));
+    delete next;
+    UserDefaults::standard().setValue(PhotoPicker::chosenFolderKey, empty.filePath(QStringLiteral("gone")));
+    next = new PhotoPicker;
+    QCOMPARE(next->directory(), QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)));
+    delete next;
 }
 
 void TestPickers::pickerWithoutDelegateClosesItself()

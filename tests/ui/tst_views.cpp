@@ -50,6 +50,8 @@ private slots:
     void buttonDrawsItsGradientInsideRoundedCorners();
     void buttonTapRunsItsAction();
     void labelWrapsWithoutLineLimit();
+    void oneLineLabelShrinksThenElidesAtTheEnd_data();
+    void oneLineLabelShrinksThenElidesAtTheEnd();
     void layerOpacityAndBorder();
     void viewsAreFoundByTag();
     void fontSizesArePoints();
@@ -158,6 +160,61 @@ void TestViews::labelWrapsWithoutLineLimit()
     QVERIFY(label.height() > 3 * QFontMetrics(label.font()).height());
     label.setTextColor(Qt::white);
     QCOMPARE(label.textColor(), QColor(Qt::white));
+}
+
+void TestViews::oneLineLabelShrinksThenElidesAtTheEnd_data()
+{
+    QTest::addColumn<QString>("text");
+    // The label's width as a share of the text's width at the set font.
+    QTest::addColumn<double>("room");
+    QTest::addColumn<double>("minimumScale"); // 0: the font does not adjust
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<bool>("shrunk");
+    QTest::newRow("fits") << QStringLiteral("Legs") << 1.5 << 0.0 << true << false;
+    QTest::newRow("too long: ellipsis at the end") << QStringLiteral("My Test Routine") << 0.6 << 0.0 << false << false;
+    QTest::newRow("adjusting: shrinks to fit") << QStringLiteral("18") << 0.8 << 0.5 << true << true;
+    QTest::newRow("adjusting: fits at its size") << QStringLiteral("18") << 1.2 << 0.5 << true << false;
+    QTest::newRow("adjusting: no smaller than the minimum, then elided")
+        << QStringLiteral("Front Lever Foundation") << 0.3 << 0.5 << false << true;
+}
+
+void TestViews::oneLineLabelShrinksThenElidesAtTheEnd()
+{
+    QFETCH(QString, text);
+    QFETCH(double, room);
+    QFETCH(double, minimumScale);
+    QFETCH(bool, whole);
+    QFETCH(bool, shrunk);
+    Sandbox sandbox;
+    Label label(text);
+    const QFont font = Font::named(QStringLiteral("HelveticaNeue"), 40);
+    label.setFont(font);
+    label.setAdjustsFontSizeToFitWidth(minimumScale > 0);
+    label.setMinimumScaleFactor(minimumScale);
+    const int width = int(QFontMetrics(font).horizontalAdvance(text) * room);
+    label.resize(width, 60);
+
+    const QString shown = label.shownText();
+    const QFont shownFont = label.shownFont();
+    QCOMPARE(shown == text, whole);
+    if (!whole) {
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(text.startsWith(shown.chopped(1)));
+    }
+    QVERIFY(QFontMetrics(shownFont).horizontalAdvance(shown) <= width);
+    QCOMPARE(shownFont.pixelSize() < 40, shrunk);
+    QVERIFY(shownFont.pixelSize() >= int(40 * qMax(minimumScale, 0.0)));
+    // The font asked for stays the label's font.
+    QCOMPARE(label.font().pixelSize(), 40);
+
+    // The text is drawn.
+    label.setTextColor(Qt::black);
+    const QImage grab = label.grab().toImage();
+    bool ink = false;
+    for (int x = 0; x < grab.width() && !ink; ++x)
+        for (int y = 0; y < grab.height() && !ink; ++y)
+            ink = qGray(grab.pixel(x, y)) < 128;
+    QVERIFY(ink);
 }
 
 void TestViews::layerOpacityAndBorder()
