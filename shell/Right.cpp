@@ -16,6 +16,7 @@
 #include "NavigationController.h"
 #include "BodyResults.h"
 #include "BodyTrackerVC.h"
+#include "CalendarVC.h"
 #include "ExerciseProgress.h"
 #include "OverviewProgress.h"
 #include "WorkoutsProgress.h"
@@ -263,7 +264,6 @@ void Right::didSelectRowForItem(MenuTreeView *tree, RADataObject *item)
         putInCenter(new TutorialVC);
 
     const QList<QPair<QString, std::function<void()>>> actions = {
-        // Screens of the progress area join here as they become part of the app.
         {QStringLiteral("Body Tracker"), [this] { putInCenter(new BodyTrackerVC); }},
         {QStringLiteral("Weight Progress"),
          [this] {
@@ -277,12 +277,11 @@ void Right::didSelectRowForItem(MenuTreeView *tree, RADataObject *item)
         {QStringLiteral("Overview Progress"), [this] { putInCenter(new OverviewProgress); }},
         {QStringLiteral("Workouts Progress"), [this] { putInCenter(new WorkoutsProgress); }},
         {QStringLiteral("Exercises Progress"), [this] { putInCenter(new ExerciseProgress); }},
-        {QStringLiteral("Calendar"), {}},
+        {QStringLiteral("Calendar"), [this] { putInCenter(new CalendarVC); }},
     };
     for (const auto &[key, action] : actions) {
         if (name == localized(key)) {
-            if (action)
-                action();
+            action();
             break;
         }
     }

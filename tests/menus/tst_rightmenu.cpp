@@ -2,6 +2,9 @@
 #include "AppDelegate.h"
 #include "NavigationBar.h"
 #include "Bundle.h"
+#include "Calendar.h"
+#include "CalendarVC.h"
+#include "Clock.h"
 #include "Button.h"
 #include "CUser.h"
 #include "Credits.h"
@@ -292,6 +295,7 @@ private slots:
         QTest::newRow("weight") << "Weight Progress" << "BodyResults";
         QTest::newRow("workouts") << "Workouts Progress" << "WorkoutsProgress";
         QTest::newRow("body tracker") << "Body Tracker" << "BodyTrackerVC";
+        QTest::newRow("calendar") << "Calendar" << "CalendarVC";
     }
 
     void progressScreensGoIntoTheCentreEachTimeAnew()
@@ -318,7 +322,7 @@ private slots:
         QTest::addColumn<QString>("item");
         for (const char *edition : {"Ixor.Trelvo", "Ixor.TrelvoPRO"}) {
             for (const char *item : {"Overview Progress", "Exercises Progress", "Weight Progress", "Workouts Progress",
-                                     "Body Tracker", "Edit Profile", "Credits"})
+                                     "Body Tracker", "Calendar", "Edit Profile", "Credits"})
                 QTest::addRow("%s, %s", edition, item) << QString(edition) << QString(item);
         }
     }
@@ -360,6 +364,38 @@ private slots:
                                                      .arg(button->metaObject()->className())
                                                      .arg(button->x()).arg(button->y()).arg(contrast)));
         }
+    }
+
+    void calendarStartsAtTodayEachTime_data()
+    {
+        QTest::addColumn<Device::Idiom>("idiom");
+        QTest::addColumn<QString>("nib");
+        QTest::newRow("phone") << Device::Idiom::Phone << "CalendarVC";
+        QTest::newRow("tablet") << Device::Idiom::Pad << "Calendar~iPad";
+    }
+    void calendarStartsAtTodayEachTime()
+    {
+        QFETCH(Device::Idiom, idiom);
+        QFETCH(QString, nib);
+        Sandbox::Options options;
+        options.idiom = idiom;
+        m_fixture.start(options);
+        MenuTreeView *tree = openRight(Device::screenSize().width());
+        const QDateTime today = Clock::now();
+        MenusFixture::tap(tree, "Calendar");
+        QPointer<CalendarVC> first = qobject_cast<CalendarVC *>(m_fixture.centerScreen());
+        QVERIFY(first);
+        QCOMPARE(first->nibName(), nib);
+        // Another day and another month chosen on the first screen stay with it.
+        first->calendar()->setCurrentPage(today.addMonths(-2));
+        first->didSelectDate(first->calendar(), Calendar::dateFrom(7, 1, 2026));
+        m_fixture.container()->toggleRightPanel();
+        MenusFixture::tap(tree, "Calendar");
+        auto *second = qobject_cast<CalendarVC *>(m_fixture.centerScreen());
+        QVERIFY(second && second != first.data());
+        QCOMPARE(second->dayISelected(), today);
+        QCOMPARE(second->calendar()->currentPage(), Calendar::dateFrom(1, 3, 2026));
+        QCOMPARE(second->nibName(), nib);
     }
 
     void editProfileOpensTheEditorWithTheMenuAsDelegate()
