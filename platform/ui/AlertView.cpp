@@ -92,8 +92,8 @@ void AlertView::setSelectableText(const QString &text)
                                                        " border: none; border-radius: 3px; padding: 0 4px; }"));
     }
     m_selectableText->setText(text);
-    m_selectableText->setCursorPosition(0);
-    m_selectableText->selectAll();
+    // All of it selected, with the cursor at its start so that its beginning shows.
+    m_selectableText->setSelection(int(text.size()), -int(text.size()));
     if (m_showing)
         layoutCard();
 }

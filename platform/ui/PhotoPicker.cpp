@@ -101,7 +101,7 @@ PhotoPicker::PhotoPicker(QWidget *parent)
         button->setTitleColor(tint);
         button->setFont(Font::system(17));
     }
-    m_chooseFolder->setFont(Font::system(15));
+    m_chooseFolder->setFont(Font::system(14));
     m_back->setContentHorizontalAlignment(Qt::AlignLeft);
     m_chooseFolder->setContentHorizontalAlignment(Qt::AlignLeft);
     m_cancel->setContentHorizontalAlignment(Qt::AlignRight);
@@ -318,9 +318,9 @@ void PhotoPicker::layoutPicker()
     m_panel->resize(size());
     m_bar->setGeometry(0, 0, width(), bar);
     m_back->setGeometry(8, top, 110, bar - top);
-    m_chooseFolder->setGeometry(8, top, 110, bar - top);
+    m_chooseFolder->setGeometry(8, top, 116, bar - top);
     m_cancel->setGeometry(width() - 98, top, 90, bar - top);
-    m_title->setGeometry(110, top, std::max(0, width() - 220), bar - top);
+    m_title->setGeometry(124, top, std::max(0, width() - 248), bar - top);
     m_grid->setGeometry(0, bar, width(), std::max(0, height() - bar));
     m_notice->setGeometry(0, bar, width(), std::max(0, height() - bar) / 2);
 }

@@ -433,6 +433,7 @@ private slots:
         QVERIFY(alert->selectableTextField()->isVisible());
         QVERIFY(m_fixture.window()->rect().contains(
             QRect(alert->selectableTextField()->mapTo(m_fixture.window(), QPoint()), alert->selectableTextField()->size())));
+        m_fixture.keepScreenshot("review-not-opened");
     }
 
     void sendFeedbackPresentsThePlainTextFormToSupport()

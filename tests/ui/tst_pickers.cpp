@@ -636,7 +636,9 @@ void TestPickers::anotherFolderChosenInThePickerIsShownAndKept()
     picker->setDelegate(&taker);
     picker->presentOver(stage.screen, false);
     QVERIFY(picker->showsNoPhotosNotice());
-    QVERIFY(picker->chooseFolderButton()->isVisible());
+    Button *choose = picker->chooseFolderButton();
+    QVERIFY(choose->isVisible());
+    QVERIFY(choose->fontMetrics().horizontalAdvance(choose->title()) <= choose->width());
 
     // Cancelling the folder dialog changes nothing.
     QTest::mouseClick(picker->chooseFolderButton(), Qt::LeftButton);
