@@ -2,7 +2,9 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcApp, "trelvo.app")
+// Warning as the default level: a store save alone writes a line, and the terminal of
+// a user who did not ask for them should stay quiet.
+Q_LOGGING_CATEGORY(lcApp, "trelvo.app", QtWarningMsg)
 
 namespace {
 Log::Sink &sink()
@@ -18,7 +20,10 @@ void Log::write(const QString &line)
         sink()(line);
         return;
     }
-    qCInfo(lcApp).noquote() << line;
+    if (line.startsWith(QLatin1String("[ERROR]")))
+        qCWarning(lcApp).noquote() << line;
+    else
+        qCInfo(lcApp).noquote() << line;
 }
 
 void Log::setSink(Sink s)

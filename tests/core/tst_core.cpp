@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Device.h"
 #include "FileLocations.h"
+#include "Log.h"
 #include "NotificationCenter.h"
 #include "Sandbox.h"
 #include "Services.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QtTest>
 
 class TestCore : public QObject
@@ -56,6 +58,8 @@ private slots:
     void urlOpenerHandsOnlyWebAddresses_data();
     void urlOpenerHandsOnlyWebAddresses();
     void backgroundTasksBeginAndEnd();
+    void logLinesReachTheTerminalOnlyWhenAsked_data();
+    void logLinesReachTheTerminalOnlyWhenAsked();
     void sandboxZeroesAnimations();
     void textNumbersReadTheLeadingNumber_data();
     void textNumbersReadTheLeadingNumber();
@@ -365,6 +369,63 @@ void TestCore::urlOpenerHandsOnlyWebAddresses()
     Sandbox sandbox;
     QCOMPARE(UrlOpener::openURL(QUrl(address)), handed);
     QCOMPARE(sandbox.openedUrls().size(), handed ? 1 : 0);
+}
+
+namespace {
+struct Message
+{
+    QtMsgType type;
+    QString category;
+    QString text;
+};
+QList<Message> &caughtMessages()
+{
+    static QList<Message> messages;
+    return messages;
+}
+} // namespace
+
+void TestCore::logLinesReachTheTerminalOnlyWhenAsked_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<int>("type");
+    const QString save = QStringLiteral("[Info]: [CoreDataHelper Save]! Saving the db...");
+    const QString error = QStringLiteral("[ERROR] Whoops, couldn't save: disk full");
+    QTest::newRow("info line quiet by default") << QString() << save << false << int(QtInfoMsg);
+    QTest::newRow("info line shown when the rules turn it on")
+        << QStringLiteral("trelvo.app.info=true") << save << true << int(QtInfoMsg);
+    QTest::newRow("error line shown by default") << QString() << error << true << int(QtWarningMsg);
+    QTest::newRow("other categories' rules leave it quiet")
+        << QStringLiteral("qt.*.info=true") << save << false << int(QtInfoMsg);
+}
+
+void TestCore::logLinesReachTheTerminalOnlyWhenAsked()
+{
+    QFETCH(QString, rules);
+    QFETCH(QString, line);
+    QFETCH(bool, shown);
+    QFETCH(int, type);
+
+    // No sandbox: its sink would take the line before the logging category sees it.
+    QLoggingCategory::setFilterRules(rules);
+    caughtMessages().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType msgType, const QMessageLogContext &context, const QString &text) {
+            caughtMessages().append({msgType, QString::fromLatin1(context.category), text});
+        });
+    Log::write(line);
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+
+    const QList<Message> messages = caughtMessages();
+    QCOMPARE(messages.size(), shown ? 1 : 0);
+    if (shown) {
+        QCOMPARE(int(messages.first().type), type);
+        QCOMPARE(messages.first().category, QStringLiteral("trelvo.app"));
+        QCOMPARE(messages.first().text, line);
+    }
 }
 
 void TestCore::backgroundTasksBeginAndEnd()
