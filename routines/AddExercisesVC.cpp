@@ -45,10 +45,8 @@ void AddExercisesVC::viewDidLoad()
 {
     m_exSelected.clear();
     if (m_alreadySelectedExercises.isEmpty()) {
-        // The screen is not in the window while it loads; the alert covers its container.
         auto *alert = new AlertView;
-        alert->showOver(navigationController() ? static_cast<ViewController *>(navigationController()) : this,
-                        localized(QStringLiteral("Custom Workouts")),
+        alert->showOver(this, localized(QStringLiteral("Custom Workouts")),
                         localized(QStringLiteral("You need to select at least 5 exercises and a maximum of 8 "
                                                  "exercises to create a routine")),
                         localized(QStringLiteral("Got It")));

@@ -267,7 +267,7 @@ void CreateCustomRoutinesVC::showAlertAboutHowToEdit()
 
 void CreateCustomRoutinesVC::showWithBackdropButtonPressed()
 {
-    auto *tooltips = new TooltipSequence(view());
+    auto *tooltips = new TooltipSequence(this);
     tooltips->addTooltip(m_titleTextField,
                          localized(QStringLiteral("Think about an awesome title for your workout and type it here!")),
                          TooltipSequence::ArrowDirection::Up, tooltipWidth);
@@ -278,7 +278,7 @@ void CreateCustomRoutinesVC::showWithBackdropButtonPressed()
 
 void CreateCustomRoutinesVC::showWithBackdropButtonPressed2()
 {
-    auto *tooltips = new TooltipSequence(view());
+    auto *tooltips = new TooltipSequence(this);
     tooltips->addTooltip(m_myTableView,
                          QStringLiteral("You have to add how many reps or time to each exercise you added. Tap on "
                                         "every exercise and add reps/time!"),

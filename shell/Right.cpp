@@ -225,7 +225,7 @@ QString Right::calculateBMI()
 void Right::bmiInfo()
 {
     auto *alert = new AlertView;
-    alert->showOverView(view(), bmiInfoTitle, bmiInfoMessage, QStringLiteral("OK"));
+    alert->showOver(this, bmiInfoTitle, bmiInfoMessage, QStringLiteral("OK"));
 }
 
 void Right::updateBMIAfterChanges()

@@ -23,7 +23,7 @@ const QColor closeColor(110, 110, 115);
 } // namespace
 
 AlertView::AlertView(QWidget *parent)
-    : QWidget(parent)
+    : Overlay(parent)
     , m_card(new View(this))
     , m_title(new Label(m_card))
     , m_message(new Label(m_card))
@@ -55,6 +55,8 @@ void AlertView::addButton(const QString &title, std::function<void()> action)
     Button *button = makeButton(title);
     button->setBackgroundColor(buttonColor);
     connect(button, &QAbstractButton::clicked, this, [this, action] {
+        if (!m_showing)
+            return;
         // Closed first, so the closure may show another alert or leave the screen.
         close();
         if (action)
@@ -106,12 +108,6 @@ QString AlertView::selectableText() const
 void AlertView::showOver(ViewController *controller, const QString &title, const QString &message,
                          const QString &closeButtonTitle)
 {
-    showOverView(controller ? controller->view() : nullptr, title, message, closeButtonTitle);
-}
-
-void AlertView::showOverView(QWidget *view, const QString &title, const QString &message,
-                             const QString &closeButtonTitle)
-{
     m_title->setText(title);
     m_title->setVisible(!title.isEmpty());
     m_message->setText(message);
@@ -121,7 +117,7 @@ void AlertView::showOverView(QWidget *view, const QString &title, const QString 
         button->setBackgroundColor(closeColor);
         connect(button, &QAbstractButton::clicked, this, &AlertView::close);
     }
-    Overlay::cover(this, view);
+    cover(controller);
     m_showing = true;
     layoutCard();
 }
@@ -170,7 +166,7 @@ AlertView *AlertView::shownOver(ViewController *controller)
 
 AlertView *AlertView::shownOverView(QWidget *view)
 {
-    return Overlay::topmost<AlertView>(view, [](const AlertView *alert) { return alert->isShowing(); });
+    return topmost<AlertView>(view, [](const AlertView *alert) { return alert->isShowing(); });
 }
 
 void AlertView::paintEvent(QPaintEvent *)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Overlay.h"
+
 #include <QList>
 #include <QPixmap>
-#include <QWidget>
 
 #include <functional>
 
@@ -13,11 +14,11 @@ class QLineEdit;
 class View;
 class ViewController;
 
-// A styled alert laid over the window of a screen: an optional picture, a title, a
-// message, extra buttons whose closures run on tap, and a closing button. Any button
-// closes the alert; an extra button's closure runs right after. Nothing waits for it:
-// show it and return.
-class AlertView : public QWidget
+// A styled alert laid over the window of a screen, which owns it: an optional picture,
+// a title, a message, extra buttons whose closures run on tap, and a closing button.
+// Any button closes the alert; an extra button's closure runs right after. Nothing
+// waits for it: show it and return.
+class AlertView : public Overlay
 {
     Q_OBJECT
 
@@ -36,9 +37,6 @@ public:
     // An empty closing title shows no closing button.
     void showOver(ViewController *controller, const QString &title, const QString &message,
                   const QString &closeButtonTitle);
-    // The same over the window of any view (or that view itself when it has no window).
-    void showOverView(QWidget *view, const QString &title, const QString &message,
-                      const QString &closeButtonTitle);
     void close();
 
     bool isShowing() const { return m_showing; }
@@ -49,7 +47,7 @@ public:
     QStringList buttonTitles() const;
     Button *button(const QString &title) const;
 
-    // The alert showing on top over a screen's window, or nullptr.
+    // The alert showing on top over a screen's window (or a view's), or nullptr.
     static AlertView *shownOver(ViewController *controller);
     static AlertView *shownOverView(QWidget *view);
 
@@ -62,6 +60,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void didWithdraw() override { m_showing = false; }
 
 private:
     Button *makeButton(const QString &title);

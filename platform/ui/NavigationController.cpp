@@ -166,6 +166,7 @@ ViewController *NavigationController::popViewController(bool animated)
     finishTransitions();
     m_stack.removeAll(nullptr);
     ViewController *gone = m_stack.takeLast();
+    gone->withdrawOverlays();
     ViewController *below = topViewController();
     updateBar();
     QPointer<NavigationController> self(this);

@@ -1,18 +1,64 @@
 #include "Overlay.h"
 
 #include "ViewAnimation.h"
+#include "ViewController.h"
 
-void Overlay::cover(QWidget *overlay, QWidget *view)
+Overlay::Overlay(QWidget *parent)
+    : QWidget(parent)
 {
-    if (view) {
-        QWidget *host = view->window();
-        overlay->setParent(host);
-        overlay->setGeometry(host->rect());
+}
+
+ViewController *Overlay::owner() const
+{
+    return m_owner;
+}
+
+void Overlay::belongTo(ViewController *owner)
+{
+    if (!owner || m_owner == owner)
+        return;
+    m_owner = owner;
+    owner->m_overlays.removeAll(nullptr);
+    owner->m_overlays.append(this);
+}
+
+namespace {
+// The window the owner shows in. A screen still loading is not in it yet; its
+// container already is.
+QWidget *hostOf(ViewController *owner)
+{
+    for (ViewController *screen = owner; screen; screen = screen->parentViewController()) {
+        QWidget *window = screen->view()->window();
+        if (window != screen->view() || !screen->parentViewController())
+            return window;
+    }
+    return nullptr;
+}
+} // namespace
+
+void Overlay::cover(ViewController *owner)
+{
+    belongTo(owner);
+    if (owner) {
+        QWidget *host = hostOf(owner);
+        setParent(host);
+        setGeometry(host->rect());
     }
     // Shown before anything is placed in it: a hidden widget gets its pending resize
     // when shown, which would undo a placement made before.
-    overlay->show();
-    overlay->raise();
+    show();
+    raise();
+}
+
+void Overlay::withdraw()
+{
+    if (m_withdrawn)
+        return;
+    m_withdrawn = true;
+    didWithdraw();
+    hide();
+    // Later: the withdrawal may come from one of the overlay's own buttons.
+    deleteLater();
 }
 
 void Overlay::slideIn(QWidget *panel, const QRect &frame, double seconds, std::function<void()> completion)

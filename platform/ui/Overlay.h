@@ -1,25 +1,29 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
 #include <functional>
 
-// What the overlays (alerts, cards, sheets, pickers) share: each lies over the whole
-// window of the view it is shown over, takes every touch there, and slides its panel
-// in from the bottom edge and out again.
-class Overlay
+class ViewController;
+
+// What the overlays (alerts, cards, sheets, pickers, tooltips) share. Each belongs to
+// the screen that shows it: when that screen is popped, dismissed, replaced or
+// destroyed, the overlay is withdrawn at once (hidden, deleted later) and from then on
+// runs no closure and tells no delegate, so nothing left of it can call into a screen
+// that is gone.
+class Overlay : public QWidget
 {
+    Q_OBJECT
+
 public:
-    // Makes the overlay a child of the view's window (or of the view itself when it
-    // has none) that covers it, shown on top.
-    static void cover(QWidget *overlay, QWidget *view);
-    // Places the panel below the bottom of its parent, then slides it to the frame.
-    static void slideIn(QWidget *panel, const QRect &frame, double seconds,
-                        std::function<void()> completion = {});
-    // Slides the panel down until it lies below the bottom of its parent.
-    static void slideOut(QWidget *panel, double seconds, std::function<void()> completion = {});
+    // The screen the overlay was shown over; nullptr once that screen is gone.
+    ViewController *owner() const;
+    bool isWithdrawn() const { return m_withdrawn; }
+    // Takes the overlay away as its owner's leaving does.
+    void withdraw();
 
     // The overlay of that kind laid last over the view's window that is still shown.
     template<typename T>
@@ -29,9 +33,30 @@ public:
             return nullptr;
         const QList<T *> overlays = view->window()->template findChildren<T *>(Qt::FindDirectChildrenOnly);
         for (auto it = overlays.crbegin(); it != overlays.crend(); ++it) {
-            if (shown(*it))
+            if (!(*it)->isWithdrawn() && shown(*it))
                 return *it;
         }
         return nullptr;
     }
+
+protected:
+    explicit Overlay(QWidget *parent = nullptr);
+
+    // Makes the overlay the owner's and lays it over the whole window of the owner's
+    // view (or over that view itself when it has no window), shown on top.
+    void cover(ViewController *owner);
+    // Makes the overlay the owner's without placing it.
+    void belongTo(ViewController *owner);
+    // Runs when the overlay is withdrawn: the overlay marks itself as no longer shown.
+    virtual void didWithdraw() {}
+
+    // Places the panel below the bottom of its parent, then slides it to the frame.
+    static void slideIn(QWidget *panel, const QRect &frame, double seconds,
+                        std::function<void()> completion = {});
+    // Slides the panel down until it lies below the bottom of its parent.
+    static void slideOut(QWidget *panel, double seconds, std::function<void()> completion = {});
+
+private:
+    QPointer<ViewController> m_owner;
+    bool m_withdrawn = false;
 };

@@ -83,7 +83,7 @@ QString startFolder()
 const QString PhotoPicker::chosenFolderKey = QStringLiteral("PhotoPickerFolder");
 
 PhotoPicker::PhotoPicker(QWidget *parent)
-    : QWidget(parent)
+    : Overlay(parent)
     , m_panel(new View(this))
     , m_bar(new View(m_panel))
     , m_title(new Label(m_bar))
@@ -157,17 +157,12 @@ bool PhotoPicker::showsNoPhotosNotice() const
 
 void PhotoPicker::presentOver(ViewController *controller, bool animated)
 {
-    presentOverView(controller ? controller->view() : nullptr, animated);
-}
-
-void PhotoPicker::presentOverView(QWidget *view, bool animated)
-{
-    if (m_presented)
+    if (m_presented || isWithdrawn())
         return;
-    Overlay::cover(this, view);
+    cover(controller);
     m_presented = true;
     layoutPicker();
-    Overlay::slideIn(m_panel, rect(), animated ? SlideSeconds : 0);
+    slideIn(m_panel, rect(), animated ? SlideSeconds : 0);
 }
 
 void PhotoPicker::dismiss(bool animated, std::function<void()> completion)
@@ -176,8 +171,8 @@ void PhotoPicker::dismiss(bool animated, std::function<void()> completion)
         return;
     m_dismissing = true;
     QPointer<PhotoPicker> self(this);
-    Overlay::slideOut(m_panel, animated ? SlideSeconds : 0, [self, completion] {
-        if (!self)
+    slideOut(m_panel, animated ? SlideSeconds : 0, [self, completion] {
+        if (!self || self->isWithdrawn())
             return;
         self->m_presented = false;
         self->hide();
@@ -194,12 +189,14 @@ PhotoPicker *PhotoPicker::shownOver(ViewController *controller)
 
 PhotoPicker *PhotoPicker::shownOverView(QWidget *view)
 {
-    return Overlay::topmost<PhotoPicker>(
+    return topmost<PhotoPicker>(
         view, [](const PhotoPicker *picker) { return picker->isPresented() && !picker->m_dismissing; });
 }
 
 void PhotoPicker::pick(const QString &path)
 {
+    if (!m_presented || m_dismissing)
+        return;
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QImage image = reader.read();
@@ -233,7 +230,7 @@ void PhotoPicker::chooseFolder()
 
 void PhotoPicker::cancel()
 {
-    if (m_dismissing)
+    if (!m_presented || m_dismissing)
         return;
     if (m_delegate)
         m_delegate->imagePickerDidCancel(this);

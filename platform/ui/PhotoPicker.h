@@ -2,12 +2,12 @@
 
 #include "CollectionViewDataSource.h"
 #include "CollectionViewDelegate.h"
+#include "Overlay.h"
 
 #include <QHash>
 #include <QPixmap>
 #include <QPointer>
 #include <QStringList>
-#include <QWidget>
 
 #include <functional>
 
@@ -21,11 +21,12 @@ class ViewController;
 
 // The photo library of the app: the pictures of a folder (the folder the user last
 // chose in the picker, else the user's Pictures folder, unless another is given), with
-// its subfolders as albums, in a grid that slides up over the window. "Choose Folder"
-// opens the desktop's folder dialog, without waiting for it. A tapped picture is read whole and handed to the delegate; a
+// its subfolders as albums, in a grid that slides up over the window of the screen that
+// owns it. "Choose Folder" opens the desktop's folder dialog, without waiting for it. A
+// tapped picture is read whole and handed to the delegate; a
 // picture that cannot be read is passed over. Nothing waits for it; the picker goes
 // once dismissed: keep it in a QPointer.
-class PhotoPicker : public QWidget, private CollectionViewDataSource, private CollectionViewDelegate
+class PhotoPicker : public Overlay, private CollectionViewDataSource, private CollectionViewDelegate
 {
     Q_OBJECT
 
@@ -46,7 +47,6 @@ public:
     void setDirectory(const QString &path);
 
     void presentOver(ViewController *controller, bool animated);
-    void presentOverView(QWidget *view, bool animated);
     void dismiss(bool animated, std::function<void()> completion = {});
     bool isPresented() const { return m_presented; }
     static PhotoPicker *shownOver(ViewController *controller);
@@ -71,6 +71,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void didWithdraw() override { m_presented = false; }
 
 private:
     void open(const QString &folder);

@@ -23,7 +23,7 @@ const QColor separatorColor(0, 0, 0, 40);
 } // namespace
 
 PickerSheet::PickerSheet(const PickerAction &select, const PickerAction &cancel, QWidget *parent)
-    : QWidget(parent)
+    : Overlay(parent)
     , m_select(select)
     , m_cancel(cancel)
     , m_sheet(new QWidget(this))
@@ -68,17 +68,12 @@ void PickerSheet::trigger(const PickerAction &action)
 
 void PickerSheet::presentOver(ViewController *controller, bool animated)
 {
-    presentOverView(controller ? controller->view() : nullptr, animated);
-}
-
-void PickerSheet::presentOverView(QWidget *view, bool animated)
-{
-    if (m_presented)
+    if (m_presented || isWithdrawn())
         return;
-    Overlay::cover(this, view);
+    cover(controller);
     m_presented = true;
     layoutSheet();
-    Overlay::slideIn(m_sheet, shownFrame(), animated ? SlideSeconds : 0);
+    slideIn(m_sheet, shownFrame(), animated ? SlideSeconds : 0);
 }
 
 void PickerSheet::dismiss(bool animated)
@@ -87,7 +82,7 @@ void PickerSheet::dismiss(bool animated)
         return;
     m_dismissing = true;
     QPointer<PickerSheet> self(this);
-    Overlay::slideOut(m_sheet, animated ? SlideSeconds : 0, [self] {
+    slideOut(m_sheet, animated ? SlideSeconds : 0, [self] {
         if (!self)
             return;
         self->m_presented = false;
@@ -120,7 +115,7 @@ PickerSheet *PickerSheet::shownOver(ViewController *controller)
 
 PickerSheet *PickerSheet::shownOverView(QWidget *view)
 {
-    return Overlay::topmost<PickerSheet>(
+    return topmost<PickerSheet>(
         view, [](const PickerSheet *sheet) { return sheet->isPresented() && !sheet->m_dismissing; });
 }
 

@@ -1,21 +1,21 @@
 #pragma once
 
+#include "Overlay.h"
 #include "PickerAction.h"
 
 #include <QList>
-#include <QWidget>
 
 class Button;
 class PickerView;
 class View;
 class ViewController;
 
-// A sheet that slides up over the window with a picker wheel, a select button under
+// A sheet that slides up over the window of the screen that owns it, with a picker wheel, a select button under
 // it and a cancel button apart. Either button (a tap beside the sheet counts as
 // cancel) starts the sheet's dismissal and runs its action's closure with the sheet,
 // whose wheel can still be read then. Nothing waits for it; the sheet goes once it is
 // dismissed: keep it, or its wheel, in a QPointer.
-class PickerSheet : public QWidget
+class PickerSheet : public Overlay
 {
     Q_OBJECT
 
@@ -26,8 +26,6 @@ public:
     PickerView *picker() const { return m_picker; }
 
     void presentOver(ViewController *controller, bool animated);
-    // The same over the window of any view.
-    void presentOverView(QWidget *view, bool animated);
     void dismiss(bool animated);
     bool isPresented() const { return m_presented; }
 
@@ -45,6 +43,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void didWithdraw() override { m_presented = false; }
 
 private:
     Button *makeButton(const PickerAction &action, QWidget *box);

@@ -18,7 +18,7 @@ const QColor backdrop(0, 0, 0, 110);
 } // namespace
 
 PopupCard::PopupCard(const QList<QWidget *> &contents, QWidget *parent)
-    : QWidget(parent)
+    : Overlay(parent)
     , m_card(new View(this))
     , m_contents(contents)
 {
@@ -36,18 +36,13 @@ PopupCard::PopupCard(const QList<QWidget *> &contents, QWidget *parent)
 
 void PopupCard::presentOver(ViewController *controller, bool animated)
 {
-    presentOverView(controller ? controller->view() : nullptr, animated);
-}
-
-void PopupCard::presentOverView(QWidget *view, bool animated)
-{
-    if (m_presented)
+    if (m_presented || isWithdrawn())
         return;
-    Overlay::cover(this, view);
+    cover(controller);
     m_presented = true;
     QPointer<PopupCard> self(this);
-    Overlay::slideIn(m_card, shownFrame(), animated ? SlideSeconds : 0, [self] {
-        if (self && self->m_delegate)
+    slideIn(m_card, shownFrame(), animated ? SlideSeconds : 0, [self] {
+        if (self && self->m_presented && self->m_delegate)
             self->m_delegate->popupControllerDidPresent(self);
     });
 }
@@ -58,8 +53,8 @@ void PopupCard::dismiss(bool animated, const QString &buttonTitle)
         return;
     m_dismissing = true;
     QPointer<PopupCard> self(this);
-    Overlay::slideOut(m_card, animated ? SlideSeconds : 0, [self, buttonTitle] {
-        if (!self)
+    slideOut(m_card, animated ? SlideSeconds : 0, [self, buttonTitle] {
+        if (!self || self->isWithdrawn())
             return;
         self->m_presented = false;
         self->hide();

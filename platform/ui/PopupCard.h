@@ -1,18 +1,18 @@
 #pragma once
 
+#include "Overlay.h"
+
 #include <QList>
-#include <QPointer>
-#include <QWidget>
 
 class PopupCardDelegate;
 class View;
 class ViewController;
 
-// A card centred over the window, holding the views given to it, top to bottom in
-// order (labels that wrap take the card's width; other views keep their size and are
-// centred). It slides in and out; the delegate hears when each slide is over. The
-// card goes once dismissed: keep it in a QPointer.
-class PopupCard : public QWidget
+// A card centred over the window of the screen that owns it, holding the views given
+// to it, top to bottom in order (labels that wrap take the card's width; other views
+// keep their size and are centred). It slides in and out; the delegate hears when each
+// slide is over. The card goes once dismissed: keep it in a QPointer.
+class PopupCard : public Overlay
 {
     Q_OBJECT
 
@@ -23,7 +23,6 @@ public:
     PopupCardDelegate *delegate() const { return m_delegate; }
 
     void presentOver(ViewController *controller, bool animated);
-    void presentOverView(QWidget *view, bool animated);
     // The button title is handed to the delegate as the reason for the dismissal.
     void dismiss(bool animated, const QString &buttonTitle = {});
 
@@ -38,6 +37,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void didWithdraw() override { m_presented = false; }
 
 private:
     QRect shownFrame();

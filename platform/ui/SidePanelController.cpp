@@ -63,6 +63,7 @@ void SidePanelController::replacePanel(QPointer<ViewController> &slot, ViewContr
         addChildViewController(panel);
     slot = panel;
     if (old) {
+        old->withdrawOverlays();
         removeChildViewController(old);
         old->deleteLater();
     }
@@ -73,6 +74,8 @@ void SidePanelController::setCenterPanel(ViewController *panel)
     ViewController *old = m_center;
     if (old == panel || !panel)
         return;
+    if (old)
+        old->withdrawOverlays();
     addChildViewController(panel);
     m_center = panel;
     if (m_centerHolder) {

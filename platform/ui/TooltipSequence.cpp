@@ -1,6 +1,7 @@
 #include "TooltipSequence.h"
 
 #include "Font.h"
+#include "ViewController.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -17,13 +18,14 @@ const QColor backdrop(0, 0, 0, 128);
 const QColor bubble(40, 40, 40, 235);
 } // namespace
 
-TooltipSequence::TooltipSequence(QWidget *hostView)
-    : QWidget(hostView)
+TooltipSequence::TooltipSequence(ViewController *owner)
+    : Overlay(owner ? owner->view() : nullptr)
 {
     setFont(Font::system(textSize));
     hide();
-    if (hostView)
-        hostView->installEventFilter(this);
+    belongTo(owner);
+    if (parentWidget())
+        parentWidget()->installEventFilter(this);
 }
 
 void TooltipSequence::addTooltip(QWidget *targetView, const QString &text, ArrowDirection direction, double width)
@@ -40,6 +42,8 @@ void TooltipSequence::setShowsBackdrop(bool shows)
 
 void TooltipSequence::showNextTooltip()
 {
+    if (isWithdrawn())
+        return;
     if (m_current + 1 >= m_tooltips.size()) {
         m_current = -1;
         hide();

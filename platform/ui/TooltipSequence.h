@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QList>
-#include <QPointer>
-#include <QWidget>
+#include "Overlay.h"
 
-// Tooltips shown one after the other over a host view: each a rounded box of text
-// whose arrow points at a target view, over a dimming backdrop when that is on. A tap
-// on the backdrop or the tooltip shows the next one; after the last the sequence
-// ends and goes. Keep it in a QPointer.
-class TooltipSequence : public QWidget
+#include <QList>
+
+// Tooltips shown one after the other over the view of the screen that owns them: each
+// a rounded box of text whose arrow points at a target view, over a dimming backdrop
+// when that is on. A tap on the backdrop or the tooltip shows the next one; after the
+// last the sequence ends and goes. Keep it in a QPointer.
+class TooltipSequence : public Overlay
 {
     Q_OBJECT
 
@@ -17,7 +17,7 @@ public:
     // edge. Down: above it, pointing down at the middle of its top edge.
     enum class ArrowDirection { Up, Down };
 
-    explicit TooltipSequence(QWidget *hostView);
+    explicit TooltipSequence(ViewController *owner);
 
     void addTooltip(QWidget *targetView, const QString &text, ArrowDirection direction, double width);
     int count() const { return int(m_tooltips.size()); }
@@ -46,6 +46,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void didWithdraw() override { m_current = -1; }
 
 private:
     struct Tooltip

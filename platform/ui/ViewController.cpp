@@ -3,11 +3,14 @@
 #include "Device.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
+#include "Overlay.h"
 #include "SidePanelController.h"
 #include "View.h"
 #include "ViewAnimation.h"
 
 #include <QEvent>
+
+#include <utility>
 
 namespace {
 // Seconds of the slide of a presented screen.
@@ -45,6 +48,7 @@ ViewController::ViewController(QObject *parent)
 
 ViewController::~ViewController()
 {
+    withdrawOverlays();
     // Child controllers' views lie inside this view and go with it.
     delete m_view.data();
 }
@@ -166,6 +170,29 @@ void ViewController::endAppearanceTransition()
         child->endAppearanceTransition();
 }
 
+void ViewController::withdrawOverlays()
+{
+    QList<ViewController *> screens = findChildren<ViewController *>();
+    screens.prepend(this);
+    for (ViewController *screen : std::as_const(screens)) {
+        const auto overlays = std::exchange(screen->m_overlays, {});
+        for (const QPointer<Overlay> &overlay : overlays) {
+            if (overlay)
+                overlay->withdraw();
+        }
+    }
+}
+
+QList<Overlay *> ViewController::overlays() const
+{
+    QList<Overlay *> shown;
+    for (const QPointer<Overlay> &overlay : m_overlays) {
+        if (overlay && !overlay->isWithdrawn())
+            shown << overlay;
+    }
+    return shown;
+}
+
 void ViewController::addChildViewController(ViewController *child)
 {
     if (!child || child->m_parent == this)
@@ -248,6 +275,7 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
     ViewController *presented = m_presented;
     if (!presented || presented->m_dismissing)
         return;
+    presented->withdrawOverlays();
     // Whatever the dismissed screen presents goes with it, at once.
     if (presented->m_presented)
         presented->dismissPresented(false, {});

@@ -8,6 +8,7 @@
 
 class NavigationController;
 class NavigationItem;
+class Overlay;
 class SidePanelController;
 
 // A screen: it owns a view, made on first access (loadView, then viewDidLoad, once),
@@ -59,6 +60,12 @@ public:
     // Used by containers and the window; a screen does not call these on itself.
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
+    // The screen leaves the window (popped, dismissed, replaced, destroyed): the
+    // overlays it and every screen it holds or presents show are withdrawn at once.
+    void withdrawOverlays();
+
+    // What this screen shows over itself (alerts, cards, sheets, pickers, tooltips).
+    QList<Overlay *> overlays() const;
 
 protected:
     virtual void loadView();
@@ -77,12 +84,15 @@ protected:
     virtual QList<ViewController *> visibleChildViewControllers() const { return {}; }
 
 private:
+    friend class Overlay;
+
     void dismissPresented(bool animated, std::function<void()> completion);
 
     QPointer<QWidget> m_view;
     QPointer<ViewController> m_parent;
     QPointer<ViewController> m_presented;
     QPointer<ViewController> m_presenting;
+    QList<QPointer<Overlay>> m_overlays;
     NavigationItem *m_navigationItem = nullptr;
     QString m_title;
     Appearance m_appearance = Appearance::Disappeared;

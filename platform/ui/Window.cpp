@@ -29,6 +29,7 @@ void Window::setRootViewController(ViewController *controller)
     if (old == controller)
         return;
     if (old) {
+        old->withdrawOverlays();
         if (m_key)
             old->beginAppearanceTransition(false, false);
         if (old->isViewLoaded())

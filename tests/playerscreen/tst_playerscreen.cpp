@@ -144,6 +144,8 @@ private slots:
     void backButtonLeavesAtOnceBeforeTheFirstRestEnds();
     void backButtonAsksOnceTheFirstRestHasEnded();
     void saveAndExitFromTheBackAlertWritesTheWorkoutSoFar();
+    void leavingTakesThePlayersOverlaysAlong_data();
+    void leavingTakesThePlayersOverlaysAlong();
     void screenKeepsAwakeWhileShownAndStopsItsClocksWhenGone();
     void backButtonTitlesMoveOutOfSightOnceThePlayerLoaded();
     void detailScreenShowsTitleAndDescription();
@@ -810,6 +812,69 @@ void TestPlayerScreen::saveAndExitFromTheBackAlertWritesTheWorkoutSoFar()
         reps.append(row ? row->reps().value_or(-1) : -2);
     }
     QCOMPARE(reps, QList<qint64>({12, 0, 0}));
+}
+
+void TestPlayerScreen::leavingTakesThePlayersOverlaysAlong_data()
+{
+    QTest::addColumn<bool>("helpCard");
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<bool>("saves");
+    QTest::addRow("back alert, save and exit") << false << QStringLiteral("Save And Exit") << true;
+    QTest::addRow("back alert, don't save") << false << QStringLiteral("Don't Save") << false;
+    QTest::addRow("help card, save and exit") << true << QStringLiteral("Save And Exit") << true;
+    QTest::addRow("help card, don't save") << true << QStringLiteral("Don't Save") << false;
+}
+
+// Something shown during the last rest stays under the congratulations when the rest
+// runs out; leaving from the congratulations must take it along.
+void TestPlayerScreen::leavingTakesThePlayersOverlaysAlong()
+{
+    QFETCH(bool, helpCard);
+    QFETCH(QString, leave);
+    QFETCH(bool, saves);
+    PlayerStage stage(routineWithCodes({"12", "10"}, 1, 30, 120));
+    NewRoutines *screen = stage.screen;
+    stage.tap(screen->nextButton());
+    stage.playSlot();
+    stage.finishExercise();
+    QVERIFY(screen->player()->isResting());
+
+    QPointer<Overlay> left;
+    QPointer<Button> leftButton;
+    if (helpCard) {
+        stage.tap(screen->helpButton());
+        left = screen->popupController();
+        QVERIFY(left);
+        leftButton = qobject_cast<Button *>(screen->popupController()->contents().last());
+    } else {
+        stage.pressBack();
+        AlertView *exit = AlertView::shownOver(screen);
+        QVERIFY(exit);
+        QCOMPARE(exit->title(), QStringLiteral("Exit Workout"));
+        left = exit;
+        leftButton = exit->button(QStringLiteral("Save and Exit"));
+    }
+    QVERIFY(leftButton);
+    stage.runOutRest();
+    AlertView *congratulations = AlertView::shownOver(screen);
+    QVERIFY(congratulations);
+    QCOMPARE(congratulations->title(), QStringLiteral("Congratulations"));
+    stage.tap(congratulations->button(leave));
+    QCOMPARE(stage.navigation->topViewController(), stage.mainScreen);
+
+    // Nothing of the player is left on the window, and a stray press of what was left
+    // reaches nothing.
+    QVERIFY(!left || !left->isVisible());
+    QVERIFY(!AlertView::shownOverView(&stage.window));
+    for (Overlay *overlay : stage.window.findChildren<Overlay *>())
+        QVERIFY2(!overlay->isVisible(), overlay->metaObject()->className());
+    if (leftButton)
+        leftButton->click();
+    flushDeletions();
+    QVERIFY(!stage.screen);
+    QVERIFY(!left);
+    QCOMPARE(stage.navigation->topViewController(), stage.mainScreen);
+    QCOMPARE(bool(CoreDataHelper::getDateWorkoutsWith(10, 3, 2026)), saves);
 }
 
 void TestPlayerScreen::screenKeepsAwakeWhileShownAndStopsItsClocksWhenGone()

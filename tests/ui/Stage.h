@@ -1,10 +1,13 @@
 #pragma once
 
 #include "NavigationController.h"
+#include "Overlay.h"
 #include "Sandbox.h"
+#include "TooltipSequence.h"
 #include "ViewController.h"
 #include "Window.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -27,4 +30,15 @@ struct Stage
 inline void flushDeletions()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Presses whatever an overlay offers the user, even where no finger could reach it.
+inline void pressEverything(Overlay *overlay)
+{
+    if (auto *tooltips = qobject_cast<TooltipSequence *>(overlay)) {
+        tooltips->showNextTooltip();
+        return;
+    }
+    for (QAbstractButton *button : overlay->findChildren<QAbstractButton *>())
+        button->click();
 }

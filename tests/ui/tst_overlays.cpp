@@ -4,10 +4,15 @@
 #include "Font.h"
 #include "Label.h"
 #include "NavigationController.h"
+#include "PhotoPicker.h"
+#include "PhotoPickerDelegate.h"
+#include "PickerSheet.h"
 #include "PopupCard.h"
 #include "PopupCardDelegate.h"
 #include "Sandbox.h"
+#include "SidePanelController.h"
 #include "Stage.h"
+#include "TooltipSequence.h"
 #include "View.h"
 #include "ViewController.h"
 #include "Window.h"
@@ -26,6 +31,56 @@ public:
         events << QStringLiteral("dismissed ") + title;
     }
 };
+
+// Hears everything any overlay can tell the screen that showed it.
+class Listener : public PopupCardDelegate, public PhotoPickerDelegate
+{
+public:
+    QStringList heard;
+    void popupControllerDidPresent(PopupCard *) override {}
+    void popupControllerDidDismiss(PopupCard *, const QString &) override { heard << QStringLiteral("card"); }
+    void imagePickerDidFinishPicking(PhotoPicker *, const QImage &) override { heard << QStringLiteral("picked"); }
+    void imagePickerDidCancel(PhotoPicker *) override { heard << QStringLiteral("cancelled"); }
+};
+
+// One overlay of each kind over its owner, with a button that calls back.
+Overlay *showOverlay(const QString &kind, ViewController *owner, Listener &listener)
+{
+    if (kind == QLatin1String("alert")) {
+        auto *alert = new AlertView;
+        alert->addButton(QStringLiteral("Save and Exit"), [&listener] { listener.heard << QStringLiteral("alert"); });
+        alert->showOver(owner, QStringLiteral("Exit Workout"), QString(), QStringLiteral("Cancel"));
+        return alert;
+    }
+    if (kind == QLatin1String("card")) {
+        auto *button = new Button(QStringLiteral("Close Me"));
+        button->setFixedSize(200, 60);
+        auto *card = new PopupCard({button});
+        QObject::connect(button, &QAbstractButton::clicked, card, [card] { card->dismiss(false, QStringLiteral("Close Me")); });
+        card->setDelegate(&listener);
+        card->presentOver(owner, true);
+        return card;
+    }
+    if (kind == QLatin1String("sheet")) {
+        auto note = [&listener](PickerSheet *) { listener.heard << QStringLiteral("sheet"); };
+        auto *sheet = new PickerSheet({QStringLiteral("Select"), PickerAction::Style::Done, note},
+                                      {QStringLiteral("Cancel"), PickerAction::Style::Cancel, note});
+        sheet->presentOver(owner, true);
+        return sheet;
+    }
+    if (kind == QLatin1String("photos")) {
+        auto *picker = new PhotoPicker;
+        picker->setDelegate(&listener);
+        picker->presentOver(owner, true);
+        return picker;
+    }
+    auto *tooltips = new TooltipSequence(owner);
+    tooltips->addTooltip(owner->view(), QStringLiteral("Add exercises to your workout taping this button."),
+                         TooltipSequence::ArrowDirection::Up, 200);
+    QObject::connect(tooltips, &TooltipSequence::finished, [&listener] { listener.heard << QStringLiteral("tooltips"); });
+    tooltips->showNextTooltip();
+    return tooltips;
+}
 } // namespace
 
 class TestOverlays : public QObject
@@ -42,6 +97,9 @@ private slots:
     void popupCardLaysOutItsViewsInOrder();
     void popupCardReportsPresentAndDismiss();
     void popupCardSlidesWhenAnimationsRun();
+    void overlayGoesWithTheScreenThatLeaves_data();
+    void overlayGoesWithTheScreenThatLeaves();
+    void overlayStaysWhileItsScreenIsOnlyCovered();
 };
 
 void TestOverlays::alertShowsItsTextsAndButtonsInOrder()
@@ -203,6 +261,105 @@ void TestOverlays::popupCardSlidesWhenAnimationsRun()
     QVERIFY(watcher.events.isEmpty());
     QTRY_COMPARE(watcher.events, QStringList{QStringLiteral("presented")});
     Animation::setScale(0);
+}
+
+void TestOverlays::overlayGoesWithTheScreenThatLeaves_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("leave");
+    const QStringList kinds{QStringLiteral("alert"), QStringLiteral("card"), QStringLiteral("sheet"),
+                            QStringLiteral("photos"), QStringLiteral("tooltips")};
+    const QStringList leaves{QStringLiteral("popped"), QStringLiteral("dismissed"),
+                             QStringLiteral("held by a dismissed screen"), QStringLiteral("centre replaced"),
+                             QStringLiteral("side panel replaced"), QStringLiteral("window root replaced"),
+                             QStringLiteral("destroyed")};
+    for (const QString &kind : kinds) {
+        for (const QString &leave : leaves)
+            QTest::addRow("%s, %s", qPrintable(kind), qPrintable(leave)) << kind << leave;
+    }
+}
+
+// Whatever way a screen leaves, what it showed goes at once, and nothing left of it
+// calls back into the screen.
+void TestOverlays::overlayGoesWithTheScreenThatLeaves()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, leave);
+    Sandbox sandbox;
+    Window window;
+    auto *root = new SidePanelController;
+    auto *home = new ViewController;
+    auto *navigation = new NavigationController(home);
+    root->setCenterPanel(navigation);
+    root->setLeftPanel(new ViewController);
+    window.setRootViewController(root);
+    window.makeKeyAndVisible();
+
+    QPointer<ViewController> owner = new ViewController;
+    ViewController *presented = nullptr;
+    if (leave == QLatin1String("popped")) {
+        navigation->pushViewController(owner, false);
+    } else if (leave == QLatin1String("dismissed")) {
+        home->presentViewController(owner, false);
+    } else if (leave == QLatin1String("held by a dismissed screen")) {
+        presented = new NavigationController(owner);
+        home->presentViewController(presented, false);
+    } else if (leave == QLatin1String("side panel replaced")) {
+        root->setLeftPanel(owner);
+        root->showLeftPanel(false);
+    } else {
+        navigation->pushViewController(owner, false);
+    }
+    QVERIFY(owner->isVisible());
+    Listener listener;
+    QPointer<Overlay> overlay = showOverlay(kind, owner, listener);
+    QVERIFY(overlay->isVisible());
+    QCOMPARE(overlay->owner(), owner.data());
+    QCOMPARE(owner->overlays(), QList<Overlay *>{overlay});
+
+    if (leave == QLatin1String("popped"))
+        navigation->popViewController(true);
+    else if (leave == QLatin1String("dismissed") || leave == QLatin1String("held by a dismissed screen"))
+        owner->dismissViewController(true);
+    else if (leave == QLatin1String("centre replaced"))
+        root->setCenterPanel(new NavigationController(new ViewController));
+    else if (leave == QLatin1String("side panel replaced"))
+        root->setLeftPanel(new ViewController);
+    else if (leave == QLatin1String("window root replaced"))
+        window.setRootViewController(new ViewController);
+    else
+        delete owner.data();
+
+    // Gone at once, or (lying in a view of the screen) withdrawn, hidden, deleted later.
+    QVERIFY(!overlay || (overlay->isWithdrawn() && !overlay->isVisible()));
+    QVERIFY(!AlertView::shownOverView(&window));
+    QVERIFY(!PickerSheet::shownOverView(&window));
+    QVERIFY(!PhotoPicker::shownOverView(&window));
+    if (overlay)
+        pressEverything(overlay);
+    QCOMPARE(listener.heard, QStringList());
+    flushDeletions();
+    QVERIFY(!overlay);
+    QVERIFY(!owner);
+}
+
+void TestOverlays::overlayStaysWhileItsScreenIsOnlyCovered()
+{
+    Stage stage;
+    Listener listener;
+    QPointer<Overlay> alert = showOverlay(QStringLiteral("alert"), stage.screen, listener);
+    // A screen pushed or presented over it leaves the owner where it is.
+    auto *navigation = stage.screen->navigationController();
+    navigation->pushViewController(new ViewController, false);
+    navigation->popViewController(false);
+    stage.screen->presentViewController(new ViewController, false);
+    stage.screen->dismissViewController(false);
+    flushDeletions();
+    QVERIFY(alert);
+    QVERIFY(!alert->isWithdrawn());
+    QCOMPARE(AlertView::shownOver(stage.screen), alert.data());
+    QTest::mouseClick(qobject_cast<AlertView *>(alert.data())->button(QStringLiteral("Save and Exit")), Qt::LeftButton);
+    QCOMPARE(listener.heard, QStringList{QStringLiteral("alert")});
 }
 
 QTEST_MAIN(TestOverlays)

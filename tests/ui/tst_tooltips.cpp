@@ -47,7 +47,7 @@ private slots:
 void TestTooltips::tooltipsShowInOrderAndTheSequenceEnds()
 {
     Editor editor;
-    QPointer<TooltipSequence> tooltips = new TooltipSequence(editor.view);
+    QPointer<TooltipSequence> tooltips = new TooltipSequence(editor.stage.screen);
     tooltips->addTooltip(editor.titleField, titleHelp, TooltipSequence::ArrowDirection::Up, 260);
     tooltips->addTooltip(editor.addExercises, addHelp, TooltipSequence::ArrowDirection::Down, 260);
     tooltips->setShowsBackdrop(true);
@@ -79,7 +79,7 @@ void TestTooltips::tooltipsShowInOrderAndTheSequenceEnds()
 void TestTooltips::tooltipPointsAtItsTargetFromBelowOrAbove()
 {
     Editor editor;
-    auto *tooltips = new TooltipSequence(editor.view);
+    auto *tooltips = new TooltipSequence(editor.stage.screen);
     tooltips->addTooltip(editor.table, QStringLiteral("You have to add how many reps or time to each exercise you "
                                                       "added. Tap on every exercise and add reps/time!"),
                          TooltipSequence::ArrowDirection::Up, 260);
@@ -108,7 +108,7 @@ void TestTooltips::tooltipStaysInsideTheHost()
     Editor editor;
     auto *corner = new View(editor.view);
     corner->setGeometry(290, 100, 30, 30);
-    auto *tooltips = new TooltipSequence(editor.view);
+    auto *tooltips = new TooltipSequence(editor.stage.screen);
     tooltips->addTooltip(corner, QStringLiteral("Help"), TooltipSequence::ArrowDirection::Up, 260);
     tooltips->addTooltip(corner, QStringLiteral("Too wide"), TooltipSequence::ArrowDirection::Up, 400);
     tooltips->showNextTooltip();
@@ -121,7 +121,7 @@ void TestTooltips::tooltipStaysInsideTheHost()
 void TestTooltips::withoutBackdropOnlyTheTooltipTakesTouches()
 {
     Editor editor;
-    auto *tooltips = new TooltipSequence(editor.view);
+    auto *tooltips = new TooltipSequence(editor.stage.screen);
     tooltips->addTooltip(editor.titleField, titleHelp, TooltipSequence::ArrowDirection::Up, 260);
     tooltips->showNextTooltip();
     QCOMPARE(editor.view->childAt(editor.addExercises->geometry().center()), editor.addExercises);
@@ -132,7 +132,7 @@ void TestTooltips::withoutBackdropOnlyTheTooltipTakesTouches()
 void TestTooltips::emptySequenceEndsAtOnce()
 {
     Editor editor;
-    QPointer<TooltipSequence> tooltips = new TooltipSequence(editor.view);
+    QPointer<TooltipSequence> tooltips = new TooltipSequence(editor.stage.screen);
     QSignalSpy finished(tooltips.data(), &TooltipSequence::finished);
     tooltips->showNextTooltip();
     QCOMPARE(finished.count(), 1);

@@ -641,7 +641,7 @@ void shotsOfTables()
     save(&window, QStringLiteral("18-table-swipe"));
     QTest::mouseClick(table, Qt::LeftButton, {}, QPoint(10, 10));
 
-    auto *tooltips = new TooltipSequence(screen->view());
+    auto *tooltips = new TooltipSequence(screen);
     tooltips->addTooltip(table,
                          QStringLiteral("You have to add how many reps or time to each exercise you added. Tap on "
                                         "every exercise and add reps/time!"),
