@@ -53,13 +53,10 @@ void BodyResults::viewDidLoad()
     showEntriesOrReload();
     m_labelValues->setTextColor(Qt::white);
 
-    if (!finalKgArray.isEmpty()) {
+    if (!finalKgArray.isEmpty())
         m_labelValues->setText(finalKgArray.last());
-    } else {
-        m_labelValues->clear();
-        m_labelDates->setText(
-            localized(QStringLiteral("There is no Weight entries.You have to enter your Weight from Edit Profile!")));
-    }
+    else
+        showNoEntries();
 
     styleGradient(m_weightButtonOutlet, darkButtonTop, darkButtonBottom);
     styleGradient(m_kilogramButton, darkButtonTop, darkButtonBottom);
@@ -138,6 +135,24 @@ void BodyResults::showEntriesOrReload()
         m_lineGraphView->reloadGraph();
 }
 
+void BodyResults::showChangedHistory()
+{
+    // The graph, the figure and the dates line tell the same history, even the first
+    // entry of one that was empty when the screen opened.
+    m_lineGraphView->reloadGraph();
+    if (finalKgArray.isEmpty())
+        showNoEntries();
+    else
+        showLastEntryAndRange();
+}
+
+void BodyResults::showNoEntries()
+{
+    m_labelValues->clear();
+    m_labelDates->setText(
+        localized(QStringLiteral("There is no Weight entries.You have to enter your Weight from Edit Profile!")));
+}
+
 void BodyResults::showLastEntryAndRange()
 {
     m_labelValues->setText(finalKgArray.last());
@@ -159,7 +174,7 @@ void BodyResults::kilogramAction()
     finalKgArray.clear();
     m_kilogramButton->setTitle(localized(kilograms ? kilogramsUnit : poundsUnit));
     fillFinalKgArray();
-    showEntriesOrReload();
+    showChangedHistory();
 }
 
 void BodyResults::weightButton()
@@ -233,7 +248,7 @@ void BodyResults::saveAction()
     copyHistories();
     m_kilogramButton->setTitle(localized(kilograms ? kilogramsUnit : poundsUnit));
     fillFinalKgArray();
-    showEntriesOrReload();
+    showChangedHistory();
 }
 
 QString BodyResults::labelForDateAtIndex(int index) const

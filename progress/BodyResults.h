@@ -87,6 +87,8 @@ private:
     void copyHistories();
     void fillFinalKgArray();
     void showEntriesOrReload();
+    void showChangedHistory();
+    void showNoEntries();
     void showLastEntryAndRange();
 
     updateBMIAfterChangesinBodyResults *m_delegate = nullptr;

@@ -183,8 +183,10 @@ void EditProfileVC::showStoredUser()
         weightInPounds = lastText(user, user->userWeightPounds());
         weightInPoundsAfterComma = lastText(user, user->userWeightPoundsComma());
         kilograms = unit == QLatin1String("Kilograms");
-        weightValue = kilograms ? joined(weightInKG, weightInGrams) : joined(weightInPounds, weightInPoundsAfterComma);
-        m_weightButton->setTitle(weightValue);
+        if (hasWeight()) {
+            weightValue = kilograms ? joined(weightInKG, weightInGrams) : joined(weightInPounds, weightInPoundsAfterComma);
+            m_weightButton->setTitle(weightValue);
+        }
     }
     if (const QString unit = user->userHeightChoose(); !unit.isEmpty()) {
         m_metersInch->setTitle(localized(unit));
@@ -247,17 +249,22 @@ void EditProfileVC::maleAction()
 void EditProfileVC::kilogrameAction()
 {
     kilograms = !kilograms;
-    weightValue = kilograms ? transformLbsInKg(weightValue) : transformKGInLbs(weightValue);
-    m_weightButton->setTitle(weightValue);
+    // Without a weight there is nothing to convert; converting nothing would make up 0.
+    if (hasWeight()) {
+        weightValue = kilograms ? transformLbsInKg(weightValue) : transformKGInLbs(weightValue);
+        m_weightButton->setTitle(weightValue);
+    }
     m_kgButton->setTitle(localized(kilograms ? QStringLiteral("Kilograms") : QStringLiteral("Pounds")));
 }
 
 void EditProfileVC::meterAction()
 {
     meters = !meters;
-    heightValue = meters ? transformInMetersFROMFeet(heightInFeet, heightInInches)
-                         : transformInFeetFROMMeters(heightInMeters, heightInCentimeters);
-    m_heightButton->setTitle(heightValue);
+    if (hasHeight()) {
+        heightValue = meters ? transformInMetersFROMFeet(heightInFeet, heightInInches)
+                             : transformInFeetFROMMeters(heightInMeters, heightInCentimeters);
+        m_heightButton->setTitle(heightValue);
+    }
     m_metersInch->setTitle(localized(meters ? QStringLiteral("M") : QStringLiteral("FT")));
 }
 
@@ -412,6 +419,18 @@ void EditProfileVC::showCantSave(const QString &message)
     alert->showOver(this, localized(QStringLiteral("Can't Save")), localized(message), localized(QStringLiteral("Ok")));
 }
 
+bool EditProfileVC::hasWeight() const
+{
+    return !weightInKG.isEmpty() && !weightInGrams.isEmpty() && !weightInPounds.isEmpty()
+        && !weightInPoundsAfterComma.isEmpty();
+}
+
+bool EditProfileVC::hasHeight() const
+{
+    return !heightInMeters.isEmpty() && !heightInCentimeters.isEmpty() && !heightInFeet.isEmpty()
+        && !heightInInches.isEmpty();
+}
+
 bool EditProfileVC::checkIfEverythingIsOkBeforeSave()
 {
     QString message;
@@ -421,9 +440,9 @@ bool EditProfileVC::checkIfEverythingIsOkBeforeSave()
         message = QStringLiteral("You didn't select your avatar Image! Please add a photo as your avatar.");
     else if (userAge.isNull())
         message = QStringLiteral("You didn't add your Age! Please add your age");
-    else if (weightInKG.isNull() && weightInPounds.isNull())
+    else if (!hasWeight())
         message = QStringLiteral("You didn't add your Weight. Please add your Weight");
-    else if (heightInMeters.isNull() && heightInFeet.isNull())
+    else if (!hasHeight())
         message = QStringLiteral("You didn't add your Height. Please add your Height");
     if (message.isEmpty())
         return true;

@@ -127,6 +127,10 @@ private:
     void showStoredUser();
     void presentPicker(int tag);
     void showCantSave(const QString &message);
+    // A weight or height is entered when both units' whole numbers and decimals are:
+    // a save then writes every one of them.
+    bool hasWeight() const;
+    bool hasHeight() const;
 
     UpdateBMIAfterChanges *m_delegate = nullptr;
 

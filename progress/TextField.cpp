@@ -1,15 +1,16 @@
 #include "TextField.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QKeyEvent>
 
 TextField::TextField(QWidget *parent)
     : QLineEdit(parent)
 {
     setAcceptDrops(false);
-    setContextMenuPolicy(Qt::NoContextMenu);
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    // A user's change is reported as edited before it is reported as changed; by the
+    // time of the latter it was taken or undone.
+    connect(this, &QLineEdit::textEdited, this, &TextField::edited);
+    connect(this, &QLineEdit::textChanged, this, [this] { m_accepted = text(); });
 }
 
 void TextField::setPlaceholderColor(const QColor &color)
@@ -33,49 +34,41 @@ void TextField::setLook(const QColor &background, double cornerRadius, const QCo
 
 QString TextField::replacing(int start, int length, const QString &replacement) const
 {
-    QString changed = text();
+    QString changed = m_accepted;
     changed.replace(start, length, replacement);
     return changed;
 }
 
 void TextField::keyPressEvent(QKeyEvent *event)
 {
-    if (!m_shouldChange)
-        return QLineEdit::keyPressEvent(event);
-
-    const bool hasSelection = hasSelectedText();
-    int start = hasSelection ? selectionStart() : cursorPosition();
-    int length = hasSelection ? selectedText().size() : 0;
-    QString replacement;
-
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        replacement = QStringLiteral("\n");
-    } else if (event->matches(QKeySequence::Paste)) {
-        replacement = QGuiApplication::clipboard()->text();
-    } else if (event->key() == Qt::Key_Backspace) {
-        if (!hasSelection) {
-            if (start == 0)
-                return;
-            start -= 1;
-            length = 1;
-        }
-    } else if (event->key() == Qt::Key_Delete) {
-        if (!hasSelection) {
-            if (start >= text().size())
-                return;
-            length = 1;
-        }
-    } else if (!event->text().isEmpty() && event->text().at(0).isPrint()
-               && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
-        replacement = event->text();
-    } else {
-        // Moving the cursor, selecting and copying change nothing.
-        return QLineEdit::keyPressEvent(event);
-    }
-
-    if (!m_shouldChange(this, start, length, replacement) || replacement == QLatin1String("\n")) {
+    if (m_shouldChange && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        const int at = hasSelectedText() ? selectionStart() : cursorPosition();
+        const int length = hasSelectedText() ? int(selectedText().size()) : 0;
+        m_shouldChange(this, at, length, QStringLiteral("\n"));
         event->accept();
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void TextField::edited(const QString &text)
+{
+    if (!m_shouldChange || text == m_accepted)
+        return;
+    // The change as one replaced range: what lies between the common start and end.
+    const QString old = m_accepted;
+    int start = 0;
+    while (start < old.size() && start < text.size() && old.at(start) == text.at(start))
+        ++start;
+    int end = 0;
+    while (end < old.size() - start && end < text.size() - start
+           && old.at(old.size() - 1 - end) == text.at(text.size() - 1 - end))
+        ++end;
+    const QString replacement = text.mid(start, text.size() - start - end);
+    if (m_shouldChange(this, start, int(old.size()) - start - end, replacement)) {
+        m_accepted = text;
+        return;
+    }
+    setText(old);
+    setCursorPosition(start);
 }

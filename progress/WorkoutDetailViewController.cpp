@@ -134,9 +134,7 @@ void WorkoutDetailViewController::viewDidLoad()
     configureLineGraph();
     m_labelValues->setTextColor(Qt::white);
 
-    Routine *rutina = routine();
-    const QList<Pozitions *> positions = rutina ? rutina->havePositions() : QList<Pozitions *>();
-    m_nrOfTimesIDidRutina = positions.isEmpty() ? 0 : quint64(repsOfSlot(0).size());
+    m_nrOfTimesIDidRutina = workoutsCount();
 
     if (Device::isPad()) {
         m_verticalSpaceToSuperViewForMyView = padVerticalSpaceToSuperViewForMyView;
@@ -248,6 +246,24 @@ QList<qint64> WorkoutDetailViewController::repsOfSlot(int slot) const
     return reps;
 }
 
+// One repetitions row of the first slot per workout. The first exercise may fill other
+// slots too; their rows belong to the same workouts. A row that names no slot counts.
+quint64 WorkoutDetailViewController::workoutsCount() const
+{
+    Routine *rutina = routine();
+    const QList<Pozitions *> positions = rutina ? rutina->havePositions() : QList<Pozitions *>();
+    Exercise *exercise = positions.isEmpty() ? nullptr : positions.first()->containsExercise();
+    if (!exercise)
+        return 0;
+    quint64 count = 0;
+    for (const History_Repetitions *row : CoreDataHelper::getHistoryForExercise(exercise, rutina)) {
+        const Pozitions *slot = row->onPosition();
+        if (!slot || slot == positions.first())
+            ++count;
+    }
+    return count;
+}
+
 void WorkoutDetailViewController::creatButtons()
 {
     Routine *rutina = routine();
@@ -272,7 +288,7 @@ void WorkoutDetailViewController::creatButtons()
         for (qint64 value : reps)
             sum = RecordValues::sum32(sum, value);
         if (i == 0) {
-            m_nrOfTimesIDidRutina = quint64(reps.size());
+            m_nrOfTimesIDidRutina = workoutsCount();
             m_arrayWithValues = reps;
             if (!reps.isEmpty() && exercise)
                 m_graphTitle->setText(localized(exercise->titleText()));

@@ -77,6 +77,7 @@ private:
     void layoutView();
     Routine *routine() const;
     QList<qint64> repsOfSlot(int slot) const;
+    quint64 workoutsCount() const;
 
     Total_Time_Routines *m_totalTimesRoutine = nullptr;
     QList<Date_Workouts *> m_orderSetOfDates;

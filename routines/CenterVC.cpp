@@ -357,6 +357,28 @@ void CenterVC::didpressedEditonRoutine(Cells *, Routine *routine, const IndexPat
 
 void CenterVC::editRoutine(Routine *routine)
 {
+    // The editor holds at most eight exercises; the user hears that before a longer
+    // routine is copied shorter.
+    const qsizetype length = routine ? routine->havePositions().size() : 0;
+    if (length <= CreateCustomRoutinesVC::slotCount) {
+        openEditor(routine);
+        return;
+    }
+    auto *alert = new AlertView;
+    alert->addButton(QStringLiteral("Edit"), [self = QPointer<CenterVC>(this), routine] {
+        if (self)
+            self->openEditor(routine);
+    });
+    alert->showOver(this, localized(QStringLiteral("Too many exercises")),
+                    QStringLiteral("This routine has %1 exercises. A routine of your own holds at most %2, so your "
+                                   "copy keeps the first %2.")
+                        .arg(length)
+                        .arg(CreateCustomRoutinesVC::slotCount),
+                    QStringLiteral("Cancel"));
+}
+
+void CenterVC::openEditor(Routine *routine)
+{
     auto *editor = new CreateCustomRoutinesVC;
     editor->setMyRoutine(routine);
     presentViewController(new NavigationController(editor), true);

@@ -82,8 +82,10 @@ private:
     void layoutViews();
     void importOnAppearance();
     void confirmDeletion(Routine *routine);
-    // The custom-routine editor, presented over the screen for a copy of the routine.
+    // The custom-routine editor, presented over the screen for a copy of the routine;
+    // a routine longer than the editor holds is announced first.
     void editRoutine(Routine *routine);
+    void openEditor(Routine *routine);
     void showAlert(const QString &title, const QString &subtitle);
 
     QString m_category;

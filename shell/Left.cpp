@@ -54,8 +54,11 @@ void Left::loadData()
                                             {node(QStringLiteral("All Routines")), node(QStringLiteral("Easy Routines")),
                                              node(QStringLiteral("Medium Routines")), node(QStringLiteral("Hard Routines"))});
     QList<RADataObjectPtr> muscles;
-    for (const QString &title : std::as_const(musclesRoutines))
+    m_muscleTitles.clear();
+    for (const QString &title : std::as_const(musclesRoutines)) {
         muscles += node(title);
+        m_muscleTitles.insert(muscles.last().data(), title);
+    }
     const RADataObjectPtr byMuscles = node(QStringLiteral("Workouts By Muscles"), muscles);
 
     data = {workouts, create, difficulty, byMuscles};
@@ -81,17 +84,6 @@ void Left::handleTap(RADataObject *item)
         return;
     const RADataObjectPtr node = tree->sharedItem(item);
     const int level = tree->levelForCellForItem(item);
-    int position = 0;
-    if (level == 1) {
-        if (const RADataObjectPtr parent = tree->parentForItem(item)) {
-            for (int i = 0; i < parent->children.size(); ++i) {
-                if (parent->children[i]->name == item->name) {
-                    position = i;
-                    break;
-                }
-            }
-        }
-    }
 
     accordionStep(item);
 
@@ -115,8 +107,8 @@ void Left::handleTap(RADataObject *item)
         if (name == localized(QStringLiteral("Medium Routines")) || name == localized(QStringLiteral("Hard Routines"))
             || name == localized(QStringLiteral("Easy Routines"))) {
             showCategory(name);
-        } else {
-            showCategory(musclesRoutines.value(position));
+        } else if (m_muscleTitles.contains(item)) {
+            showCategory(m_muscleTitles.value(item));
         }
     }
 

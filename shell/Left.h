@@ -2,6 +2,7 @@
 
 #include "SideMenu.h"
 
+#include <QHash>
 #include <QStringList>
 
 // The left side panel: the way through the routine catalogue. Its lists put a new main
@@ -37,5 +38,7 @@ private:
     void handleTap(RADataObject *item);
     void showCategory(const QString &category);
 
+    // Each muscle row's catalogue title, whatever rows around it were swiped away.
+    QHash<const RADataObject *, QString> m_muscleTitles;
     bool m_observesNewRoutines = false;
 };

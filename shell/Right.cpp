@@ -52,15 +52,20 @@ bool hasEntries(const User *user, const QByteArray &history)
     return list && !list->isEmpty();
 }
 
+// A weight figure; empty when either part is, so that the last readable figure stays.
+QString weightFigure(const QString &whole, const QString &decimals)
+{
+    if (whole.isEmpty() || decimals.isEmpty())
+        return {};
+    return QStringLiteral("%1.%2").arg(whole, decimals);
+}
+
 // The figure of the stored weight history in the chosen unit; empty when it has none.
 QString storedWeight(const User *user)
 {
     const bool metric = user->userWeightChoose() == kilograms;
-    const QByteArray whole = metric ? user->userWeightKilograms() : user->userWeightPounds();
-    const QByteArray decimals = metric ? user->userWeightGrams() : user->userWeightPoundsComma();
-    if (!hasEntries(user, whole) || !hasEntries(user, decimals))
-        return {};
-    return QStringLiteral("%1.%2").arg(lastEntry(user, whole), lastEntry(user, decimals));
+    return weightFigure(lastEntry(user, metric ? user->userWeightKilograms() : user->userWeightPounds()),
+                        lastEntry(user, metric ? user->userWeightGrams() : user->userWeightPoundsComma()));
 }
 
 Label *boxLabel(QWidget *box, const QRect &frame, const QFont &font, const QString &text)
@@ -194,10 +199,14 @@ void Right::fillFromStore()
     QPixmap photo;
     if (photo.loadFromData(user->userImage()))
         imageView->setImage(photo);
-    const QString weight = storedWeight(user);
-    if (!weight.isEmpty())
-        weightValue->setText(weight);
+    showWeight(storedWeight(user));
     bmiValue->setText(calculateBMI());
+}
+
+void Right::showWeight(const QString &figure)
+{
+    if (!figure.isEmpty())
+        weightValue->setText(figure);
 }
 
 QString Right::calculateBMI()
@@ -234,20 +243,16 @@ void Right::updateBMIAfterChanges()
     nameLabel->setText(profile.username);
     imageView->setImage(QPixmap::fromImage(profile.userImage));
     if (profile.userWeightChoice == kilograms)
-        weightValue->setText(QStringLiteral("%1.%2").arg(profile.userWeightKg, profile.userWeightGrams));
+        showWeight(weightFigure(profile.userWeightKg, profile.userWeightGrams));
     else
-        weightValue->setText(QStringLiteral("%1.%2").arg(profile.userWeightPounds, profile.userWeightPoundsComma));
+        showWeight(weightFigure(profile.userWeightPounds, profile.userWeightPoundsComma));
     bmiValue->setText(calculateBMI());
 }
 
 void Right::updateBMIAfterChangesInBodyResults()
 {
-    if (User *user = CoreDataHelper::getUser()) {
-        const bool metric = user->userWeightChoose() == kilograms;
-        weightValue->setText(QStringLiteral("%1.%2").arg(
-            lastEntry(user, metric ? user->userWeightKilograms() : user->userWeightPounds()),
-            lastEntry(user, metric ? user->userWeightGrams() : user->userWeightPoundsComma())));
-    }
+    if (User *user = CoreDataHelper::getUser())
+        showWeight(storedWeight(user));
     bmiValue->setText(calculateBMI());
 }
 

@@ -53,6 +53,8 @@ protected:
 private:
     void buildHeader();
     void fillFromStore();
+    // Empty figures leave the one shown.
+    void showWeight(const QString &figure);
 
     Button *m_editProfile = nullptr;
     View *m_bmiView = nullptr;

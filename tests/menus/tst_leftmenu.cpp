@@ -293,6 +293,35 @@ private slots:
                                                             "Workouts By Difficulty", "Workouts By Muscles"}));
         QCOMPARE(m_left->data.size(), 3);
     }
+
+    void muscleRowOpensItsOwnListAfterASiblingWasSwipedAway_data()
+    {
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("tapped");
+        QTest::newRow("first removed, second tapped") << 0 << 1;
+        QTest::newRow("second removed, third tapped") << 1 << 2;
+        QTest::newRow("third removed, first tapped") << 2 << 0;
+    }
+    void muscleRowOpensItsOwnListAfterASiblingWasSwipedAway()
+    {
+        QFETCH(int, removed);
+        QFETCH(int, tapped);
+        m_fixture.start();
+        MenuTreeView *tree = openLeft();
+        const QStringList titles = m_left->musclesRoutines;
+        QVERIFY(titles.size() > 2);
+        MenusFixture::tap(tree, "Workouts By Muscles");
+        const RADataObjectPtr gone = MenusFixture::row(tree, titles.at(removed));
+        QVERIFY(gone);
+        const QRect rect = tree->rectForItem(gone.data());
+        Touch::drag(tree, rect.center(), rect.center() - QPoint(100, 0), 5, 100);
+        QVERIFY(tree->deleteButton());
+        QTest::mouseClick(tree->deleteButton(), Qt::LeftButton);
+        QVERIFY(!MenusFixture::row(tree, titles.at(removed)));
+
+        MenusFixture::tap(tree, titles.at(tapped));
+        QCOMPARE(centerCategory(), titles.at(tapped));
+    }
 };
 
 QTEST_MAIN(LeftMenuTest)

@@ -1,5 +1,6 @@
 #include "AlertView.h"
 #include "AppDelegate.h"
+#include "BodyResults.h"
 #include "NavigationBar.h"
 #include "Bundle.h"
 #include "Calendar.h"
@@ -284,6 +285,33 @@ private slots:
         QCOMPARE(m_right->weightValue->text(), QString("70.5"));
         QCOMPARE(m_right->bmiValue->text(), QString("23.0"));
         QCOMPARE(m_right->nameLabel->text(), QString("Ada"));
+    }
+
+    void weightSavedWithoutAPickKeepsTheLastReadableFigure_data()
+    {
+        QTest::addColumn<QVariantMap>("stored");
+        QTest::addColumn<QString>("figure");
+        QTest::newRow("no profile") << QVariantMap() << "85.4";
+        QTest::newRow("profile without weights") << profile({}, {}, "1", "80") << "85.4";
+        QTest::newRow("weight history") << profile("70", "5", "1", "75") << "70.5";
+    }
+
+    // The weight screen saves the unit alone when no weight was picked; the header's
+    // figure stays readable, as it does when the header loads.
+    void weightSavedWithoutAPickKeepsTheLastReadableFigure()
+    {
+        QFETCH(QVariantMap, stored);
+        QFETCH(QString, figure);
+        m_fixture.start();
+        if (!stored.isEmpty())
+            store(stored);
+        MenuTreeView *tree = openRight();
+        QCOMPARE(m_right->weightValue->text(), figure);
+        MenusFixture::tap(tree, "Weight Progress");
+        auto *weights = qobject_cast<BodyResults *>(m_fixture.centerScreen());
+        QVERIFY(weights);
+        QTest::mouseClick(weights->saveButton(), Qt::LeftButton);
+        QCOMPARE(m_right->weightValue->text(), figure);
     }
 
     void progressScreensGoIntoTheCentreEachTimeAnew_data()

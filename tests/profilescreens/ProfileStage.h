@@ -8,8 +8,11 @@
 #include "ViewController.h"
 #include "Window.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QMenu>
 #include <QtTest>
 #include <QPointer>
 
@@ -50,6 +53,20 @@ inline bool closeColours(const QColor &a, const QColor &b, int tolerance = 8)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
         && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Runs the action of a field's own context menu (the one a right click opens) whose
+// title starts with the given text.
+inline void chooseFromContextMenu(QLineEdit *field, const QString &title)
+{
+    std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+    QAction *action = nullptr;
+    for (QAction *candidate : menu->actions()) {
+        if (candidate->text().startsWith(title))
+            action = candidate;
+    }
+    QVERIFY2(action, qPrintable(title));
+    action->trigger();
 }
 
 // A shown window whose side-panel container holds a screen in a navigation controller

@@ -54,6 +54,8 @@ private slots:
     void historyInKilogramsSwitchesToPounds();
     void savingWithoutAPickStoresTheUnitAlone();
     void savingTwiceAfterOnePickAddsTwoEntries();
+    void firstEntryReplacesTheNoticeAndShowsInTheGraph_data();
+    void firstEntryReplacesTheNoticeAndShowsInTheGraph();
     void pickerWheelFollowsTheUnit_data();
     void pickerWheelFollowsTheUnit();
     void touchShowsTheEntryAndReleaseReturnsToTheRange();
@@ -114,6 +116,46 @@ void TestBodyResults::savingWithoutAPickStoresTheUnitAlone()
     QVERIFY(stage.history(user->userWeightKilograms()).isEmpty());
     QVERIFY(stage.history(user->userDateAddWeight()).isEmpty());
     QCOMPARE(delegate.calls, 1);
+}
+
+void TestBodyResults::firstEntryReplacesTheNoticeAndShowsInTheGraph_data()
+{
+    QTest::addColumn<QString>("storedUnit"); // stored before any weight, or none
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<QString>("figure");
+    QTest::newRow("pounds") << QString() << QList<int>{89, 1} << "155.25";
+    QTest::newRow("kilograms") << "Kilograms" << QList<int>{40, 5} << "70.5";
+}
+
+// The screen opened on an empty history; after the first save the figure, the dates
+// line and the graph all tell that one entry.
+void TestBodyResults::firstEntryReplacesTheNoticeAndShowsInTheGraph()
+{
+    QFETCH(QString, storedUnit);
+    QFETCH(QList<int>, rows);
+    QFETCH(QString, figure);
+    ProfileStage<BodyResults> stage;
+    if (!storedUnit.isEmpty()) {
+        CoreDataHelper::insertUserWithDictionary({{"userWeightChoose", storedUnit}});
+        CoreDataHelper::Save();
+    }
+    BodyResults *screen = stage.show();
+    settle(screen->lineGraphView());
+    const QString notice = "There is no Weight entries.You have to enter your Weight from Edit Profile!";
+    QCOMPARE(screen->labelDates()->text(), notice);
+
+    tap(screen->weightButtonOutlet());
+    PickerSheet *sheet = PickerSheet::shownOver(screen);
+    QVERIFY(sheet);
+    sheet->picker()->selectRow(rows.at(0), 0, false);
+    sheet->picker()->selectRow(rows.at(1), 1, false);
+    tap(sheet->button("Select"));
+    tap(screen->saveButton());
+    settle(screen->lineGraphView());
+
+    QCOMPARE(screen->labelValues()->text(), figure);
+    QCOMPARE(screen->labelDates()->text(), "between 03/10 and 03/10");
+    QCOMPARE(screen->lineGraphView()->graphValuesForDataPoints(), QList<double>{figure.toDouble()});
 }
 
 void TestBodyResults::savingTwiceAfterOnePickAddsTwoEntries()

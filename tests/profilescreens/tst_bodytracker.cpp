@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QtTest>
 
+
 namespace {
 void tap(QAbstractButton *button)
 {
@@ -63,6 +64,8 @@ private slots:
     void unitChangeConvertsTheTypedTexts();
     void savingInInchesStoresCentimetres();
     void twoSavesAppendTwoEntries();
+    void savedMeasurementIsWhatTheFieldShows_data();
+    void savedMeasurementIsWhatTheFieldShows();
     void progressLoadsTheShoulderGraph();
     void touchAndReleaseShowValueAndRange();
     void eachSegmentShowsItsOwnPanelOnly_data();
@@ -213,6 +216,62 @@ void TestBodyTracker::twoSavesAppendTwoEntries()
     const QVariantList dates = stage.history(user->dateCm());
     QCOMPARE(dates.size(), 2);
     QVERIFY(dates.first() != dates.last());
+}
+
+void TestBodyTracker::savedMeasurementIsWhatTheFieldShows_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("path");
+    for (int index : {0, 5, 9}) {
+        for (const char *path : {"ctrl+backspace", "ctrl+delete", "cut", "undo", "menu cut", "menu delete"})
+            QTest::addRow("field %d, %s", index, path) << index << QString::fromLatin1(path);
+    }
+}
+
+// Whatever way a field's text changes, the text checked and saved is the one it shows:
+// an emptied field is refused, a shortened one is stored as shown.
+void TestBodyTracker::savedMeasurementIsWhatTheFieldShows()
+{
+    QFETCH(int, index);
+    QFETCH(QString, path);
+    ProfileStage<BodyTrackerVC> stage;
+    BodyTrackerVC *screen = stage.show();
+    fillAll(screen, "30");
+    const BodyTrackerVC::Measurement &measurement = BodyTrackerVC::measurements().at(index);
+    TextField *field = screen->field(index);
+    type(screen, index, "5");
+    QCOMPARE(screen->*measurement.text, "305");
+
+    if (path == "ctrl+backspace") {
+        QTest::keyClick(field, Qt::Key_Backspace, Qt::ControlModifier);
+    } else if (path == "ctrl+delete") {
+        field->setCursorPosition(0);
+        QTest::keyClick(field, Qt::Key_Delete, Qt::ControlModifier);
+    } else if (path == "cut") {
+        field->setSelection(1, 2);
+        QTest::keySequence(field, QKeySequence::Cut);
+    } else if (path == "undo") {
+        QTest::keySequence(field, QKeySequence::Undo);
+    } else {
+        field->selectAll();
+        chooseFromContextMenu(field, path == "menu cut" ? "Cu&t" : "Delete");
+    }
+    const QString shown = field->text();
+    QVERIFY(shown != "305");
+    QCOMPARE(screen->*measurement.text, shown);
+
+    tap(screen->saveUser());
+    if (shown.isEmpty()) {
+        AlertView *alert = AlertView::shownOver(screen);
+        QVERIFY(alert);
+        QCOMPARE(alert->message(), measurement.name + " text field is empty!");
+        QVERIFY(!CoreDataHelper::getUser());
+    } else {
+        QVERIFY(!AlertView::shownOver(screen));
+        User *user = CoreDataHelper::getUser();
+        QVERIFY(user);
+        QCOMPARE(stage.history(user->dataValue(measurement.historyKey)), QVariantList{shown});
+    }
 }
 
 void TestBodyTracker::progressLoadsTheShoulderGraph()

@@ -90,7 +90,10 @@ private slots:
     void returnKeyClosesKeyboardWithoutLineBreak();
     void savingFillsProfileWritesRecordAndOpensRightPanel();
     void everySaveAddsOneWeightEntry();
-    void switchingUnitBeforeAWeightEndsTheRecordAtTheFirstMissingText();
+    void switchingAUnitBeforeAValueRefusesTheSaveUntilItIsPicked_data();
+    void switchingAUnitBeforeAValueRefusesTheSaveUntilItIsPicked();
+    void nameSavedIsTheNameShownWhateverTheEditPath_data();
+    void nameSavedIsTheNameShownWhateverTheEditPath();
     void pickedValuesFillBothUnits_data();
     void pickedValuesFillBothUnits();
     void wheelsFollowTagAndUnit_data();
@@ -284,38 +287,139 @@ void TestEditProfile::everySaveAddsOneWeightEntry()
     QVERIFY(dates.at(0) != dates.at(1));
 }
 
-void TestEditProfile::switchingUnitBeforeAWeightEndsTheRecordAtTheFirstMissingText()
+void TestEditProfile::switchingAUnitBeforeAValueRefusesTheSaveUntilItIsPicked_data()
 {
+    QTest::addColumn<QString>("storedWeightUnit"); // a unit stored without any weight, or none
+    QTest::addColumn<QStringList>("toggles");
+    QTest::addColumn<int>("missing"); // the picker whose value is still missing
+    QTest::addColumn<QString>("message");
+    const QString weight = "You didn't add your Weight. Please add your Weight";
+    const QString height = "You didn't add your Height. Please add your Height";
+    QTest::newRow("to pounds") << QString() << QStringList{"kg"} << int(EditProfileVC::WeightPicker) << weight;
+    QTest::newRow("to pounds and back") << QString() << QStringList{"kg", "kg"} << int(EditProfileVC::WeightPicker)
+                                        << weight;
+    QTest::newRow("to feet") << QString() << QStringList{"m"} << int(EditProfileVC::HeightPicker) << height;
+    QTest::newRow("to feet and back") << QString() << QStringList{"m", "m"} << int(EditProfileVC::HeightPicker)
+                                      << height;
+    QTest::newRow("stored unit without weights") << "Pounds" << QStringList{} << int(EditProfileVC::WeightPicker)
+                                                 << weight;
+    QTest::newRow("stored unit without weights, to kilograms") << "Pounds" << QStringList{"kg"}
+                                                               << int(EditProfileVC::WeightPicker) << weight;
+}
+
+// A unit switched before its value is picked converts nothing: the value stays missing,
+// the save is refused with the screen's own alert, and once the value is picked one
+// save writes every value, the height included.
+void TestEditProfile::switchingAUnitBeforeAValueRefusesTheSaveUntilItIsPicked()
+{
+    QFETCH(QString, storedWeightUnit);
+    QFETCH(QStringList, toggles);
+    QFETCH(int, missing);
+    QFETCH(QString, message);
     ProfileStage<EditProfileVC> stage;
+    if (!storedWeightUnit.isEmpty()) {
+        QVERIFY(CoreDataHelper::insertUserWithDictionary({{"userWeightChoose", storedWeightUnit}}));
+        CoreDataHelper::Save();
+    }
     EditProfileVC *screen = stage.show();
+    CountingDelegate delegate;
+    screen->setDelegate(&delegate);
     QTest::keyClicks(screen->enterYourTextField(), "Ana");
     pickPhoto(screen);
     screen->pickerSelectedRows(EditProfileVC::AgePicker, {21});
-    screen->pickerSelectedRows(EditProfileVC::HeightPicker, {0, 80});
-
-    tap(screen->kgButton());
-    QCOMPARE(screen->kgButton()->title(), "Pounds");
-    QCOMPARE(screen->weightButton()->title(), "0.0");
-    QCOMPARE(screen->weightInPounds, "0");
-    QCOMPARE(screen->weightInPoundsAfterComma, "00");
-    QVERIFY(screen->weightInKG.isNull());
+    if (missing != EditProfileVC::WeightPicker)
+        screen->pickerSelectedRows(EditProfileVC::WeightPicker, {40, 5});
+    if (missing != EditProfileVC::HeightPicker)
+        screen->pickerSelectedRows(EditProfileVC::HeightPicker, {0, 80});
+    for (const QString &toggle : toggles)
+        tap(toggle == "kg" ? screen->kgButton() : screen->metersInch());
+    QCOMPARE(screen->weightButton()->title(), missing == EditProfileVC::WeightPicker ? "Weight" : "70.5");
+    QCOMPARE(screen->heightButton()->title(), missing == EditProfileVC::HeightPicker ? "Height" : "1.80");
 
     tap(screen->saveButton());
-    QVERIFY(!AlertView::shownOver(screen));
+    AlertView *alert = AlertView::shownOver(screen);
+    QVERIFY(alert);
+    QCOMPARE(alert->title(), "Can't Save");
+    QCOMPARE(alert->message(), message);
+    QCOMPARE(delegate.calls, 0);
+    QCOMPARE(stage.panels->state(), SidePanelController::State::CenterVisible);
     User *user = CoreDataHelper::getUser();
+    QCOMPARE(bool(user), !storedWeightUnit.isEmpty());
+    if (user)
+        QCOMPARE(user->username(), QString());
+    tap(alert->button("Ok"));
+
+    // Rows that both units' wheels have.
+    screen->pickerSelectedRows(missing, missing == EditProfileVC::WeightPicker ? QList<int>{40, 1} : QList<int>{0, 5});
+    tap(screen->saveButton());
+    QVERIFY(!AlertView::shownOver(screen));
+    QCOMPARE(delegate.calls, 1);
+    user = CoreDataHelper::getUser();
     QVERIFY(user);
     QCOMPARE(user->username(), "Ana");
-    QCOMPARE(user->userAge(), "31");
-    QCOMPARE(user->userWeightChoose(), "Pounds");
-    QVERIFY(stage.history(user->userWeightPounds()).isEmpty());
-    QVERIFY(stage.history(user->userDateAddWeight()).isEmpty());
-    QCOMPARE(user->userHeightChoose(), QString());
-    QCOMPARE(user->userHeightMeters(), QString());
+    QCOMPARE(stage.history(user->userWeightKilograms()).size(), 1);
+    QCOMPARE(stage.history(user->userWeightPoundsComma()).size(), 1);
+    QCOMPARE(stage.history(user->userDateAddWeight()).size(), 1);
+    QVERIFY(!user->userHeightChoose().isEmpty());
+    for (const QString &part : {user->userHeightMeters(), user->userHeightCentimeters(), user->userHeightFeet(),
+                                user->userHeightInches()})
+        QVERIFY(!part.isEmpty());
+}
 
-    // Back to kilograms the missing pounds' zero converts too.
-    tap(screen->kgButton());
-    QCOMPARE(screen->weightButton()->title(), "0.0 kg");
-    QCOMPARE(screen->weightInKG, "0");
+void TestEditProfile::nameSavedIsTheNameShownWhateverTheEditPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("shown"); // null where the field's undo steps decide
+    QTest::newRow("word deleted backwards") << "ctrl+backspace" << "Ana ";
+    QTest::newRow("everything cut") << "cut" << "";
+    QTest::newRow("undone") << "undo" << QString();
+    QTest::newRow("cut from the context menu") << "menu cut" << "";
+    QTest::newRow("undone from the context menu") << "menu undo" << QString();
+}
+
+// The profile's name field: whatever way the text changes, the screen checks and saves
+// the text the field shows.
+void TestEditProfile::nameSavedIsTheNameShownWhateverTheEditPath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, shown);
+    ProfileStage<EditProfileVC> stage;
+    EditProfileVC *screen = stage.show();
+    enterEverything(screen);
+    TextField *field = screen->enterYourTextField();
+    field->setFocus();
+    QTest::keyClicks(field, " Maria");
+    QCOMPARE(screen->nameOfUser, "Ana Maria");
+
+    if (path == "ctrl+backspace") {
+        QTest::keyClick(field, Qt::Key_Backspace, Qt::ControlModifier);
+    } else if (path == "cut") {
+        field->selectAll();
+        QTest::keySequence(field, QKeySequence::Cut);
+    } else if (path == "undo") {
+        QTest::keySequence(field, QKeySequence::Undo);
+    } else {
+        // The field's own context menu, as a right click opens it.
+        if (path == "menu cut")
+            field->selectAll();
+        chooseFromContextMenu(field, path == "menu cut" ? "Cu&t" : "&Undo");
+    }
+    if (!shown.isNull())
+        QCOMPARE(field->text(), shown);
+    QVERIFY(field->text() != "Ana Maria");
+    shown = field->text();
+    QCOMPARE(screen->nameOfUser, shown);
+
+    tap(screen->saveButton());
+    if (shown.isEmpty()) {
+        AlertView *alert = AlertView::shownOver(screen);
+        QVERIFY(alert);
+        QCOMPARE(alert->message(), "User name text field is empty. Please add your name there!");
+        QVERIFY(!CoreDataHelper::getUser());
+    } else {
+        QVERIFY(!AlertView::shownOver(screen));
+        QCOMPARE(CoreDataHelper::getUser()->username(), shown);
+    }
 }
 
 void TestEditProfile::pickedValuesFillBothUnits_data()

@@ -21,6 +21,8 @@ private slots:
     void cleanup() { m_fixture.stop(); }
 
     void generalPageShowsTheTotalsAndTheWorkoutsCount();
+    void workoutsCountIsOnePerWorkoutWhateverSlotsTheFirstExerciseFills_data();
+    void workoutsCountIsOnePerWorkoutWhateverSlotsTheFirstExerciseFills();
     void oneButtonPerSlotWithItsExercisesSum();
     void switchingPagesRelaysTheGeneralPage();
     void aButtonShowsItsExerciseInTheGraph();
@@ -84,6 +86,40 @@ void TestWorkoutDetail::generalPageShowsTheTotalsAndTheWorkoutsCount()
     QCOMPARE(detail->mysegmentedCOntrol()->geometry().center().x(), detail->view()->width() / 2);
     QCOMPARE(detail->labelValues()->textColor(), QColor(Qt::white));
     saveScreenshot(m_fixture.window(), QStringLiteral("detail-general-phone"));
+}
+
+void TestWorkoutDetail::workoutsCountIsOnePerWorkoutWhateverSlotsTheFirstExerciseFills_data()
+{
+    QTest::addColumn<QList<qint64>>("exercises");
+    QTest::addColumn<int>("workouts");
+    QTest::newRow("first exercise once") << QList<qint64>{1, 2, 3} << 2;
+    QTest::newRow("first exercise in the first two slots") << QList<qint64>{1, 1, 2} << 1;
+    QTest::newRow("first exercise first and last") << QList<qint64>{1, 2, 1} << 3;
+    QTest::newRow("one exercise in every slot") << QList<qint64>{1, 1, 1} << 2;
+}
+
+void TestWorkoutDetail::workoutsCountIsOnePerWorkoutWhateverSlotsTheFirstExerciseFills()
+{
+    QFETCH(QList<qint64>, exercises);
+    QFETCH(int, workouts);
+    StatsFixture::addExercise(1, QStringLiteral("Crunch"));
+    StatsFixture::addExercise(2, QStringLiteral("Burpee"));
+    StatsFixture::addExercise(3, QStringLiteral("Plank"));
+    Routine *routine = StatsFixture::addRoutine(10, QStringLiteral("Abs Starter"), exercises);
+    for (int day = 0; day < workouts; ++day) {
+        StatsFixture::saveWorkout(routine, 450, 150, 2, 25, QList<int>(exercises.size(), 10));
+        m_fixture.nextDay();
+    }
+    WorkoutDetailViewController *detail = present(CoreDataHelper::getTotalTimeForRoutines(routine));
+    const QString count = QStringLiteral("%1 workouts").arg(workouts);
+    QCOMPARE(detail->howManyWorkouts()->text(), count);
+    QCOMPARE(detail->nrOfTimesIDidRutina(), quint64(workouts));
+    // The Exercises page counts again; the General page still reads the same.
+    SegmentedControl *control = detail->mysegmentedCOntrol();
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->segmentFrame(1).center());
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->segmentFrame(0).center());
+    QCOMPARE(detail->nrOfTimesIDidRutina(), quint64(workouts));
+    QCOMPARE(detail->howManyWorkouts()->text(), count);
 }
 
 void TestWorkoutDetail::oneButtonPerSlotWithItsExercisesSum()
