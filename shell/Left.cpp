@@ -69,23 +69,23 @@ void Left::loadData()
     };
 }
 
-void Left::didSelectRowForItem(MenuTreeView *, RADataObject *item)
+void Left::didSelectRowForItem(TreeView *, TreeItem item)
 {
     handleTap(item);
 }
 
-void Left::handleTap(RADataObject *item)
+void Left::handleTap(TreeItem item)
 {
-    MenuTreeView *tree = treeView();
+    TreeView *tree = treeView();
     if (!tree || !item)
         return;
-    const RADataObjectPtr node = tree->sharedItem(item);
+    const RADataObjectPtr node = sharedNode(item);
     const int level = tree->levelForCellForItem(item);
     int position = 0;
     if (level == 1) {
-        if (const RADataObjectPtr parent = tree->parentForItem(item)) {
+        if (const RADataObject *parent = nodeOf(tree->parentForItem(item))) {
             for (int i = 0; i < parent->children.size(); ++i) {
-                if (parent->children[i]->name == item->name) {
+                if (parent->children[i]->name == nodeOf(item)->name) {
                     position = i;
                     break;
                 }
@@ -95,7 +95,7 @@ void Left::handleTap(RADataObject *item)
 
     accordionStep(item);
 
-    const QString name = item->name;
+    const QString name = nodeOf(item)->name;
     bool matched = false;
     for (const QString &key : {QStringLiteral("All Routines"), QStringLiteral("My Workouts"), QStringLiteral("Favorites")}) {
         if (name == localized(key)) {
@@ -138,14 +138,14 @@ void Left::goToCreateCustomRoutines()
 
 void Left::afterAddingNewRoutine()
 {
-    MenuTreeView *tree = treeView();
+    TreeView *tree = treeView();
     const RADataObjectPtr first = data.value(0);
     if (!tree || !first)
         return;
     handleTap(first.data());
-    if (RATableViewCell *cell = tree->cellForItem(first.data()))
+    if (RATableViewCell *cell = rowCell(first.data()))
         applySelectedLook(cell, first->name);
-    tree->expandRowForItem(first.data());
+    tree->expandRowForItem(first.data(), false, TreeView::RowAnimation::Automatic);
     showCategory(localized(QStringLiteral("My Workouts")));
 }
 

@@ -25,7 +25,7 @@ public:
     void myRoutines();
     void favRoutines();
 
-    void didSelectRowForItem(MenuTreeView *treeView, RADataObject *item) override;
+    void didSelectRowForItem(TreeView *treeView, TreeItem item) override;
 
     static const QString newRoutineNotification;
 
@@ -34,7 +34,7 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    void handleTap(RADataObject *item);
+    void handleTap(TreeItem item);
     void showCategory(const QString &category);
 
     bool m_observesNewRoutines = false;

@@ -82,7 +82,7 @@ private:
     MenusFixture m_fixture;
     Right *m_right = nullptr;
 
-    MenuTreeView *openRight(int screenWidth = 320)
+    TreeView *openRight(int screenWidth = 320)
     {
         m_right = new Right;
         SidePanelController *container = m_fixture.show(nullptr, m_right);
@@ -138,7 +138,7 @@ private slots:
         Sandbox::Options options;
         options.idiom = idiom;
         m_fixture.start(options);
-        MenuTreeView *tree = openRight(Device::screenSize().width());
+        TreeView *tree = openRight(Device::screenSize().width());
         QCOMPARE(m_right->imageView->geometry(), avatar);
         QCOMPARE(m_right->editProfileButton()->geometry(), bar);
         QCOMPARE(m_right->weightView->geometry(), weightBox);
@@ -165,7 +165,7 @@ private slots:
         Sandbox::Options options;
         options.edition = edition;
         m_fixture.start(options);
-        MenuTreeView *tree = openRight();
+        TreeView *tree = openRight();
         QCOMPARE(MenusFixture::rowNames(tree), rows);
         const auto progress = MenusFixture::look(MenusFixture::cell(tree, "Progress & Stats"));
         QCOMPARE(progress.icon, QString("Calendar2_Selected"));
@@ -178,7 +178,7 @@ private slots:
         Sandbox::Options options;
         options.edition = "com.Ixor.Quimb1";
         m_fixture.start(options);
-        MenuTreeView *tree = openRight();
+        TreeView *tree = openRight();
         MenusFixture::tap(tree, "Tutorial");
         QVERIFY(qobject_cast<TutorialVC *>(m_fixture.centerScreen()));
         QCOMPARE(m_right->selectedItem->name, QString("Tutorial"));
@@ -303,7 +303,7 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, screen);
         m_fixture.start();
-        MenuTreeView *tree = openRight();
+        TreeView *tree = openRight();
         MenusFixture::tap(tree, item);
         QPointer<ViewController> first = m_fixture.centerScreen();
         QVERIFY(first);
@@ -335,7 +335,7 @@ private slots:
         options.edition = edition;
         m_fixture.start(options);
         AppDelegate::setNavigationBarLook(edition);
-        MenuTreeView *tree = openRight();
+        TreeView *tree = openRight();
         NavigationController *navigation = nullptr;
         if (item == "Edit Profile") {
             QTest::mouseClick(m_right->editProfileButton(), Qt::LeftButton);
@@ -380,7 +380,7 @@ private slots:
         Sandbox::Options options;
         options.idiom = idiom;
         m_fixture.start(options);
-        MenuTreeView *tree = openRight(Device::screenSize().width());
+        TreeView *tree = openRight(Device::screenSize().width());
         const QDateTime today = Clock::now();
         MenusFixture::tap(tree, "Calendar");
         QPointer<CalendarVC> first = qobject_cast<CalendarVC *>(m_fixture.centerScreen());
@@ -411,7 +411,7 @@ private slots:
     void reviewOpensTheStorePage()
     {
         m_fixture.start();
-        MenuTreeView *tree = openRight();
+        TreeView *tree = openRight();
         MenusFixture::tap(tree, "Feedback");
         MenusFixture::tap(tree, "Review on Appstore");
         QCOMPARE(m_fixture.sandbox().openedUrls(), QList<QUrl>({QUrl(Bundle::storePageAddress())}));
@@ -421,7 +421,7 @@ private slots:
     {
         m_fixture.start();
         UrlOpener::setHandler([](const QUrl &) { return false; });
-        MenuTreeView *tree = openRight();
+        TreeView *tree = openRight();
         MenusFixture::tap(tree, "Feedback");
         MenusFixture::tap(tree, "Review on Appstore");
         AlertView *alert = AlertView::shownOver(m_right);
@@ -439,7 +439,7 @@ private slots:
     void sendFeedbackPresentsThePlainTextFormToSupport()
     {
         m_fixture.start();
-        MenuTreeView *tree = openRight();
+        TreeView *tree = openRight();
         MenusFixture::tap(tree, "Feedback");
         MenusFixture::tap(tree, "Send Feedback");
         auto *navigation = qobject_cast<NavigationController *>(m_fixture.container()->presentedViewController());
@@ -457,7 +457,7 @@ private slots:
         Sandbox::Options options;
         options.pseudoTranslate = true;
         m_fixture.start(options);
-        MenuTreeView *tree = openRight();
+        TreeView *tree = openRight();
         MenusFixture::tap(tree, "[Feedback]");
         MenusFixture::tap(tree, "[Credits]");
         auto *navigation = qobject_cast<NavigationController *>(m_fixture.container()->presentedViewController());
