@@ -72,22 +72,22 @@ void Left::loadData()
     };
 }
 
-void Left::didSelectRowForItem(MenuTreeView *, RADataObject *item)
+void Left::didSelectRowForItem(TreeView *, TreeItem item)
 {
     handleTap(item);
 }
 
-void Left::handleTap(RADataObject *item)
+void Left::handleTap(TreeItem item)
 {
-    MenuTreeView *tree = treeView();
+    TreeView *tree = treeView();
     if (!tree || !item)
         return;
-    const RADataObjectPtr node = tree->sharedItem(item);
+    const RADataObjectPtr node = sharedNode(item);
     const int level = tree->levelForCellForItem(item);
 
     accordionStep(item);
 
-    const QString name = item->name;
+    const QString name = nodeOf(item)->name;
     bool matched = false;
     for (const QString &key : {QStringLiteral("All Routines"), QStringLiteral("My Workouts"), QStringLiteral("Favorites")}) {
         if (name == localized(key)) {
@@ -107,8 +107,8 @@ void Left::handleTap(RADataObject *item)
         if (name == localized(QStringLiteral("Medium Routines")) || name == localized(QStringLiteral("Hard Routines"))
             || name == localized(QStringLiteral("Easy Routines"))) {
             showCategory(name);
-        } else if (m_muscleTitles.contains(item)) {
-            showCategory(m_muscleTitles.value(item));
+        } else if (m_muscleTitles.contains(nodeOf(item))) {
+            showCategory(m_muscleTitles.value(nodeOf(item)));
         }
     }
 
@@ -130,14 +130,14 @@ void Left::goToCreateCustomRoutines()
 
 void Left::afterAddingNewRoutine()
 {
-    MenuTreeView *tree = treeView();
+    TreeView *tree = treeView();
     const RADataObjectPtr first = data.value(0);
     if (!tree || !first)
         return;
     handleTap(first.data());
-    if (RATableViewCell *cell = tree->cellForItem(first.data()))
+    if (RATableViewCell *cell = rowCell(first.data()))
         applySelectedLook(cell, first->name);
-    tree->expandRowForItem(first.data());
+    tree->expandRowForItem(first.data(), false, TreeView::RowAnimation::Automatic);
     showCategory(localized(QStringLiteral("My Workouts")));
 }
 

@@ -26,7 +26,7 @@ public:
     void myRoutines();
     void favRoutines();
 
-    void didSelectRowForItem(MenuTreeView *treeView, RADataObject *item) override;
+    void didSelectRowForItem(TreeView *treeView, TreeItem item) override;
 
     static const QString newRoutineNotification;
 
@@ -35,7 +35,7 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    void handleTap(RADataObject *item);
+    void handleTap(TreeItem item);
     void showCategory(const QString &category);
 
     // Each muscle row's catalogue title, whatever rows around it were swiped away.

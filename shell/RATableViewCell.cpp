@@ -5,7 +5,6 @@
 #include "ImageView.h"
 #include "Label.h"
 
-#include <QVersionNumber>
 
 const QColor RATableViewCell::plainTop(70, 68, 68);
 const QColor RATableViewCell::plainBottom(29, 29, 29);
@@ -19,24 +18,23 @@ const QColor deeperBackground(224, 248, 216);
 const QRect iconFrame(10, 10, 24, 24);
 const QRect arrowFrame(228, 10, 24, 24);
 constexpr int arrowGap = 8;
-
-bool systemBelow8()
-{
-    return QVersionNumber::fromString(Device::systemVersion()) < QVersionNumber(8, 0);
-}
+// A title too long for its row is drawn smaller, down to this share of its size,
+// rather than cut.
+constexpr double titleMinimumScale = 0.4;
 }
 
 RATableViewCell::RATableViewCell(const QString &nibName, QWidget *parent)
-    : View(parent)
+    : TableViewCell(parent)
     , m_nibName(nibName)
 {
-    const bool pad = nibName.endsWith(QStringLiteral("~Ipad"));
-    m_customTitleLabel = new Label(this);
-    m_customTitleLabel->setFont(Font::named(QStringLiteral("HelveticaNeue"), pad ? 24 : 16));
-    m_detailTextLabel = new Label(this);
-    m_detailTextLabel->hide();
-    m_imageView2 = new ImageView(this);
-    m_arrowRight = new ImageView(this);
+    m_customTitleLabel = new Label(contentView());
+    m_customTitleLabel->setFont(
+        Font::named(QStringLiteral("HelveticaNeue"), nibName.endsWith(QStringLiteral("~Ipad")) ? 24 : 16));
+    m_customTitleLabel->setAdjustsFontSizeToFitWidth(true);
+    m_customTitleLabel->setMinimumScaleFactor(titleMinimumScale);
+    m_imageView2 = new ImageView(contentView());
+    m_arrowRight = new ImageView(contentView());
+    detailTextLabel()->hide();
     awakeFromNib();
 }
 
@@ -48,9 +46,9 @@ RATableViewCell *RATableViewCell::fromNib(const QString &nibName)
 void RATableViewCell::awakeFromNib()
 {
     // A tapped row must not flash.
-    m_selectedBackgroundView = new View(this);
-    m_selectedBackgroundView->setBackgroundColor(Qt::transparent);
-    m_selectedBackgroundView->hide();
+    auto *plain = new View;
+    plain->setBackgroundColor(Qt::transparent);
+    setSelectedBackgroundView(plain);
 }
 
 void RATableViewCell::prepareForReuse()
@@ -105,16 +103,15 @@ void RATableViewCell::setupWithTitle(const QString &title, const QString &detail
     m_level = level;
 
     if (level == 0) {
+        setBackgroundColor(Qt::transparent);
         replaceGradient(plainTop, plainBottom);
-        if (systemBelow8())
-            setBackgroundColor(Qt::transparent);
     } else if (level == 1) {
         setBackgroundColor(childBackground);
     } else {
         setBackgroundColor(deeperBackground);
     }
     m_customTitleLabel->setTextColor(Qt::white);
-    m_detailTextLabel->setTextColor(Qt::white);
+    detailTextLabel()->setTextColor(Qt::white);
 
     const bool phone = Device::idiom() != Device::Idiom::Pad;
     setDistanceToLeft(phone ? level * 20 + 44 : level * 45 + 90);
@@ -122,10 +119,9 @@ void RATableViewCell::setupWithTitle(const QString &title, const QString &detail
 
 void RATableViewCell::resizeEvent(QResizeEvent *event)
 {
-    View::resizeEvent(event);
+    TableViewCell::resizeEvent(event);
     if (m_gradientLayer)
         m_gradientLayer->setGeometry(rect());
-    m_selectedBackgroundView->setGeometry(rect());
     layoutContent();
 }
 

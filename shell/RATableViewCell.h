@@ -1,6 +1,6 @@
 #pragma once
 
-#include "View.h"
+#include "TableViewCell.h"
 
 #include <QPointer>
 
@@ -12,7 +12,7 @@ class Label;
 // A row of a side menu: icon, title and arrow over a background or a gradient, its
 // content indented by the row's level. Made from one of two interface files, phone
 // or tablet, both under the reuse identifier "RATableViewCell".
-class RATableViewCell : public View
+class RATableViewCell : public TableViewCell
 {
     Q_OBJECT
 
@@ -24,10 +24,8 @@ public:
 
     QString nibName() const { return m_nibName; }
     Label *customTitleLabel() const { return m_customTitleLabel; }
-    Label *detailTextLabel() const { return m_detailTextLabel; }
     ImageView *imageView2() const { return m_imageView2; }
     ImageView *arrowRight() const { return m_arrowRight; }
-    View *selectedBackgroundView() const { return m_selectedBackgroundView; }
     // Bundle images by name; the name shown is kept (empty for none).
     void setIconNamed(const QString &name);
     QString iconName() const { return m_iconName; }
@@ -47,7 +45,7 @@ public:
     bool additionButtonHidden = false;
 
     void awakeFromNib();
-    void prepareForReuse();
+    void prepareForReuse() override;
     void setupWithTitle(const QString &title, const QString &detailText, int level, bool additionButtonHidden);
 
     static const QColor plainTop;
@@ -64,10 +62,8 @@ private:
 
     QString m_nibName;
     Label *m_customTitleLabel;
-    Label *m_detailTextLabel;
     ImageView *m_imageView2;
     ImageView *m_arrowRight;
-    View *m_selectedBackgroundView = nullptr;
     QPointer<View> m_gradientLayer;
     int m_distanceToLeft = 44;
     int m_level = 0;

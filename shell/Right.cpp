@@ -256,15 +256,15 @@ void Right::updateBMIAfterChangesInBodyResults()
     bmiValue->setText(calculateBMI());
 }
 
-void Right::didSelectRowForItem(MenuTreeView *tree, RADataObject *item)
+void Right::didSelectRowForItem(TreeView *tree, TreeItem item)
 {
     if (!tree || !item)
         return;
-    const RADataObjectPtr node = tree->sharedItem(item);
+    const RADataObjectPtr node = sharedNode(item);
     const int level = tree->levelForCellForItem(item);
     accordionStep(item);
 
-    const QString name = item->name;
+    const QString name = nodeOf(item)->name;
     if (name == localized(QStringLiteral("Tutorial")))
         putInCenter(new TutorialVC);
 

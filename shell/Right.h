@@ -41,7 +41,7 @@ public:
     void goToCredits();
     void rateApp();
 
-    void didSelectRowForItem(MenuTreeView *treeView, RADataObject *item) override;
+    void didSelectRowForItem(TreeView *treeView, TreeItem item) override;
 
     static const QString bmiInfoTitle;
     static const QString bmiInfoMessage;

@@ -14,6 +14,17 @@ const QColor SideMenu::menuBackground(36, 36, 36);
 namespace {
 const QString cellIdentifier = QStringLiteral("RATableViewCell");
 constexpr double iconCornerRadius = 5;
+
+RADataObjectPtr findNode(const QList<RADataObjectPtr> &nodes, const RADataObject *node)
+{
+    for (const RADataObjectPtr &candidate : nodes) {
+        if (candidate.data() == node)
+            return candidate;
+        if (RADataObjectPtr found = findNode(candidate->children, node))
+            return found;
+    }
+    return {};
+}
 }
 
 SideMenu::SideMenu(QObject *parent)
@@ -23,128 +34,137 @@ SideMenu::SideMenu(QObject *parent)
 
 void SideMenu::setUpTreeView(const QRect &frame)
 {
-    auto *tree = new MenuTreeView(view());
+    auto *tree = new TreeView(view());
     tree->setGeometry(frame);
     const QString nib = Device::idiom() == Device::Idiom::Pad ? QStringLiteral("RATableViewCell~Ipad")
                                                               : QStringLiteral("RATableViewCell");
-    tree->registerCell(cellIdentifier, [nib] { return RATableViewCell::fromNib(nib); });
-    tree->setTreeDelegate(this);
+    tree->registerClass(cellIdentifier, [nib] { return RATableViewCell::fromNib(nib); });
+    tree->setDelegate(this);
     tree->setDataSource(this);
-    tree->setSeparatorsHidden(true);
-    tree->reloadData();
     tree->setBackgroundColor(menuBackground);
+    tree->tableView()->setBackgroundColor(menuBackground);
     m_treeView = tree;
     if (selectedItem)
-        tree->expandRowForItem(selectedItem.data());
-    // The rows are first drawn with the selected group open.
-    tree->reloadData();
+        tree->expandRowForItem(selectedItem.data(), false, TreeView::RowAnimation::Automatic);
     tree->lower();
     tree->show();
 }
 
-int SideMenu::numberOfChildrenOfItem(MenuTreeView *, RADataObject *item)
+RADataObjectPtr SideMenu::sharedNode(TreeItem item) const
 {
-    return int(item ? item->children.size() : data.size());
+    return findNode(data, nodeOf(item));
 }
 
-RADataObjectPtr SideMenu::childOfItem(MenuTreeView *, int index, RADataObject *item)
+RATableViewCell *SideMenu::rowCell(TreeItem item) const
 {
-    const QList<RADataObjectPtr> &list = item ? item->children : data;
-    return list.value(index);
+    return m_treeView ? qobject_cast<RATableViewCell *>(m_treeView->cellForItem(item)) : nullptr;
 }
 
-RATableViewCell *SideMenu::cellForItem(MenuTreeView *tree, RADataObject *item)
+int SideMenu::numberOfChildrenOfItem(TreeView *, TreeItem item)
 {
-    auto *cell = tree->dequeueReusableCellWithIdentifier(cellIdentifier);
+    return int(item ? nodeOf(item)->children.size() : data.size());
+}
+
+TreeItem SideMenu::child(TreeView *, int index, TreeItem item)
+{
+    const QList<RADataObjectPtr> &list = item ? nodeOf(item)->children : data;
+    return list.value(index).data();
+}
+
+TableViewCell *SideMenu::cellForItem(TreeView *tree, TreeItem item)
+{
+    // Every look comes from the node, its row and selectedItem, so a cell made again
+    // after scrolling looks as the one it replaces.
+    auto *cell = static_cast<RATableViewCell *>(tree->dequeueReusableCellWithIdentifier(cellIdentifier));
+    RADataObject *node = nodeOf(item);
     cell->removeGradientLayer();
     cell->setArrowNamed({});
     cell->setIconNamed({});
 
     const int level = tree->levelForCellForItem(item);
     const bool expanded = tree->isCellForItemExpanded(item);
-    cell->setupWithTitle(item->name, QString(), level, !expanded);
+    cell->setupWithTitle(node->name, QString(), level, !expanded);
 
-    if (!item->children.isEmpty()) {
-        const bool selected = selectedItem && item->name == selectedItem->name;
-        if (m_icons.contains(item->name)) {
-            const auto &pair = m_icons[item->name];
+    const bool selected = level == 0 && selectedItem && node->name == selectedItem->name;
+    if (!node->children.isEmpty()) {
+        if (m_icons.contains(node->name)) {
+            const auto &pair = m_icons[node->name];
             cell->setIconNamed(selected ? pair.first : pair.second);
         }
         cell->imageView2()->layer()->setCornerRadius(iconCornerRadius);
         cell->imageView2()->layer()->setMasksToBounds(true);
-        if (selected) {
-            cell->replaceGradient(RATableViewCell::selectedTop, RATableViewCell::selectedBottom);
-            cell->customTitleLabel()->setTextColor(RATableViewCell::selectedTitle);
-            cell->setArrowNamed(expanded ? QStringLiteral("arrow-down")
-                                                       : QStringLiteral("arrow-right_Gray"));
-            clearBackgroundOnOldSystems(cell);
-        } else {
+        if (!selected)
             cell->setArrowNamed(QStringLiteral("arrow-right"));
-        }
     }
+    // A root without children takes the selection on a tap too (the tutorial).
+    if (selected) {
+        cell->replaceGradient(RATableViewCell::selectedTop, RATableViewCell::selectedBottom);
+        cell->customTitleLabel()->setTextColor(RATableViewCell::selectedTitle);
+        cell->setArrowNamed(expanded ? QStringLiteral("arrow-down") : QStringLiteral("arrow-right_Gray"));
+        clearBackgroundOnOldSystems(cell);
+    }
+    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
 
     // Never invoked by the cell; kept as the row's addition action.
-    QPointer<MenuTreeView> guardedTree = tree;
-    const RADataObjectPtr node = tree->sharedItem(item);
-    cell->additionButtonTapAction = [guardedTree, node] {
-        if (!guardedTree || !node || !guardedTree->isCellForItemExpanded(node.data()) || guardedTree->isEditing())
+    QPointer<TreeView> guardedTree = tree;
+    const RADataObjectPtr shared = sharedNode(item);
+    cell->additionButtonTapAction = [guardedTree, shared] {
+        if (!guardedTree || !shared || !guardedTree->isCellForItemExpanded(shared.data()) || guardedTree->isEditing())
             return;
-        node->addChild(RADataObject::dataObjectWithName(QStringLiteral("Added value")));
-        guardedTree->insertItemsAtIndexes({0}, node.data());
-        guardedTree->reloadRowsForItems({node.data()});
+        shared->addChild(RADataObject::dataObjectWithName(QStringLiteral("Added value")));
+        guardedTree->insertItemsAtIndexes({0}, shared.data(), TreeView::RowAnimation::Automatic);
+        guardedTree->reloadRowsForItems({shared.data()}, TreeView::RowAnimation::Automatic);
     };
     return cell;
 }
 
-bool SideMenu::canEditRowForItem(MenuTreeView *, RADataObject *)
+bool SideMenu::canEditRowForItem(TreeView *, TreeItem)
 {
     return true;
 }
 
-void SideMenu::commitDeletionForRowForItem(MenuTreeView *tree, RADataObject *item)
+void SideMenu::commitEditingStyle(TreeView *tree, TableViewCell::EditingStyle style, TreeItem item)
 {
-    const RADataObjectPtr parent = tree->parentForItem(item);
-    int index = 0;
+    if (style != TableViewCell::EditingStyle::Delete)
+        return;
+    // The node lives until its rows are gone.
+    const RADataObjectPtr node = sharedNode(item);
+    if (!node)
+        return;
+    RADataObject *parent = nodeOf(tree->parentForItem(item));
+    QList<RADataObjectPtr> &siblings = parent ? parent->children : data;
+    const int index = int(siblings.indexOf(node));
     if (parent) {
-        for (index = 0; index < parent->children.size(); ++index) {
-            if (parent->children[index].data() == item)
-                break;
-        }
-        parent->removeChild(item);
+        parent->removeChild(node.data());
     } else {
-        QList<RADataObjectPtr> remaining;
-        for (int i = 0; i < data.size(); ++i) {
-            if (data[i].data() == item)
-                index = i;
-            else
-                remaining += data[i];
-        }
+        QList<RADataObjectPtr> remaining = data;
+        remaining.removeAt(index);
         data = remaining;
     }
-    tree->deleteItemsAtIndexes({index}, parent.data());
+    tree->deleteItemsAtIndexes({index}, parent, TreeView::RowAnimation::Right);
     if (parent)
-        tree->reloadRowsForItems({parent.data()});
+        tree->reloadRowsForItems({parent}, TreeView::RowAnimation::None);
 }
 
-double SideMenu::heightForRowForItem(MenuTreeView *, RADataObject *)
+double SideMenu::heightForRowForItem(TreeView *, TreeItem)
 {
     return Device::idiom() == Device::Idiom::Pad ? 88 : 44;
 }
 
-bool SideMenu::shouldExpandRowForItem(MenuTreeView *tree, RADataObject *item)
+bool SideMenu::shouldExpandRowForItem(TreeView *tree, TreeItem item)
 {
     return tree->levelForCellForItem(item) == 0;
 }
 
-void SideMenu::willExpandRowForItem(MenuTreeView *tree, RADataObject *item)
+void SideMenu::willExpandRowForItem(TreeView *, TreeItem item)
 {
-    if (RATableViewCell *cell = tree->cellForItem(item))
-        applySelectedLook(cell, item->name);
+    if (RATableViewCell *cell = rowCell(item))
+        applySelectedLook(cell, nodeOf(item)->name);
 }
 
-void SideMenu::willCollapseRowForItem(MenuTreeView *tree, RADataObject *item)
+void SideMenu::willCollapseRowForItem(TreeView *, TreeItem item)
 {
-    if (RATableViewCell *cell = tree->cellForItem(item))
+    if (RATableViewCell *cell = rowCell(item))
         cell->setArrowNamed(QStringLiteral("arrow-right_Gray"));
 }
 
@@ -168,15 +188,15 @@ void SideMenu::applyPlainLook(RATableViewCell *cell, const QString &rootName)
     clearBackgroundOnOldSystems(cell);
 }
 
-void SideMenu::accordionStep(RADataObject *tapped)
+void SideMenu::accordionStep(TreeItem tapped)
 {
-    MenuTreeView *tree = m_treeView;
+    TreeView *tree = m_treeView;
     if (!tree || tree->levelForCellForItem(tapped) != 0 || !selectedItem || tapped == selectedItem.data())
         return;
     const RADataObjectPtr previous = selectedItem;
     if (tree->levelForCellForItem(previous.data()) == 0)
-        tree->collapseRowForItem(previous.data());
-    if (RATableViewCell *cell = tree->cellForItem(previous.data()))
+        tree->collapseRowForItem(previous.data(), TreeView::RowAnimation::Automatic);
+    if (RATableViewCell *cell = rowCell(previous.data()))
         applyPlainLook(cell, previous->name);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "MenuTreeView.h"
 #include "RADataObject.h"
+#include "TreeView.h"
+#include "TreeViewDataSource.h"
+#include "TreeViewDelegate.h"
 #include "ViewController.h"
 
 #include <QHash>
@@ -13,7 +15,8 @@ class RATableViewCell;
 // What the left and the right menu share: a two-level tree of groups and items with
 // one group in the selected look, the accordion step on a tap, the styling of every row
 // and swipe deletion. A menu brings its tree, its icon pairs and what a tap opens.
-class SideMenu : public ViewController, public MenuTreeViewDataSource, public MenuTreeViewDelegate
+// The tree view hands out the nodes as TreeItem: a node is its RADataObject.
+class SideMenu : public ViewController, public TreeViewDataSource, public TreeViewDelegate
 {
     Q_OBJECT
 
@@ -22,21 +25,21 @@ public:
 
     QList<RADataObjectPtr> data;
     RADataObjectPtr selectedItem;
-    MenuTreeView *treeView() const { return m_treeView; }
+    TreeView *treeView() const { return m_treeView; }
 
     static const QColor menuBackground;
 
     // Tree view data source
-    int numberOfChildrenOfItem(MenuTreeView *treeView, RADataObject *item) override;
-    RADataObjectPtr childOfItem(MenuTreeView *treeView, int index, RADataObject *item) override;
-    RATableViewCell *cellForItem(MenuTreeView *treeView, RADataObject *item) override;
-    bool canEditRowForItem(MenuTreeView *treeView, RADataObject *item) override;
-    void commitDeletionForRowForItem(MenuTreeView *treeView, RADataObject *item) override;
+    int numberOfChildrenOfItem(TreeView *treeView, TreeItem item) override;
+    TreeItem child(TreeView *treeView, int index, TreeItem item) override;
+    TableViewCell *cellForItem(TreeView *treeView, TreeItem item) override;
+    bool canEditRowForItem(TreeView *treeView, TreeItem item) override;
+    void commitEditingStyle(TreeView *treeView, TableViewCell::EditingStyle style, TreeItem item) override;
     // Tree view delegate
-    double heightForRowForItem(MenuTreeView *treeView, RADataObject *item) override;
-    bool shouldExpandRowForItem(MenuTreeView *treeView, RADataObject *item) override;
-    void willExpandRowForItem(MenuTreeView *treeView, RADataObject *item) override;
-    void willCollapseRowForItem(MenuTreeView *treeView, RADataObject *item) override;
+    double heightForRowForItem(TreeView *treeView, TreeItem item) override;
+    bool shouldExpandRowForItem(TreeView *treeView, TreeItem item) override;
+    void willExpandRowForItem(TreeView *treeView, TreeItem item) override;
+    void willCollapseRowForItem(TreeView *treeView, TreeItem item) override;
 
 protected:
     // Lit (selected) and dim (plain) icon of each group root, by the root's shown name.
@@ -44,11 +47,17 @@ protected:
     // The left menu clears a root's background on systems below 8.0 too.
     bool m_clearsBackgroundOnOldSystems = false;
 
-    // Makes the tree view in the frame, loads it, opens selectedItem and puts the tree
-    // under every other subview.
+    static RADataObject *nodeOf(TreeItem item) { return static_cast<RADataObject *>(item); }
+    // The tree's own reference to a node shown in it.
+    RADataObjectPtr sharedNode(TreeItem item) const;
+    // The row's cell while it is in sight.
+    RATableViewCell *rowCell(TreeItem item) const;
+
+    // Makes the tree view in the frame, opens selectedItem and puts the tree under
+    // every other subview.
     void setUpTreeView(const QRect &frame);
     // On a tapped root other than selectedItem: selectedItem collapses and goes plain.
-    void accordionStep(RADataObject *tapped);
+    void accordionStep(TreeItem tapped);
     void applySelectedLook(RATableViewCell *cell, const QString &rootName);
     void applyPlainLook(RATableViewCell *cell, const QString &rootName);
     // A new navigation controller with the screen as its root goes into the centre panel.
@@ -57,5 +66,5 @@ protected:
 private:
     void clearBackgroundOnOldSystems(RATableViewCell *cell);
 
-    QPointer<MenuTreeView> m_treeView;
+    QPointer<TreeView> m_treeView;
 };

@@ -1,5 +1,6 @@
 #include "Label.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 
@@ -81,7 +82,8 @@ QFont Label::shownFont() const
             shown.setPixelSize(int(size));
         else
             shown.setPointSizeF(size);
-        if (QFontMetrics(shown).horizontalAdvance(text()) <= room)
+        // Measured as the elision measures, in fractions of a pixel.
+        if (QFontMetricsF(shown).horizontalAdvance(text()) <= room)
             break;
     }
     return shown;

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "Button.h"
 #include "CenterVC.h"
 #include "CoreDataHelper.h"
 #include "Label.h"
-#include "MenuTreeView.h"
 #include "NavigationController.h"
+#include "RADataObject.h"
 #include "RATableViewCell.h"
 #include "Sandbox.h"
 #include "SeedImport.h"
 #include "SidePanelController.h"
+#include "TableView.h"
+#include "TreeView.h"
 #include "UserDefaults.h"
 #include "Touch.h"
 #include "Window.h"
@@ -70,36 +73,58 @@ public:
         return navigation ? navigation->viewControllers().value(0) : nullptr;
     }
 
-    static QStringList rowNames(MenuTreeView *tree)
+    static RADataObject *node(TreeItem item) { return static_cast<RADataObject *>(item); }
+    static QStringList rowNames(TreeView *tree)
     {
         QStringList names;
-        for (const RADataObjectPtr &item : tree->visibleItems())
-            names += item->name;
+        for (TreeItem item : tree->rowItems())
+            names += node(item)->name;
         return names;
     }
-    static RADataObjectPtr row(MenuTreeView *tree, const QString &name, int occurrence = 0)
+    static RADataObject *row(TreeView *tree, const QString &name, int occurrence = 0)
     {
-        for (const RADataObjectPtr &item : tree->visibleItems()) {
-            if (item->name == name && occurrence-- == 0)
-                return item;
+        for (TreeItem item : tree->rowItems()) {
+            if (node(item)->name == name && occurrence-- == 0)
+                return node(item);
         }
-        return {};
+        return nullptr;
+    }
+    // The row scrolled into sight, in the table's own coordinates.
+    static QRect rowRect(TreeView *tree, RADataObject *item)
+    {
+        TableView *table = tree->tableView();
+        const IndexPath path{0, int(tree->rowItems().indexOf(item))};
+        QRect rect = table->rectForRowAtIndexPath(path);
+        const double bottom = qMax(0.0, table->contentSize().height() - table->height());
+        if (rect.top() - table->contentOffset().y() < 0 || rect.bottom() - table->contentOffset().y() > table->height())
+            table->setContentOffset(QPointF(0, qBound(0.0, double(rect.top()), bottom)));
+        return rect.translated(0, -int(table->contentOffset().y()));
     }
     // A finger tap in the middle of the row.
-    static void tap(MenuTreeView *tree, const QString &name, int occurrence = 0)
+    static void tap(TreeView *tree, const QString &name, int occurrence = 0)
     {
-        const RADataObjectPtr item = row(tree, name, occurrence);
+        RADataObject *item = row(tree, name, occurrence);
         QVERIFY2(item, qPrintable(QStringLiteral("no row %1").arg(name)));
-        const QRect rect = tree->rectForItem(item.data());
-        if (!tree->rect().contains(rect.center()))
-            tree->setContentOffset(QPointF(0, qMin(tree->contentSize().height() - tree->height(),
-                                                   tree->contentOffset().y() + rect.top())));
-        QTest::mouseClick(tree, Qt::LeftButton, {}, tree->rectForItem(item.data()).center());
+        QTest::mouseClick(tree->tableView(), Qt::LeftButton, {}, rowRect(tree, item).center());
     }
-    static RATableViewCell *cell(MenuTreeView *tree, const QString &name)
+    // A finger swiped to the left over the row uncovers its delete button.
+    static Button *swipe(TreeView *tree, const QString &name)
     {
-        const RADataObjectPtr item = row(tree, name);
-        return item ? tree->cellForItem(item.data()) : nullptr;
+        RADataObject *item = row(tree, name);
+        if (!item)
+            return nullptr;
+        const QRect rect = rowRect(tree, item);
+        Touch::drag(tree->tableView(), rect.center(), rect.center() - QPoint(100, 0), 5, 100);
+        TableViewCell *shown = tree->cellForItem(item);
+        return shown ? shown->deleteButton() : nullptr;
+    }
+    static RATableViewCell *cell(TreeView *tree, const QString &name)
+    {
+        RADataObject *item = row(tree, name);
+        if (!item)
+            return nullptr;
+        rowRect(tree, item);
+        return qobject_cast<RATableViewCell *>(tree->cellForItem(item));
     }
 
     struct Look

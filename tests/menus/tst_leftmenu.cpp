@@ -25,7 +25,7 @@ private:
     MenusFixture m_fixture;
     Left *m_left = nullptr;
 
-    MenuTreeView *openLeft(double width = 260)
+    TreeView *openLeft(double width = 260)
     {
         m_left = new Left;
         SidePanelController *container = m_fixture.show(m_left, nullptr);
@@ -59,12 +59,11 @@ private slots:
     void firstOpeningShowsWorkoutsOpenInTheSelectedLook()
     {
         m_fixture.start();
-        MenuTreeView *tree = openLeft(260);
+        TreeView *tree = openLeft(260);
         QVERIFY(tree);
         QCOMPARE(tree->geometry(), QRect(0, 0, 260, m_left->view()->height()));
         QCOMPARE(MenusFixture::rowNames(tree), workoutsOpen);
         QCOMPARE(m_left->selectedItem->name, QString("Workouts"));
-        QVERIFY(tree->separatorsHidden());
 
         const auto selected = MenusFixture::look(MenusFixture::cell(tree, "Workouts"));
         QCOMPARE(selected.gradientTop, selectedTop);
@@ -110,7 +109,7 @@ private slots:
         Sandbox::Options options;
         options.idiom = idiom;
         m_fixture.start(options);
-        MenuTreeView *tree = openLeft();
+        TreeView *tree = openLeft();
         RATableViewCell *root = MenusFixture::cell(tree, "Workouts");
         RATableViewCell *child = MenusFixture::cell(tree, "Favorites");
         QCOMPARE(root->distanceToLeft(), rootIndent);
@@ -126,7 +125,7 @@ private slots:
     void tappingAnotherRootLeavesOnlyThatGroupOpen()
     {
         m_fixture.start();
-        MenuTreeView *tree = openLeft();
+        TreeView *tree = openLeft();
         ViewController *centerBefore = m_fixture.centerScreen();
         MenusFixture::tap(tree, "Create");
         QCOMPARE(MenusFixture::rowNames(tree), QStringList({"Workouts", "Create", "Custom Workouts",
@@ -158,7 +157,7 @@ private slots:
     void tappingTheSelectedRootClosesAndReopensIt()
     {
         m_fixture.start();
-        MenuTreeView *tree = openLeft();
+        TreeView *tree = openLeft();
         MenusFixture::tap(tree, "Workouts");
         QCOMPARE(MenusFixture::rowNames(tree).size(), 4);
         auto closed = MenusFixture::look(MenusFixture::cell(tree, "Workouts"));
@@ -193,7 +192,7 @@ private slots:
         QFETCH(int, occurrence);
         QFETCH(QString, category);
         m_fixture.start();
-        MenuTreeView *tree = openLeft();
+        TreeView *tree = openLeft();
         if (!group.isEmpty())
             MenusFixture::tap(tree, group);
         QPointer<ViewController> before = m_fixture.centerScreen();
@@ -212,7 +211,7 @@ private slots:
         Sandbox::Options options;
         options.pseudoTranslate = true;
         m_fixture.start(options);
-        MenuTreeView *tree = openLeft();
+        TreeView *tree = openLeft();
         QCOMPARE(MenusFixture::rowNames(tree).first(), QString("[Workouts]"));
         MenusFixture::tap(tree, "[Workouts By Muscles]");
         MenusFixture::tap(tree, "[Chest Routines]");
@@ -230,7 +229,7 @@ private slots:
     void savedCustomRoutineShowsMyWorkoutsOnceAfterCustomWorkoutsTaps()
     {
         m_fixture.start();
-        MenuTreeView *tree = openLeft();
+        TreeView *tree = openLeft();
         MenusFixture::tap(tree, "Create");
         MenusFixture::tap(tree, "Custom Workouts");
         auto *presented = qobject_cast<NavigationController *>(m_fixture.container()->presentedViewController());
@@ -254,7 +253,7 @@ private slots:
     void customRoutineWithoutCustomWorkoutsTapChangesNothing()
     {
         m_fixture.start();
-        MenuTreeView *tree = openLeft();
+        TreeView *tree = openLeft();
         MenusFixture::tap(tree, "Create");
         ViewController *before = m_fixture.centerScreen();
         NotificationCenter::defaultCenter().post(Left::newRoutineNotification);
@@ -277,18 +276,17 @@ private slots:
     void swipeDeletionRemovesARowOrAGroup()
     {
         m_fixture.start();
-        MenuTreeView *tree = openLeft();
-        const QRect rect = tree->rectForItem(MenusFixture::row(tree, "My Workouts").data());
-        Touch::drag(tree, rect.center(), rect.center() - QPoint(100, 0), 5, 100);
-        QVERIFY(tree->deleteButton());
-        QTest::mouseClick(tree->deleteButton(), Qt::LeftButton);
+        TreeView *tree = openLeft();
+        Button *deleteChild = MenusFixture::swipe(tree, "My Workouts");
+        QVERIFY(deleteChild && deleteChild->isVisibleTo(tree));
+        QTest::mouseClick(deleteChild, Qt::LeftButton);
         QCOMPARE(MenusFixture::rowNames(tree), QStringList({"Workouts", "All Routines", "Favorites", "Create",
                                                             "Workouts By Difficulty", "Workouts By Muscles"}));
         QVERIFY(tree->isCellForItemExpanded(m_left->data.first().data()));
 
-        const QRect root = tree->rectForItem(MenusFixture::row(tree, "Create").data());
-        Touch::drag(tree, root.center(), root.center() - QPoint(100, 0), 5, 100);
-        QTest::mouseClick(tree->deleteButton(), Qt::LeftButton);
+        Button *deleteGroup = MenusFixture::swipe(tree, "Create");
+        QVERIFY(deleteGroup && deleteGroup->isVisibleTo(tree));
+        QTest::mouseClick(deleteGroup, Qt::LeftButton);
         QCOMPARE(MenusFixture::rowNames(tree), QStringList({"Workouts", "All Routines", "Favorites",
                                                             "Workouts By Difficulty", "Workouts By Muscles"}));
         QCOMPARE(m_left->data.size(), 3);

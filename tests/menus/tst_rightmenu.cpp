@@ -83,7 +83,7 @@ private:
     MenusFixture m_fixture;
     Right *m_right = nullptr;
 
-    MenuTreeView *openRight(int screenWidth = 320)
+    TreeView *openRight(int screenWidth = 320)
     {
         m_right = new Right;
         SidePanelController *container = m_fixture.show(nullptr, m_right);
@@ -139,7 +139,7 @@ private slots:
         Sandbox::Options options;
         options.idiom = idiom;
         m_fixture.start(options);
-        MenuTreeView *tree = openRight(Device::screenSize().width());
+        TreeView *tree = openRight(Device::screenSize().width());
         QCOMPARE(m_right->imageView->geometry(), avatar);
         QCOMPARE(m_right->editProfileButton()->geometry(), bar);
         QCOMPARE(m_right->weightView->geometry(), weightBox);
@@ -166,7 +166,7 @@ private slots:
         Sandbox::Options options;
         options.edition = edition;
         m_fixture.start(options);
-        MenuTreeView *tree = openRight();
+        TreeView *tree = openRight();
         QCOMPARE(MenusFixture::rowNames(tree), rows);
         const auto progress = MenusFixture::look(MenusFixture::cell(tree, "Progress & Stats"));
         QCOMPARE(progress.icon, QString("Calendar2_Selected"));
@@ -179,7 +179,7 @@ private slots:
         Sandbox::Options options;
         options.edition = "com.Ixor.Quimb1";
         m_fixture.start(options);
-        MenuTreeView *tree = openRight();
+        TreeView *tree = openRight();
         MenusFixture::tap(tree, "Tutorial");
         QVERIFY(qobject_cast<TutorialVC *>(m_fixture.centerScreen()));
         QCOMPARE(m_right->selectedItem->name, QString("Tutorial"));
@@ -331,7 +331,7 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, screen);
         m_fixture.start();
-        MenuTreeView *tree = openRight();
+        TreeView *tree = openRight();
         MenusFixture::tap(tree, item);
         QPointer<ViewController> first = m_fixture.centerScreen();
         QVERIFY(first);
@@ -363,7 +363,7 @@ private slots:
         options.edition = edition;
         m_fixture.start(options);
         AppDelegate::setNavigationBarLook(edition);
-        MenuTreeView *tree = openRight();
+        TreeView *tree = openRight();
         NavigationController *navigation = nullptr;
         if (item == "Edit Profile") {
             QTest::mouseClick(m_right->editProfileButton(), Qt::LeftButton);
@@ -408,7 +408,7 @@ private slots:
         Sandbox::Options options;
         options.idiom = idiom;
         m_fixture.start(options);
-        MenuTreeView *tree = openRight(Device::screenSize().width());
+        TreeView *tree = openRight(Device::screenSize().width());
         const QDateTime today = Clock::now();
         MenusFixture::tap(tree, "Calendar");
         QPointer<CalendarVC> first = qobject_cast<CalendarVC *>(m_fixture.centerScreen());
@@ -439,7 +439,7 @@ private slots:
     void reviewOpensTheStorePage()
     {
         m_fixture.start();
-        MenuTreeView *tree = openRight();
+        TreeView *tree = openRight();
         MenusFixture::tap(tree, "Feedback");
         MenusFixture::tap(tree, "Review on Appstore");
         QCOMPARE(m_fixture.sandbox().openedUrls(), QList<QUrl>({QUrl(Bundle::storePageAddress())}));
@@ -449,7 +449,7 @@ private slots:
     {
         m_fixture.start();
         UrlOpener::setHandler([](const QUrl &) { return false; });
-        MenuTreeView *tree = openRight();
+        TreeView *tree = openRight();
         MenusFixture::tap(tree, "Feedback");
         MenusFixture::tap(tree, "Review on Appstore");
         AlertView *alert = AlertView::shownOver(m_right);
@@ -467,7 +467,7 @@ private slots:
     void sendFeedbackPresentsThePlainTextFormToSupport()
     {
         m_fixture.start();
-        MenuTreeView *tree = openRight();
+        TreeView *tree = openRight();
         MenusFixture::tap(tree, "Feedback");
         MenusFixture::tap(tree, "Send Feedback");
         auto *navigation = qobject_cast<NavigationController *>(m_fixture.container()->presentedViewController());
@@ -485,7 +485,7 @@ private slots:
         Sandbox::Options options;
         options.pseudoTranslate = true;
         m_fixture.start(options);
-        MenuTreeView *tree = openRight();
+        TreeView *tree = openRight();
         MenusFixture::tap(tree, "[Feedback]");
         MenusFixture::tap(tree, "[Credits]");
         auto *navigation = qobject_cast<NavigationController *>(m_fixture.container()->presentedViewController());

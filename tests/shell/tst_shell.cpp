@@ -11,10 +11,13 @@
 #include "FileLocations.h"
 #include "ImageView.h"
 #include "Layer.h"
+#include "Left.h"
 #include "MySidePanelController.h"
 #include "NavigationBar.h"
 #include "NavigationController.h"
+#include "PanelButtons.h"
 #include "RatingPrompt.h"
+#include "Right.h"
 #include "Routine.h"
 #include "Sandbox.h"
 #include "SeedImport.h"
@@ -93,6 +96,7 @@ private slots:
     void ratingQuestionShowsOverTheTopScreen();
     void rootHoldsTheMainScreenAndSquarePanels();
     void firstStartImportsUnderTheCoverSecondShowsTheListAtOnce();
+    void sideMenusAreBuiltWhenTheirPanelFirstOpens();
 
 private:
     std::unique_ptr<Sandbox> m_sandbox;
@@ -330,6 +334,28 @@ void TestShell::firstStartImportsUnderTheCoverSecondShowsTheListAtOnce()
     CenterVC *screen = mainScreen(second);
     QVERIFY(!screen->imageViewOf());
     QCOMPARE(screen->myCollectionView()->numberOfItemsInSection(0), int(routines));
+}
+
+void TestShell::sideMenusAreBuiltWhenTheirPanelFirstOpens()
+{
+    UserDefaults::suite(SeedImport::suiteName)->setValue(SeedImport::seedFlagKey, QStringLiteral("Done"));
+    Application app;
+    app.launch();
+    QVERIFY(mainScreen(app)->isViewLoaded());
+    MySidePanelController *root = app.root();
+    QVERIFY(!root->leftPanel()->isViewLoaded());
+    QVERIFY(!root->rightPanel()->isViewLoaded());
+
+    PanelButtons::openLeftPanel(mainScreen(app));
+    auto *left = qobject_cast<Left *>(root->leftPanel());
+    QVERIFY(left->isViewLoaded());
+    QVERIFY(left->treeView());
+    QVERIFY(!root->rightPanel()->isViewLoaded());
+    root->showCenterPanel(false);
+
+    PanelButtons::openRightPanel(mainScreen(app));
+    QVERIFY(root->rightPanel()->isViewLoaded());
+    QVERIFY(qobject_cast<Right *>(root->rightPanel())->treeView());
 }
 
 QTEST_MAIN(TestShell)

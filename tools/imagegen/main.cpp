@@ -1,7 +1,8 @@
 // Draws the pictures of the bundle: one pictogram per exercise image that any exercise
 // seed file names, coloured by the exercise's main muscle, the picture "640" shown
-// over the main screen while the catalogue is imported, and the buttons' icons. The PNGs are committed; the app
-// build does not run this. To remake them after changing a seed file or a pose:
+// over the main screen while the catalogue is imported, and the icons of the buttons and
+// the side menus. The PNGs are committed; the app build does not run this. To remake
+// them after changing a seed file or a pose:
 //
 //   cmake -S . -B build -G Ninja -DTRELVO_BUILD_TOOLS=ON
 //   cmake --build build --target imagegen
