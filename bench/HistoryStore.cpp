@@ -1,13 +1,19 @@
 #include "HistoryStore.h"
 
+#include "ArchivedArray.h"
 #include "Calendar.h"
+#include "Clock.h"
 #include "CoreDataHelper.h"
-#include "Date_Workouts.h"
-#include "Exercise.h"
-#include "Pozitions.h"
+#include "PersistentStoreCoordinator.h"
+#include "PlayedRoutine.h"
 #include "Routine.h"
+#include "User.h"
+#include "VirtualClock.h"
 
-#include <QDate>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -41,32 +47,6 @@ void buildCatalogue()
     }
 }
 
-// One workout in the player's order, saving after every insert that reports a change.
-void saveWorkout(Routine *routine, const DayMonthYear &day, int seed)
-{
-    if (CoreDataHelper::insertDateWorkoutsWith(day.day, day.month, day.year, routine))
-        CoreDataHelper::Save();
-    Date_Workouts *record = CoreDataHelper::getDateWorkoutsWith(day.day, day.month, day.year);
-    const qint64 length = 900 + seed % 900;
-    const qint64 pause = 200 + seed % 100;
-    const qint64 calories = qint64(double(length) * 0.17);
-    if (CoreDataHelper::insertHistory_RoutinesWithTotalPause(pause, length, 3, calories, record, routine))
-        CoreDataHelper::Save();
-    if (CoreDataHelper::insertTotalTimeWithCalories(calories, 3, length, pause, routine, record))
-        CoreDataHelper::Save();
-    if (CoreDataHelper::insertRoutine(routine, record))
-        CoreDataHelper::Save();
-    const QList<Pozitions *> places = routine->havePositions();
-    for (qsizetype i = 0; i < places.size(); ++i) {
-        const qint64 reps = (seed + i) % 7 == 0 ? 0 : 10 + (seed + i) % 30;
-        Exercise *exercise = places.at(i)->containsExercise();
-        if (reps >= 1 && CoreDataHelper::insertExerciseWithExercise(exercise, record))
-            CoreDataHelper::Save();
-        if (CoreDataHelper::insertHistory_RepetitionsWithReps(reps, std::nullopt, std::nullopt, record, exercise,
-                                                             routine, places.at(i)))
-            CoreDataHelper::Save();
-    }
-}
 } // namespace
 
 Routine *HistoryStore::routine(int id)
@@ -74,27 +54,45 @@ Routine *HistoryStore::routine(int id)
     return CoreDataHelper::getRoutineWithID(id);
 }
 
-HistoryStore::Written HistoryStore::build(bool report)
+WorkoutResult HistoryStore::workoutResult(int seed)
+{
+    WorkoutResult result;
+    result.workoutLength = 900 + seed % 900;
+    result.totalPause = 200 + seed % 100;
+    result.cyclesFinished = 3;
+    result.calories = int(double(result.workoutLength) * 0.17);
+    for (int i = 0; i < slotsPerRoutine; ++i)
+        result.repsPerExercise.append((seed + i) % 7 == 0 ? 0 : 10 + (seed + i) % 30);
+    return result;
+}
+
+void HistoryStore::saveWorkout(const QDate &day, Routine *routine, int seed)
+{
+    Clock::virtualClock()->setNow(day.startOfDay(Calendar::timeZone()).addSecs(18 * 3600));
+    PlayedRoutine(routine).addElementsToSaveAndExitButton(workoutResult(seed));
+    QCoreApplication::sendPostedEvents(); // the end of the player's turn: the commit lands
+
+}
+
+HistoryStore::Written HistoryStore::build(bool report, int dayCount)
 {
     buildCatalogue();
     QList<Routine *> routines;
     for (int r = 1; r <= routineCount; ++r)
         routines.append(routine(r));
 
-    const QDate first(2016, 1, 1);
     Written written;
     QElapsedTimer timer;
     timer.start();
     QElapsedTimer year;
     year.start();
     int workoutsThisYear = 0;
-    for (int d = 0; d < days; ++d) {
-        const QDateTime moment = first.addDays(d).startOfDay(Calendar::timeZone()).addSecs(18 * 3600);
-        const DayMonthYear day = Calendar::components(moment);
-        saveWorkout(routines.at(d % routineCount), day, d);
+    for (int d = 0; d < dayCount; ++d) {
+        const QDate day = firstDay().addDays(d);
+        saveWorkout(day, routines.at(d % routineCount), d);
         ++written.workouts;
         if (d % 3 == 0) {
-            saveWorkout(routines.at((d * 7 + 5) % routineCount), day, d + 1);
+            saveWorkout(day, routines.at((d * 7 + 5) % routineCount), d + 1);
             ++written.workouts;
         }
         // The first and the tenth year show whether a save slows as the history grows.
@@ -108,4 +106,64 @@ HistoryStore::Written HistoryStore::build(bool report)
     }
     written.milliseconds = msSince(timer);
     return written;
+}
+
+void HistoryStore::writeUser()
+{
+    // Whole histories at once: entry by entry would time the saves, not build a store.
+    const QStringList weightTexts = {QStringLiteral("userWeightKilograms"), QStringLiteral("userWeightGrams"),
+                                     QStringLiteral("userWeightPounds"), QStringLiteral("userWeightPoundsComma")};
+    const QStringList bodyTexts = {QStringLiteral("shoulderCm"), QStringLiteral("upperArmCm"), QStringLiteral("lowerArm"),
+                                   QStringLiteral("calfCm"),     QStringLiteral("ankleCm"),    QStringLiteral("neckCm"),
+                                   QStringLiteral("chestCm"),    QStringLiteral("waistCm"),    QStringLiteral("hipCm"),
+                                   QStringLiteral("thigh")};
+    CoreDataHelper::insertUserWithDictionary({{QStringLiteral("username"), QStringLiteral("Ana")},
+                                              {QStringLiteral("userWeightChoose"), QStringLiteral("Kilograms")}});
+    User *user = CoreDataHelper::getUser();
+    QList<QVariantList> weights(weightTexts.size());
+    QList<QVariantList> body(bodyTexts.size());
+    QVariantList dates;
+    for (int d = 0; d < days; ++d) {
+        const int kg = 70 + d % 15;
+        const int g = d % 10;
+        weights[0].append(QString::number(kg));
+        weights[1].append(QString::number(g));
+        weights[2].append(QString::number(int((kg + g / 10.0) * 2.20462)));
+        weights[3].append(QString::number(d % 100));
+        for (qsizetype k = 0; k < body.size(); ++k)
+            body[k].append(QStringLiteral("%1.%2").arg(20 + k * 8 + d % 5).arg(d % 100));
+        dates.append(firstDay().addDays(d).startOfDay(Calendar::timeZone()).addSecs(7 * 3600));
+    }
+    for (qsizetype k = 0; k < weightTexts.size(); ++k)
+        user->setDataValue(weightTexts.at(k), ArchivedArray::archive(weights.at(k)));
+    for (qsizetype k = 0; k < bodyTexts.size(); ++k)
+        user->setDataValue(bodyTexts.at(k), ArchivedArray::archive(body.at(k)));
+    user->setDataValue(QStringLiteral("userDateAddWeight"), ArchivedArray::archive(dates));
+    user->setDataValue(QStringLiteral("dateCm"), ArchivedArray::archive(dates));
+    CoreDataHelper::Save();
+}
+
+QString HistoryStore::cachePath()
+{
+    return QDir::tempPath() + QStringLiteral("/trelvo-bench/ten-years-%1.sqlite")
+                                  .arg(QString::fromLatin1(CoreDataHelper::ManagedObjectModel().versionHash().toHex().left(16)));
+}
+
+bool HistoryStore::install()
+{
+    const QString cached = cachePath();
+    const QString store = CoreDataHelper::newStoreURL();
+    if (!QFileInfo::exists(cached)) {
+        std::fprintf(stderr, "building the ten-year store at %s (once)...\n", qPrintable(cached));
+        build(false);
+        writeUser();
+        CoreDataHelper::forgetStackForTesting(); // closing the store folds its journal in
+        QDir().mkpath(QFileInfo(cached).path());
+        return QFile::copy(store, cached + QStringLiteral(".part"))
+            && QFile::rename(cached + QStringLiteral(".part"), cached);
+    }
+    CoreDataHelper::forgetStackForTesting();
+    PersistentStoreCoordinator::removeStoreFiles(store);
+    QDir().mkpath(QFileInfo(store).path());
+    return QFile::copy(cached, store) && QFile::setPermissions(store, QFile::ReadOwner | QFile::WriteOwner);
 }

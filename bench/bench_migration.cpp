@@ -1,17 +1,23 @@
 // Time of the launch-time migration of a "Model 4" store, three steps to the current
 // model: 200 routines (a quarter of them the user's own, some favourites), 60
 // exercises and ten years of daily workouts with their repetitions rows, day totals,
-// all-time totals and weekly weights.
+// all-time totals and weekly weights. The store is written once and kept (cached) at
+// a path in the temporary directory; each run migrates a fresh copy of it.
+// Run: build/bench/bench_migration [runs]
 #include "../tests/migration/LegacyStore.h"
 #include "Sandbox.h"
 #include "UserDefaults.h"
 #include "ZPCoreDataController.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -59,31 +65,53 @@ bool writeStore(const QString &path)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    Sandbox sandbox;
-    ZPCoreDataController &controller = ZPCoreDataController::sharedInstance();
-    const QString path = controller.sourceStoreURL();
-
-    QElapsedTimer elapsed;
-    elapsed.start();
-    if (!writeStore(path)) {
-        std::fprintf(stderr, "could not write the Model 4 store\n");
-        return 1;
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const QString cached = QDir::tempPath() + QStringLiteral("/trelvo-bench/model4-200-routines-ten-years.sqlite");
+    if (!QFileInfo::exists(cached)) {
+        Sandbox sandbox;
+        const QString path = sandbox.dataRoot() + QStringLiteral("/Model4.sqlite");
+        if (!writeStore(path)) {
+            std::fprintf(stderr, "could not write the Model 4 store\n");
+            return 1;
+        }
+        QDir().mkpath(QFileInfo(cached).path());
+        if (!QFile::copy(path, cached + QStringLiteral(".part"))
+            || !QFile::rename(cached + QStringLiteral(".part"), cached)) {
+            std::fprintf(stderr, "could not keep the Model 4 store at %s\n", qPrintable(cached));
+            return 1;
+        }
     }
-    const double writeMs = double(elapsed.nsecsElapsed()) / 1e6;
-    const qint64 bytes = QFileInfo(path).size();
 
-    elapsed.restart();
-    StoreError error;
-    const bool migrated = controller.isMigrationNeeded() && controller.migrate(&error);
-    const double migrateMs = double(elapsed.nsecsElapsed()) / 1e6;
-    if (!migrated) {
-        std::fprintf(stderr, "migration failed: %s\n", qPrintable(error.description()));
-        return 1;
+    std::vector<double> ms;
+    QString version;
+    qlonglong custom = 0;
+    qlonglong favourites = 0;
+    for (int run = 0; run < runs; ++run) {
+        Sandbox sandbox;
+        ZPCoreDataController &controller = ZPCoreDataController::sharedInstance();
+        const QString path = controller.sourceStoreURL();
+        QDir().mkpath(QFileInfo(path).path());
+        if (!QFile::copy(cached, path) || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner)) {
+            std::fprintf(stderr, "could not copy %s\n", qPrintable(cached));
+            return 1;
+        }
+        QElapsedTimer elapsed;
+        elapsed.start();
+        StoreError error;
+        const bool migrated = controller.isMigrationNeeded() && controller.migrate(&error);
+        ms.push_back(double(elapsed.nsecsElapsed()) / 1e6);
+        if (!migrated) {
+            std::fprintf(stderr, "migration failed: %s\n", qPrintable(error.description()));
+            return 1;
+        }
+        version = controller.managedObjectModel().versionName();
+        custom = UserDefaults::standard().value(QStringLiteral("arrayWithCustomObjects")).toList().size();
+        favourites = UserDefaults::standard().value(QStringLiteral("favoriteObjects")).toList().size();
     }
-    std::printf("Model 4 store of %.1f MB written in %.0f ms\n", double(bytes) / 1e6, writeMs);
-    std::printf("migration to %s in 3 steps: %.0f ms (%lld custom routines and %lld favourites carried over)\n",
-                qPrintable(controller.managedObjectModel().versionName()), migrateMs,
-                qlonglong(UserDefaults::standard().value(QStringLiteral("arrayWithCustomObjects")).toList().size()),
-                qlonglong(UserDefaults::standard().value(QStringLiteral("favoriteObjects")).toList().size()));
+    std::sort(ms.begin(), ms.end());
+    std::printf("Model 4 store of %.1f MB (%s)\n", double(QFileInfo(cached).size()) / 1e6, qPrintable(cached));
+    std::printf("migration to %s in 3 steps (median of %d): %.0f ms  (min %.0f, max %.0f); "
+                "%lld custom routines and %lld favourites carried over\n",
+                qPrintable(version), runs, ms[ms.size() / 2], ms.front(), ms.back(), custom, favourites);
     return 0;
 }

@@ -104,8 +104,11 @@ int main(int argc, char *argv[])
     }
     const double import = median(imports);
     const double copy = median(copies);
-    std::printf("first-launch import (median of %d): %.1f ms\n", runs, import);
-    std::printf("same rows in one plain transaction:  %.1f ms\n", copy);
-    std::printf("ratio: %.1f\n", import / copy);
+    const auto [importLow, importHigh] = std::minmax_element(imports.begin(), imports.end());
+    const auto [copyLow, copyHigh] = std::minmax_element(copies.begin(), copies.end());
+    std::printf("first-launch import (median of %d): %.2f ms  (min %.2f, max %.2f)\n", runs, import, *importLow,
+                *importHigh);
+    std::printf("same rows in one plain transaction:  %.2f ms  (min %.2f, max %.2f)\n", copy, *copyLow, *copyHigh);
+    std::printf("ratio of the medians: %.1f\n", import / copy);
     return 0;
 }

@@ -1,9 +1,15 @@
-// Times 1,000 saves of one small insert each through the object store against the
-// same 1,000 inserts in one plain SQLite transaction, and prints the ratio.
-// Run: build/bench/bench_store
+// Saves through the object store. 1,000 saves of one small insert each against the
+// same 1,000 inserts in one plain SQLite transaction, side by side; then, in the
+// ten-year store, the user's saves: one workout as the player saves it, one weight as
+// the weight screen saves it and one set of body measurements as the body tracker does.
+// Each save is timed to the end of its event-loop turn, so a commit that lands there
+// counts. Run: build/bench/bench_store [saves per row]
 
+#include "Clock.h"
 #include "CoreDataHelper.h"
 #include "Routine.h"
+#include "Sandbox.h"
+#include "HistoryStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -68,11 +74,64 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
+
+void printRow(const char *what, const std::vector<double> &ms)
+{
+    const auto [low, high] = std::minmax_element(ms.begin(), ms.end());
+    std::printf("%-44s median %7.3f ms  min %7.3f  max %7.3f  (%zu saves)\n", what, median(ms), *low, *high,
+                ms.size());
+}
+
+// One save, timed until the event loop has handled what the save left for it.
+template<class F>
+double timedSave(F save)
+{
+    QElapsedTimer timer;
+    timer.start();
+    save();
+    QCoreApplication::sendPostedEvents();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Workouts on the days after the history, every other one a second routine of the day.
+std::vector<double> workoutSaves(Sandbox &sandbox, int saves)
+{
+    std::vector<double> ms;
+    QList<Routine *> routines;
+    for (int r = 1; r <= HistoryStore::routineCount; ++r)
+        routines.append(CoreDataHelper::getRoutineWithID(r));
+    for (int i = 0; i < saves; ++i) {
+        const QDate day = HistoryStore::firstDay().addDays(HistoryStore::days + i / 2);
+        // Hours between two workouts: whatever the store does when idle happens here.
+        sandbox.clock().setNow(day.startOfDay(Calendar::timeZone()).addSecs(9 * 3600 + (i % 2) * 3600 * 8));
+        QCoreApplication::sendPostedEvents();
+        PlayedRoutine played(routines.at((i * 5) % routines.size()));
+        ms.push_back(timedSave([&] { played.addElementsToSaveAndExitButton(HistoryStore::workoutResult(i)); }));
+    }
+    return ms;
+}
+
+std::vector<double> userSaves(Sandbox &sandbox, int saves, const QVariantMap &entry, const QString &dateKey)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < saves; ++i) {
+        sandbox.clock().advance(3600 * 24);
+        QCoreApplication::sendPostedEvents();
+        QVariantMap dictionary = entry;
+        dictionary.insert(dateKey, Clock::now());
+        ms.push_back(timedSave([&] {
+            if (CoreDataHelper::insertUserWithDictionary(dictionary))
+                CoreDataHelper::Save();
+        }));
+    }
+    return ms;
+}
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    const int saves = argc > 1 ? std::max(1, atoi(argv[1])) : 60;
     QTemporaryDir dir;
     std::vector<double> store;
     std::vector<double> plain;
@@ -87,5 +146,28 @@ int main(int argc, char *argv[])
     std::printf("ratio: %.1f\n", s / p);
     std::printf("(median of %d rounds, WAL journal, synchronous=NORMAL, files in %s)\n", rounds,
                 qPrintable(dir.path()));
-    return s < 0 ? 1 : 0;
+    if (s < 0)
+        return 1;
+
+    Sandbox sandbox;
+    if (!HistoryStore::install()) {
+        std::fprintf(stderr, "could not install the ten-year store\n");
+        return 1;
+    }
+    std::printf("ten-year store: %s\n", qPrintable(HistoryStore::cachePath()));
+    printRow("save one workout (8 slots)", workoutSaves(sandbox, saves));
+    printRow("save one weight", userSaves(sandbox, saves,
+                                          {{QStringLiteral("userWeightChoose"), QStringLiteral("Kilograms")},
+                                           {QStringLiteral("userWeightKilograms"), QStringLiteral("81")},
+                                           {QStringLiteral("userWeightGrams"), QStringLiteral("5")},
+                                           {QStringLiteral("userWeightPounds"), QStringLiteral("179")},
+                                           {QStringLiteral("userWeightPoundsComma"), QStringLiteral("6")}},
+                                          QStringLiteral("userDateAddWeight")));
+    QVariantMap body;
+    for (const char *key : {"shoulderCm", "upperArmCm", "lowerArm", "calfCm", "ankleCm", "neckCm", "chestCm",
+                            "waistCm", "hipCm", "thigh"})
+        body.insert(QLatin1String(key), QStringLiteral("41.5"));
+    printRow("save one set of body measurements", userSaves(sandbox, saves, body, QStringLiteral("dateCm")));
+    CoreDataHelper::forgetStackForTesting();
+    return 0;
 }

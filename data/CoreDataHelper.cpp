@@ -150,6 +150,10 @@ bool CoreDataHelper::migrateStore(const QString &from, const QString &to, StoreE
     if (!coordinator)
         return nullptr;
     stack().context = std::make_unique<::ManagedObjectContext>(coordinator);
+    // The saves of one event-loop turn (a workout, the seed import) share one commit.
+    stack().context->setCommitsAtTurnEnd(true, [](const StoreError &error) {
+        Log::write(QStringLiteral("[ERROR] Whoops, couldn't save: %1").arg(error.description()));
+    });
     return stack().context.get();
 }
 

@@ -99,6 +99,10 @@ private:
     const EntityDescription *m_entity = nullptr;
     qint64 m_id = 0;
     State m_state = State::Fault;
+    // Changes the context has not yet written: the whole row of a new record, or the
+    // changed slots of a stored one.
+    bool m_unwritten = false;
+    QVector<bool> m_changed;
     quint32 m_generation = 0;
     QVector<QVariant> m_row; // attribute values, then to-one row ids
 };

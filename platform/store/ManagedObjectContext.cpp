@@ -4,10 +4,41 @@
 #include "PersistentStoreCoordinator.h"
 #include "SQLiteStore.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <functional>
 
 namespace {
 using Type = AttributeDescription::Type;
+
+// Seconds without a commit after which the journal is copied into the store file.
+constexpr double idleSecondsBeforeCheckpoint = 2.0;
+
+// Gets the event that a save posts for the end of its event-loop turn.
+class TurnEnd : public QObject
+{
+public:
+    explicit TurnEnd(std::function<void()> ended)
+        : m_ended(std::move(ended))
+    {
+    }
+    static QEvent::Type type()
+    {
+        static const auto registered = QEvent::Type(QEvent::registerEventType());
+        return registered;
+    }
+    bool event(QEvent *e) override
+    {
+        if (e->type() != type())
+            return QObject::event(e);
+        m_ended();
+        return true;
+    }
+
+private:
+    std::function<void()> m_ended;
+};
 
 bool isNumber(const QVariant &value)
 {
@@ -114,8 +145,23 @@ ManagedObjectContext::ManagedObjectContext(PersistentStoreCoordinator *coordinat
 
 ManagedObjectContext::~ManagedObjectContext()
 {
-    if (SQLiteStore *s = store())
+    m_idle.stop();
+    // Saves waiting for their turn to end are kept; other changes are dropped.
+    if (m_commitPosted) {
+        commitSaved();
+    } else if (SQLiteStore *s = store()) {
         s->rollback();
+    }
+}
+
+void ManagedObjectContext::setCommitsAtTurnEnd(bool on, std::function<void(const StoreError &)> commitFailed)
+{
+    if (!on)
+        commitSaved();
+    m_commitsAtTurnEnd = on;
+    m_commitFailed = std::move(commitFailed);
+    if (on && !m_turnEnd)
+        m_turnEnd = std::make_unique<TurnEnd>([this] { turnEnded(); });
 }
 
 SQLiteStore *ManagedObjectContext::store()
@@ -136,7 +182,10 @@ void ManagedObjectContext::forgetEverything()
     }
     for (auto &map : m_registered)
         map.clear();
+    m_pending.clear();
     m_inserted.clear();
+    m_changedSinceSave = false;
+    m_commitPosted = false;
     m_failure = StoreError();
 }
 
@@ -163,6 +212,7 @@ bool ManagedObjectContext::writable()
         fail(StoreError::store(StoreError::CannotOpen, QStringLiteral("The store is open for reading only")));
         return false;
     }
+    m_changedSinceSave = true;
     if (s->inTransaction())
         return true;
     StoreError error;
@@ -171,6 +221,70 @@ bool ManagedObjectContext::writable()
         return false;
     }
     return true;
+}
+
+void ManagedObjectContext::changed(ManagedObject *object, int column)
+{
+    if (!object->m_unwritten) {
+        if (object->m_changed.isEmpty()) {
+            object->m_changed.fill(false, object->m_entity->columnCount());
+            m_pending.push_back(object);
+        }
+        object->m_changed[column] = true;
+    }
+}
+
+bool ManagedObjectContext::writePending()
+{
+    if (m_pending.empty())
+        return m_failure.isNull();
+    SQLiteStore *s = m_coordinator->store();
+    const std::vector<ManagedObject *> pending = std::move(m_pending);
+    m_pending.clear();
+    for (ManagedObject *o : pending) {
+        const bool unwritten = o->m_unwritten;
+        const QVector<bool> changedColumns = o->m_changed;
+        o->m_unwritten = false;
+        o->m_changed.clear();
+        if (o->m_state == ManagedObject::State::Deleted || !s || !m_failure.isNull())
+            continue;
+        const EntityDescription &e = *o->m_entity;
+        const SQLiteStore::EntitySql &sql = s->entitySql(e.index);
+        QList<int> columns;
+        for (int c = 0; c < e.columnCount(); ++c) {
+            if (unwritten || changedColumns.value(c))
+                columns.append(c);
+        }
+        if (!unwritten && columns.isEmpty())
+            continue;
+        SqlStatement statement;
+        int first = 1;
+        if (unwritten) {
+            statement = s->prepare(sql.insertRow);
+            statement.bindInteger(1, o->m_id);
+            first = 2;
+        } else {
+            QStringList sets;
+            for (int c : std::as_const(columns))
+                sets << sql.columns[c] + QStringLiteral(" = ?");
+            statement = s->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE Z_PK = ?")
+                                       .arg(sql.table, sets.join(QLatin1Char(','))));
+            statement.bindInteger(int(columns.size()) + 1, o->m_id);
+        }
+        for (int k = 0; k < columns.size(); ++k) {
+            const int c = columns[k];
+            const QVariant &v = o->m_row[c];
+            if (c < e.attributes.size())
+                statement.bindValue(first + k, v, e.attributes[c].type);
+            else if (v.isValid())
+                statement.bindInteger(first + k, v.toLongLong());
+            else
+                statement.bindNull(first + k);
+        }
+        if (!statement.isValid() || !statement.exec())
+            failFromStore();
+    }
+    return m_failure.isNull();
 }
 
 ManagedObject *ManagedObjectContext::registered(int entity, qint64 id)
@@ -204,6 +318,8 @@ void ManagedObjectContext::markDeleted(ManagedObject *object)
         return;
     m_registered[size_t(object->m_entity->index)].remove(object->m_id);
     m_inserted.remove(object);
+    object->m_unwritten = false;
+    object->m_changed.clear();
     object->m_state = ManagedObject::State::Deleted;
     object->m_id = 0;
     object->m_row.clear();
@@ -230,7 +346,8 @@ void fillRow(ManagedObject *, const EntityDescription &entity, const SqlStatemen
 
 bool ManagedObjectContext::load(ManagedObject *object)
 {
-    if (object->m_state == ManagedObject::State::Loaded && object->m_generation == m_generation
+    if (object->m_state == ManagedObject::State::Loaded
+        && (object->m_generation == m_generation || object->m_unwritten || !object->m_changed.isEmpty())
         && m_coordinator->storeGeneration() == m_storeGeneration)
         return true;
     SQLiteStore *s = store();
@@ -267,23 +384,24 @@ ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName)
     const EntityDescription *entity = m_coordinator->managedObjectModel().entity(entityName);
     if (!entity)
         return nullptr;
-    if (!writable())
-        return makeObject(entity->index, 0);
-    SQLiteStore *s = store();
-    SqlStatement insert = s->prepare(s->entitySql(entity->index).insertRow);
-    if (!insert.exec()) {
-        failFromStore();
-        return makeObject(entity->index, 0);
-    }
-    return adoptInserted(entity->index, s->lastInsertId(), QVector<QVariant>(entity->columnCount()));
+    return adoptInserted(entity->index, QVector<QVariant>(entity->columnCount()));
 }
 
-ManagedObject *ManagedObjectContext::adoptInserted(int entity, qint64 id, const QVector<QVariant> &row)
+ManagedObject *ManagedObjectContext::adoptInserted(int entity, const QVector<QVariant> &row)
 {
+    if (!writable())
+        return makeObject(entity, 0);
+    const qint64 id = store()->nextRowId(entity);
+    if (!id) {
+        failFromStore();
+        return makeObject(entity, 0);
+    }
     ManagedObject *o = makeObject(entity, id);
     o->m_row = row;
     o->m_state = ManagedObject::State::Loaded;
     o->m_generation = m_generation;
+    o->m_unwritten = true;
+    m_pending.push_back(o);
     m_inserted.insert(o);
     return o;
 }
@@ -295,37 +413,19 @@ ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName,
     if (!entity)
         return nullptr;
     QVector<QVariant> row(entity->columnCount());
-    QStringList columns;
-    QList<int> given;
     for (int i = 0; i < entity->attributes.size(); ++i) {
-        const AttributeDescription &a = entity->attributes[i];
-        const auto it = attributeValues.constFind(a.name);
-        if (it == attributeValues.cend() || !canonical(*it, a.type, &row[i]) || !row[i].isValid())
-            continue;
-        columns << SQLiteStore::quoted(a.name);
-        given << i;
+        const auto it = attributeValues.constFind(entity->attributes[i].name);
+        if (it != attributeValues.cend() && !canonical(*it, entity->attributes[i].type, &row[i]))
+            row[i] = QVariant();
     }
-    if (given.isEmpty())
-        return insertNewObject(entityName);
-    if (!writable())
-        return makeObject(entity->index, 0);
-    SQLiteStore *s = store();
-    SqlStatement insert = s->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (?%3)")
-                                         .arg(SQLiteStore::quoted(entity->name), columns.join(QLatin1Char(',')),
-                                              QStringLiteral(",?").repeated(given.size() - 1)));
-    for (int k = 0; k < given.size(); ++k)
-        insert.bindValue(k + 1, row[given[k]], entity->attributes[given[k]].type);
-    if (!insert.exec()) {
-        failFromStore();
-        return makeObject(entity->index, 0);
-    }
-    return adoptInserted(entity->index, s->lastInsertId(), row);
+    return adoptInserted(entity->index, row);
 }
 
 QList<ManagedObject *> ManagedObjectContext::executeFetchRequest(const FetchRequest &request,
                                                                  StoreError *error)
 {
     SQLiteStore *s = store();
+    writePending();
     FetchCompiler::Result compiled;
     const auto mode = request.includesPropertyValues() ? FetchCompiler::Mode::Rows : FetchCompiler::Mode::Ids;
     SqlStatement statement = compiledFetch(
@@ -358,6 +458,7 @@ ManagedObject *ManagedObjectContext::fetchFirst(const FetchRequest &request, Sto
 int ManagedObjectContext::countForFetchRequest(const FetchRequest &request, StoreError *error)
 {
     SQLiteStore *s = store();
+    writePending();
     FetchCompiler::Result compiled;
     SqlStatement statement = compiledFetch(
         s, m_coordinator->managedObjectModel(),
@@ -382,6 +483,7 @@ QList<ManagedObjectContext::SumGroup> ManagedObjectContext::sumsForFetchRequest(
                                                                                StoreError *error)
 {
     SQLiteStore *s = store();
+    writePending();
     FetchCompiler::Result compiled;
     SqlStatement statement = compiledFetch(
         s, m_coordinator->managedObjectModel(),
@@ -442,15 +544,8 @@ bool ManagedObjectContext::setAttribute(ManagedObject *object, int index, const 
         return true;
     if (!writable())
         return false;
-    SQLiteStore *s = store();
-    SqlStatement update = s->prepare(s->entitySql(object->m_entity->index).updateColumn[index]);
-    update.bindValue(1, stored, a.type);
-    update.bindInteger(2, object->m_id);
-    if (!update.exec()) {
-        failFromStore();
-        return false;
-    }
     object->m_row[index] = stored;
+    changed(object, index);
     return true;
 }
 
@@ -465,24 +560,12 @@ qint64 ManagedObjectContext::foreignKey(int entity, qint64 id, int relationship)
 
 bool ManagedObjectContext::writeForeignKey(int entity, qint64 id, int relationship, qint64 target)
 {
-    if (!writable())
+    ManagedObject *o = objectFor(entity, id);
+    if (!load(o) || !writable())
         return false;
-    SQLiteStore *s = store();
-    const EntityDescription &e = m_coordinator->managedObjectModel().entityAt(entity);
-    const int column = e.relationships[relationship].column;
-    SqlStatement update = s->prepare(s->entitySql(entity).updateColumn[column]);
-    if (target)
-        update.bindInteger(1, target);
-    else
-        update.bindNull(1);
-    update.bindInteger(2, id);
-    if (!update.exec()) {
-        failFromStore();
-        return false;
-    }
-    ManagedObject *o = registered(entity, id);
-    if (o && o->m_state == ManagedObject::State::Loaded)
-        o->m_row[column] = target ? QVariant(target) : QVariant();
+    const int column = o->m_entity->relationships[relationship].column;
+    o->m_row[column] = target ? QVariant(target) : QVariant();
+    changed(o, column);
     return true;
 }
 
@@ -646,6 +729,7 @@ QList<ManagedObject *> ManagedObjectContext::toMany(ManagedObject *object, int r
     if (!load(object))
         return members;
     SQLiteStore *s = store();
+    writePending();
     const RelationshipDescription &r = object->m_entity->relationships[relationship];
     SqlStatement rows = s->prepare(s->entitySql(object->m_entity->index).joinRows[relationship]);
     rows.bindInteger(1, object->m_id);
@@ -764,6 +848,7 @@ bool ManagedObjectContext::deleteObject(ManagedObject *object, StoreError *error
         StoreError::clear(error);
         return true; // already gone
     }
+    writePending();
     QList<Ref> doomed;
     QSet<QPair<int, qint64>> seen;
     if (!collectDoomed({object->m_entity->index, object->m_id}, &doomed, &seen, error))
@@ -804,7 +889,7 @@ bool ManagedObjectContext::deleteObject(ManagedObject *object, StoreError *error
 bool ManagedObjectContext::hasChanges() const
 {
     const SQLiteStore *s = m_coordinator->store();
-    return s && s->inTransaction();
+    return s && s->inTransaction() && m_changedSinceSave;
 }
 
 bool ManagedObjectContext::save(StoreError *error)
@@ -814,10 +899,10 @@ bool ManagedObjectContext::save(StoreError *error)
         StoreError::report(error, StoreError::store(StoreError::NoStore, QStringLiteral("There is no store to save to")));
         return false;
     }
-    if (!m_failure.isNull()) {
+    if (!writePending()) {
         // A change that could not be written makes the whole set unsaveable: all or nothing.
         const StoreError failure = m_failure;
-        reset();
+        dropUnsaved();
         StoreError::report(error, failure);
         return false;
     }
@@ -825,25 +910,96 @@ bool ManagedObjectContext::save(StoreError *error)
         StoreError::clear(error);
         return true;
     }
-    StoreError commitError;
-    if (!s->commit(&commitError)) {
-        reset();
-        StoreError::report(error, commitError);
-        return false;
+    if (!m_commitsAtTurnEnd || !QCoreApplication::instance())
+        return commitNow(error);
+    m_changedSinceSave = false;
+    if (!m_commitPosted) {
+        m_commitPosted = true;
+        // Ahead of the events already waiting, paints among them.
+        QCoreApplication::postEvent(m_turnEnd.get(), new QEvent(TurnEnd::type()), Qt::HighEventPriority);
     }
-    m_inserted.clear();
     StoreError::clear(error);
     return true;
 }
 
-void ManagedObjectContext::reset()
+bool ManagedObjectContext::commitNow(StoreError *error)
 {
+    SQLiteStore *s = store();
+    StoreError commitError;
+    if (!s->commit(&commitError)) {
+        // The store rolled the whole transaction back.
+        dropUnsaved();
+        StoreError::report(error, commitError);
+        return false;
+    }
+    m_inserted.clear();
+    m_changedSinceSave = false;
+    m_idle.start(idleSecondsBeforeCheckpoint, false, [this] { checkpoint(); });
+    StoreError::clear(error);
+    return true;
+}
+
+bool ManagedObjectContext::checkpoint(StoreError *error)
+{
+    SQLiteStore *s = store();
+    if (!s || s->inTransaction() || s->journalSize() == 0) {
+        StoreError::clear(error);
+        return s && !s->inTransaction();
+    }
+    return s->checkpoint(error);
+}
+
+bool ManagedObjectContext::commitSaved(StoreError *error)
+{
+    SQLiteStore *s = store();
+    if (!m_commitPosted || !s || !s->inTransaction()) {
+        m_commitPosted = false;
+        StoreError::clear(error);
+        return true;
+    }
+    m_commitPosted = false;
+    // A change that no save took up yet goes in with the saved ones rather than being lost.
+    if (!writePending()) {
+        const StoreError failure = m_failure;
+        dropUnsaved();
+        StoreError::report(error, failure);
+        return false;
+    }
+    return commitNow(error);
+}
+
+void ManagedObjectContext::turnEnded()
+{
+    if (!m_commitPosted)
+        return;
+    StoreError error;
+    if (!commitSaved(&error) && m_commitFailed)
+        m_commitFailed(error);
+}
+
+void ManagedObjectContext::dropUnsaved()
+{
+    for (ManagedObject *o : m_pending) {
+        o->m_unwritten = false;
+        o->m_changed.clear();
+    }
+    m_pending.clear();
     if (SQLiteStore *s = store())
         s->rollback();
-    const QList<ManagedObject *> inserted(m_inserted.begin(), m_inserted.end());
-    for (ManagedObject *o : inserted)
+    const QList<ManagedObject *> gone(m_inserted.begin(), m_inserted.end());
+    for (ManagedObject *o : gone)
         markDeleted(o);
     m_inserted.clear();
+    m_changedSinceSave = false;
+    m_commitPosted = false;
     m_failure = StoreError();
     ++m_generation;
+}
+
+void ManagedObjectContext::reset()
+{
+    if (m_commitPosted && !m_changedSinceSave && m_pending.empty())
+        commitSaved();
+    else
+        dropUnsaved();
 }

@@ -3,21 +3,27 @@
 #include "FetchRequest.h"
 #include "ManagedObject.h"
 #include "StoreError.h"
+#include "Timer.h"
 
 #include <QHash>
 #include <QList>
 #include <QSet>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class PersistentStoreCoordinator;
+class QObject;
 class SQLiteStore;
 
-// The one change buffer over a coordinator's store. Every change is written at once
-// inside an open SQLite transaction, so fetches see unsaved changes; save() commits
-// that transaction as one atomic step and reset() rolls it back. One record object
-// per row; the context owns its records for its whole life.
+// The one change buffer over a coordinator's store. Changes go into an open SQLite
+// transaction, so fetches see unsaved changes; save() commits that transaction as one
+// atomic step and reset() rolls it back. A record's changes are written as one INSERT
+// of a new row or one UPDATE of the changed columns, just before anything reads the
+// store or saves. One record object per row; the context owns its records for its
+// whole life. The journal is copied into the file when the context has been idle for
+// a while after a commit, and when the store closes, never inside a save.
 class ManagedObjectContext
 {
 public:
@@ -81,9 +87,24 @@ public:
     // deny, nullify) and empties every reference to it elsewhere.
     bool deleteObject(ManagedObject *object, StoreError *error = nullptr);
 
+    // Changes since the last save.
     bool hasChanges() const;
     bool save(StoreError *error = nullptr);
+    // Drops the changes since the last save (and, when the turn's saves still wait for
+    // their commit, those saves with them).
     void reset();
+
+    // With this on (it needs a QCoreApplication), save() marks the point and the saves
+    // of one event-loop turn share one commit, which lands ahead of the events already
+    // waiting (paints among them). The saves of a turn stand or fall together: a change
+    // that cannot be written, or a commit that fails, loses all of them; a failed
+    // commit at the end of the turn is reported to the handler.
+    void setCommitsAtTurnEnd(bool on, std::function<void(const StoreError &)> commitFailed = {});
+    // Commits the saves that wait for the end of the turn now.
+    bool commitSaved(StoreError *error = nullptr);
+    // Copies the journal into the store file; only between transactions. The context
+    // does this by itself once it has been idle for a while after a commit.
+    bool checkpoint(StoreError *error = nullptr);
 
     // Records are made from the registered classes unless turned off (migrations
     // work with plain records of older models).
@@ -99,12 +120,18 @@ private:
 
     SQLiteStore *store();
     bool writable();
+    // Writes the queued changes of every record; false when one could not be written.
+    bool writePending();
+    void changed(ManagedObject *object, int column);
+    void dropUnsaved();
+    bool commitNow(StoreError *error);
+    void turnEnded();
     void fail(const StoreError &error);
     void failFromStore();
     ManagedObject *registered(int entity, qint64 id);
     ManagedObject *objectFor(int entity, qint64 id); // registered or a new fault
     ManagedObject *makeObject(int entity, qint64 id);
-    ManagedObject *adoptInserted(int entity, qint64 id, const QVector<QVariant> &row);
+    ManagedObject *adoptInserted(int entity, const QVector<QVariant> &row);
     void markDeleted(ManagedObject *object);
     void forgetEverything();
     bool load(ManagedObject *object);
@@ -139,5 +166,12 @@ private:
     StoreError m_failure;
     std::vector<std::unique_ptr<ManagedObject>> m_objects;
     std::vector<QHash<qint64, ManagedObject *>> m_registered; // per entity
-    QSet<ManagedObject *> m_inserted;                         // since the last save
+    std::vector<ManagedObject *> m_pending;                   // records with unwritten changes
+    QSet<ManagedObject *> m_inserted; // since the last commit
+    bool m_changedSinceSave = false;
+    bool m_commitsAtTurnEnd = false;
+    bool m_commitPosted = false;
+    std::function<void(const StoreError &)> m_commitFailed;
+    std::unique_ptr<QObject> m_turnEnd;
+    Timer m_idle;
 };

@@ -215,7 +215,8 @@ std::unique_ptr<SQLiteStore> SQLiteStore::open(const QString &path, const Manage
     // With WAL journal the NORMAL sync mode is safe from corruption: a kill loses no
     // committed transaction, a power cut at most the last ones.
     if (!store->exec(QStringLiteral("PRAGMA journal_mode=WAL"), error)
-        || !store->exec(QStringLiteral("PRAGMA synchronous=NORMAL"), error))
+        || !store->exec(QStringLiteral("PRAGMA synchronous=NORMAL"), error)
+        || !store->exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"), error))
         return nullptr;
     store->prepareSql();
     if (metadata.isEmpty() ? !store->createLayout(error) : !store->createIndexes(error))
@@ -239,10 +240,11 @@ void SQLiteStore::prepareSql()
         sql.selectRow = QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK = ?")
                             .arg(sql.columns.isEmpty() ? QStringLiteral("Z_PK") : sql.columns.join(QLatin1Char(',')),
                                  sql.table);
-        sql.insertRow = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sql.table);
+        sql.insertRow = QStringLiteral("INSERT INTO %1 (Z_PK%2) VALUES (?%3)")
+                            .arg(sql.table,
+                                 sql.columns.isEmpty() ? QString() : QLatin1Char(',') + sql.columns.join(QLatin1Char(',')),
+                                 QStringLiteral(",?").repeated(sql.columns.size()));
         sql.deleteRow = QStringLiteral("DELETE FROM %1 WHERE Z_PK = ?").arg(sql.table);
-        for (const QString &column : std::as_const(sql.columns))
-            sql.updateColumn << QStringLiteral("UPDATE %1 SET %2 = ? WHERE Z_PK = ?").arg(sql.table, column);
         for (const auto &r : entity.relationships) {
             const QString join = joinTable(entity, r);
             const bool many = r.isToMany();
@@ -273,6 +275,7 @@ void SQLiteStore::prepareSql()
         }
         m_entitySql.push_back(sql);
     }
+    m_nextRowId.assign(m_entitySql.size(), 0);
     for (const EntityDescription &entity : m_model.entities()) {
         for (const auto &r : entity.relationships) {
             m_entitySql[size_t(r.destinationIndex)].clearReferences
@@ -414,12 +417,13 @@ bool SQLiteStore::inTransaction() const
 
 bool SQLiteStore::begin(StoreError *error)
 {
-    return exec(QStringLiteral("BEGIN IMMEDIATE"), error);
+    std::fill(m_nextRowId.begin(), m_nextRowId.end(), 0);
+    return run(QStringLiteral("BEGIN IMMEDIATE"), error);
 }
 
 bool SQLiteStore::commit(StoreError *error)
 {
-    if (exec(QStringLiteral("COMMIT"), error))
+    if (run(QStringLiteral("COMMIT"), error))
         return true;
     // A COMMIT that failed may leave the transaction open; end it so nothing half-saved stays.
     rollback();
@@ -428,6 +432,47 @@ bool SQLiteStore::commit(StoreError *error)
 
 void SQLiteStore::rollback()
 {
+    std::fill(m_nextRowId.begin(), m_nextRowId.end(), 0);
     if (inTransaction())
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        run(QStringLiteral("ROLLBACK"));
+}
+
+bool SQLiteStore::run(const QString &sql, StoreError *error)
+{
+    SqlStatement statement = prepare(sql);
+    if (!statement.isValid() || !statement.exec()) {
+        StoreError::report(error, lastError());
+        return false;
+    }
+    return true;
+}
+
+qint64 SQLiteStore::nextRowId(int entityIndex)
+{
+    qint64 &next = m_nextRowId[size_t(entityIndex)];
+    if (!next) {
+        SqlStatement max = prepare(QStringLiteral("SELECT COALESCE(MAX(Z_PK), 0) + 1 FROM %1")
+                                       .arg(m_entitySql[size_t(entityIndex)].table));
+        next = max.next() ? max.integer(0) : 0;
+        if (!next)
+            return 0;
+    }
+    return next++;
+}
+
+bool SQLiteStore::checkpoint(StoreError *error)
+{
+    if (m_readOnly || inTransaction())
+        return false;
+    const int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        StoreError::report(error, errorOf(m_db, rc, m_path));
+        return false;
+    }
+    return true;
+}
+
+qint64 SQLiteStore::journalSize() const
+{
+    return QFileInfo(m_path + QStringLiteral("-wal")).size();
 }

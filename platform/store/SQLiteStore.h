@@ -25,10 +25,9 @@ public:
     {
         QString table;
         QString selectRow;    // every row slot by Z_PK
-        QString insertRow;
+        QString insertRow;    // Z_PK, then every row slot
         QString deleteRow;
-        QStringList updateColumn; // one per row slot
-        QStringList columns;      // quoted, in row-slot order
+        QStringList columns;  // quoted, in row-slot order
         // Per relationship (empty for a to-one): the join table's statements.
         QStringList joinAdd;      // owner, member: appends at the end, once
         QStringList joinRemove;   // owner, member
@@ -69,6 +68,16 @@ public:
     bool commit(StoreError *error);
     void rollback();
 
+    // The id for a new row of the entity: one above the largest in the table, or
+    // handed out already in this transaction.
+    qint64 nextRowId(int entityIndex);
+
+    // Commits never copy the journal into the file by themselves (that would land in
+    // a user's save); this does, when the caller finds the time.
+    bool checkpoint(StoreError *error = nullptr);
+    // Bytes in the journal that a checkpoint would copy into the file.
+    qint64 journalSize() const;
+
     // The connection's last failure as an error.
     StoreError lastError(StoreError::Code fallback = StoreError::SqliteFailure) const;
 
@@ -85,6 +94,8 @@ private:
     static bool readMetadata(SQLiteStore &store, QVariantMap *metadata, bool *hasTables,
                              StoreError *error);
     bool createLayout(StoreError *error);
+    // A kept statement run to its end.
+    bool run(const QString &sql, StoreError *error = nullptr);
     bool createIndexes(StoreError *error);
     void prepareSql();
 
@@ -94,6 +105,7 @@ private:
     bool m_removeSideFiles = false; // a reader that found no journal leaves none behind
     ManagedObjectModel m_model;
     std::vector<EntitySql> m_entitySql;
+    std::vector<qint64> m_nextRowId; // per entity; 0 until read in this transaction
     struct Kept
     {
         sqlite3_stmt *statement = nullptr;
