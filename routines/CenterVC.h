@@ -84,6 +84,8 @@ private:
     void confirmDeletion(Routine *routine);
     // The custom-routine editor, presented over the screen for a copy of the routine.
     void editRoutine(Routine *routine);
+    // What the data layer must tell the user (data kept aside, nothing can be saved), once.
+    void showStoreNotices();
     void showAlert(const QString &title, const QString &subtitle);
 
     QString m_category;
