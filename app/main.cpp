@@ -6,8 +6,13 @@
 #include <QApplication>
 #include <QDesktopServices>
 
+#include <sys/stat.h>
+
 int main(int argc, char *argv[])
 {
+    // Every file and folder the app makes (store, journals, backups, defaults) is
+    // readable by the user alone.
+    umask(S_IRWXG | S_IRWXO);
     QApplication app(argc, argv);
 
     // Two switches for trying the app out: where its data lives, and the tablet form.

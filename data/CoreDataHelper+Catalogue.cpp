@@ -236,28 +236,52 @@ bool CoreDataHelper::insertRoutineWithDictionary(const QVariantMap &dictionary)
     routine->setRest_Exercises_Number(DictionaryValues::number(dictionary, QStringLiteral("rest_Exercises")));
     routine->setIsFavorite(0);
     routine->setIsMyWorkout(dictionary.contains(QStringLiteral("myWorkout")) ? 1 : 0);
+    completeRoutineWithDictionary(routine, dictionary);
+    return true;
+}
 
+bool CoreDataHelper::completeRoutineWithDictionary(Routine *routine, const QVariantMap &dictionary)
+{
+    bool changed = false;
+    // A routine record carried over from an older model holds no marks yet.
+    if (!routine->isMyWorkout()) {
+        routine->setIsMyWorkout(dictionary.contains(QStringLiteral("myWorkout")) ? 1 : 0);
+        changed = true;
+    }
+    if (!routine->isFavorite()) {
+        routine->setIsFavorite(0);
+        changed = true;
+    }
+
+    // Each position adds its slot, a save, its code row, a save: whatever a cut left
+    // is the positions from the first one without a slot or a code row on.
+    const qsizetype slotCount = routine->objects(QStringLiteral("havePositions")).size();
+    const qsizetype rowCount = routine->objects(QStringLiteral("myExercises")).size();
     const QVariantList exercises =
         DictionaryValues::array(dictionary, QStringLiteral("exercises")).value_or(QVariantList());
     const QVariantList codes =
         DictionaryValues::array(dictionary, QStringLiteral("eachRepetitionForExercise")).value_or(QVariantList());
-    for (qsizetype i = 0; i < exercises.size(); ++i) {
+    for (qsizetype i = qMin(slotCount, rowCount); i < exercises.size(); ++i) {
         const std::optional<qint64> exerciseId = DictionaryValues::number(exercises.at(i));
         Exercise *exercise = exerciseId ? getExerciseWithID(exerciseId) : nullptr;
 
-        insertPositionWithPosition(i, std::nullopt, routine, exercise);
-        Save();
-        if (Pozitions *slot = getPozition(i, routine))
-            routine->addObject(QStringLiteral("havePositions"), slot);
+        if (i >= slotCount) {
+            insertPositionWithPosition(i, std::nullopt, routine, exercise);
+            Save();
+            if (Pozitions *slot = getPozition(i, routine))
+                routine->addObject(QStringLiteral("havePositions"), slot);
+        }
 
-        // A code that is missing or not a text is an empty text.
-        const QString code = i < codes.size() ? DictionaryValues::text(codes.at(i)).value_or(QString())
-                                              : QString();
-        insertSetWithTime(code, code, exercise, routine);
-        Save();
-        Sets *row = getSetsWith(exercise, routine);
-        if (row && exercise)
-            exercise->addWithSetObject(row);
+        if (i >= rowCount) {
+            // A code that is missing or not a text is an empty text.
+            const QString code = i < codes.size() ? DictionaryValues::text(codes.at(i)).value_or(QString())
+                                                  : QString();
+            insertSetWithTime(code, code, exercise, routine);
+            Save();
+            Sets *row = getSetsWith(exercise, routine);
+            if (row && exercise)
+                exercise->addWithSetObject(row);
+        }
     }
 
     const QVariantList titles =
@@ -271,7 +295,7 @@ bool CoreDataHelper::insertRoutineWithDictionary(const QVariantMap &dictionary)
         if (Categories *category = GetCategoriesWithName(*title))
             routine->addPartOfCategoriesObject(category);
     }
-    return true;
+    return changed;
 }
 
 bool CoreDataHelper::insertExerciseWithDictionary(const QVariantMap &dictionary)

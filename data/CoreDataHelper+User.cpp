@@ -1,10 +1,15 @@
 #include "CoreDataHelper.h"
 
 #include "ArchivedArray.h"
+#include "Clock.h"
 #include "DictionaryValues.h"
 #include "CurrentContext.h"
 #include "RecordValues.h"
+#include "Log.h"
 #include "User.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 // In the order in which an update compares them; the photo is data, the rest texts.
@@ -55,6 +60,21 @@ void forEachHistory(F f)
         f(textHistoryKeys.at(i), false);
     f(dateHistoryKeys.at(1), true);
 }
+// Bytes of a history that no longer read as an array, written to a file beside the
+// store before the history starts anew; the file's path, or empty when it could not be
+// written.
+QString keepUnreadableHistory(const QString &key, const QByteArray &bytes)
+{
+    const QString stamp = Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = CoreDataHelper::newStoreURL() + QLatin1Char('.') + key + QLatin1Char('-') + stamp;
+    QString path = base + QStringLiteral(".unreadable");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = base + QStringLiteral("-%1.unreadable").arg(n);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return {};
+    return path;
+}
 } // namespace
 
 User *CoreDataHelper::getUser()
@@ -74,7 +94,18 @@ bool CoreDataHelper::insertUserWithDictionary(const QVariantMap &dictionary)
         forEachHistory([&](const QString &key, bool isDate) {
             if (!dictionary.contains(key))
                 return;
-            QVariantList history = ArchivedArray::unarchive(user->dataValue(key)).value_or(QVariantList());
+            const QByteArray stored = user->dataValue(key);
+            const std::optional<QVariantList> readable = ArchivedArray::unarchive(stored);
+            if (!readable && !stored.isEmpty()) {
+                const QString kept = keepUnreadableHistory(key, stored);
+                if (kept.isEmpty()) {
+                    // Better a history one entry short than one overwritten.
+                    Log::write(QStringLiteral("The history %1 cannot be read nor kept; it is left as it is").arg(key));
+                    return;
+                }
+                Log::write(QStringLiteral("The history %1 could not be read and was kept at %2").arg(key, kept));
+            }
+            QVariantList history = readable.value_or(QVariantList());
             history.append(historyEntry(dictionary, key, isDate));
             user->setDataValue(key, ArchivedArray::archive(history));
             changed = true;

@@ -12,6 +12,7 @@
 #include "Pozitions.h"
 #include "Routine.h"
 #include "Sets.h"
+#include "StoreNotices.h"
 #include "Total_Time_Routines.h"
 #include "User.h"
 
@@ -133,11 +134,14 @@ bool CoreDataHelper::migrateStore(const QString &from, const QString &to, StoreE
         const QString backup = ::PersistentStoreCoordinator::moveStoreFilesToBackup(store);
         if (!backup.isEmpty()) {
             Log::write(QStringLiteral("The store could not be opened and was moved to %1").arg(backup));
+            StoreNotices::keptAside(backup);
             if (stack().coordinator->addPersistentStore(store, options, &error))
                 return stack().coordinator.get();
         }
     }
     Log::write(QStringLiteral("Error"));
+    // Every save of this run will fail: the user hears it now, not after a workout.
+    StoreNotices::cannotSave(store, error.description());
     return stack().coordinator.get();
 }
 

@@ -74,6 +74,11 @@ public:
     static bool insertCategoryWithName(const QString &title, std::optional<qint64> position, Routine *routine);
     static bool insertRoutineWithDictionary(const QVariantMap &dictionary);
     static bool insertExerciseWithDictionary(const QVariantMap &dictionary);
+    // Builds the slots, code rows and categories of the dictionary that the routine
+    // still lacks (a new routine lacks them all; one whose building was cut short, or
+    // one carried over from an older model, the rest), saving as the insert does.
+    // True when it set a mark the routine did not hold, which the caller saves.
+    static bool completeRoutineWithDictionary(Routine *routine, const QVariantMap &dictionary);
     static bool insertPositionWithPosition(std::optional<qint64> position, std::optional<qint64> entityId,
                                            Routine *routine, Exercise *exercise);
     static bool insertSetWithTime(const QString &time, const QString &reps, Exercise *exercise, Routine *routine);

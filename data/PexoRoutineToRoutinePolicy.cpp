@@ -67,6 +67,10 @@ bool PexoRoutineToRoutinePolicy::createDestinationInstancesForSourceInstance(
 
     ManagedObject *destination =
         manager.destinationContext()->insertNewObject(mapping.destinationEntityName);
+    // The history still points at this record: with its identifier (and title) the
+    // import finds it again and completes it in place instead of adding a second one.
+    for (const char *key : {"entity_id", "titleName"})
+        destination->setValue(QLatin1String(key), value(key));
 
     if (value("myWorkout").toInt() == 1) {
         const QVariant repetitions = unarchived(value("eachRepetitionForExercise"));
@@ -82,7 +86,7 @@ bool PexoRoutineToRoutinePolicy::createDestinationInstancesForSourceInstance(
         Log::write(QStringLiteral("%1 rest_Exercises").arg(describe(value("rest_Exercises"))));
         Log::write(QStringLiteral("%1 titleName").arg(describe(value("titleName"))));
 
-        // Built in this order; the first missing value ends the dictionary.
+        // Built in this order; a missing value leaves its key out, the rest still come.
         const QList<QPair<QString, QVariant>> entries = {
             {QStringLiteral("cycles"), value("cycles")},
             {QStringLiteral("entity_id"), value("entity_id")},
@@ -97,9 +101,8 @@ bool PexoRoutineToRoutinePolicy::createDestinationInstancesForSourceInstance(
         };
         QVariantMap legacyRoutine;
         for (const auto &[key, entry] : entries) {
-            if (!entry.isValid() || entry.isNull())
-                break;
-            legacyRoutine.insert(key, entry);
+            if (entry.isValid() && !entry.isNull())
+                legacyRoutine.insert(key, entry);
         }
         appendToDefaults(customObjectsKey, legacyRoutine);
     }

@@ -4,6 +4,7 @@
 #include "CoreDataHelper.h"
 #include "DictionaryValues.h"
 #include "Log.h"
+#include "ManagedObjectContext.h"
 #include "Routine.h"
 #include "StringTable.h"
 #include "UserDefaults.h"
@@ -12,6 +13,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <QSet>
 
 #include <functional>
 
@@ -36,9 +39,75 @@ constexpr SeedCategory seedCategories[] = {
     {"Legs Routines", false},       {"Front Lever Routines", false},
 };
 
+// The store's own record that its catalogue is whole: written with the import's last
+// save, so it comes and goes with the store it describes.
+const QString seedImportKey = QStringLiteral("TrelvoSeedImport");
+const QString done = QStringLiteral("Done");
+
 UserDefaults &suite()
 {
     return *UserDefaults::suite(SeedImport::suiteName);
+}
+
+ManagedObjectContext *openStore()
+{
+    ::PersistentStoreCoordinator *coordinator = CoreDataHelper::PersistentStoreCoordinator();
+    return coordinator && coordinator->hasStore() ? CoreDataHelper::ManagedObjectContext() : nullptr;
+}
+
+// A routine of a seed file or of the carry-over: what an earlier, cut-short import or an
+// older model left of it is completed, then the insert adds or updates it.
+bool importRoutine(const QVariantMap &dictionary)
+{
+    bool changed = false;
+    if (Routine *kept = CoreDataHelper::getRoutineWithDictionary(dictionary))
+        changed = CoreDataHelper::completeRoutineWithDictionary(kept, dictionary);
+    return CoreDataHelper::insertRoutineWithDictionary(dictionary) || changed;
+}
+
+// Before the import: every routine and exercise goes, except the user's own routines,
+// what the history refers to (days, day and all-time totals, repetitions rows), and
+// the exercises the kept routines are made of. The import refreshes the kept ones.
+void wipeCatalogue(ManagedObjectContext &context)
+{
+    QSet<ManagedObject *> keptRoutines;
+    QSet<ManagedObject *> keptExercises;
+    const auto keep = [](QSet<ManagedObject *> &kept, ManagedObject *record) {
+        if (record)
+            kept.insert(record);
+    };
+    for (ManagedObject *day : context.executeFetchRequest(FetchRequest(QStringLiteral("Date_Workouts")))) {
+        for (ManagedObject *routine : day->objects(QStringLiteral("workoutsThisDay")))
+            keep(keptRoutines, routine);
+    }
+    for (ManagedObject *totals : context.executeFetchRequest(FetchRequest(QStringLiteral("History_Routines_Var"))))
+        keep(keptRoutines, totals->object(QStringLiteral("forRoutine")));
+    for (ManagedObject *totals : context.executeFetchRequest(FetchRequest(QStringLiteral("Total_Time_Routines"))))
+        keep(keptRoutines, totals->object(QStringLiteral("forRutina")));
+    for (ManagedObject *row : context.executeFetchRequest(FetchRequest(QStringLiteral("History_Repetitions")))) {
+        keep(keptRoutines, row->object(QStringLiteral("forRoutine")));
+        keep(keptExercises, row->object(QStringLiteral("forExercise")));
+    }
+    const QList<ManagedObject *> routines = context.executeFetchRequest(FetchRequest(Routine::entityName()));
+    for (ManagedObject *routine : routines) {
+        if (routine->integerValue(QStringLiteral("isMyWorkout")) == 1)
+            keep(keptRoutines, routine);
+    }
+    for (ManagedObject *routine : std::as_const(keptRoutines)) {
+        for (ManagedObject *slot : routine->objects(QStringLiteral("havePositions")))
+            keep(keptExercises, slot->object(QStringLiteral("containsExercise")));
+    }
+    for (ManagedObject *exercise : context.executeFetchRequest(FetchRequest(QStringLiteral("Exercise")))) {
+        if (!exercise->objects(QStringLiteral("dateWhenTheExerciseWasDone")).isEmpty())
+            keep(keptExercises, exercise);
+        else if (!keptExercises.contains(exercise))
+            context.deleteObject(exercise);
+    }
+    for (ManagedObject *routine : routines) {
+        if (!keptRoutines.contains(routine))
+            context.deleteObject(routine);
+    }
+    context.save();
 }
 
 // Reads one seed file and hands each usable element to the insert, saving after each
@@ -93,6 +162,9 @@ qint64 exerciseRest(const QVariant &text)
 
 void SeedImport::carryOverFlag()
 {
+    // The flag says something about a store; with none open it would say it wrongly.
+    if (!openStore())
+        return;
     if (UserDefaults::standard().value(seedFlagKey).isValid()) {
         suite().setValue(seedFlagKey, QStringLiteral("Done"));
         suite().synchronize();
@@ -101,23 +173,31 @@ void SeedImport::carryOverFlag()
 
 bool SeedImport::isSeeded()
 {
-    return suite().value(seedFlagKey).isValid();
+    ManagedObjectContext *context = openStore();
+    return context && context->metadataValue(seedImportKey) == done;
+}
+
+bool SeedImport::markSeeded()
+{
+    ManagedObjectContext *context = openStore();
+    return context && context->setMetadataValue(seedImportKey, done) && CoreDataHelper::Save();
 }
 
 bool SeedImport::importAllPicsInCoreData()
 {
     carryOverFlag();
-    if (isSeeded())
+    ManagedObjectContext *context = openStore();
+    // Without a store there is nothing to fill; the launch has said so.
+    if (!context || isSeeded())
         return false;
-    CoreDataHelper::DeleteWithEntityName(QStringLiteral("Exercise"));
-    CoreDataHelper::DeleteWithEntityName(QStringLiteral("Routine"));
+    wipeCatalogue(*context);
     return true;
 }
 
 bool SeedImport::importOnAppearance()
 {
     carryOverFlag();
-    if (isSeeded())
+    if (!openStore() || isSeeded())
         return false;
 
     qint64 position = 0;
@@ -127,17 +207,17 @@ bool SeedImport::importOnAppearance()
         if (CoreDataHelper::insertCategoryWithName(title, position++, nullptr))
             CoreDataHelper::Save();
     }
-    // Set before any seed file is read, so an import that stops part-way is not run again.
-    suite().setValue(seedFlagKey, QStringLiteral("Done"));
+    // Older versions read this flag; the store's own mark, set last, decides here.
+    suite().setValue(seedFlagKey, done);
     suite().synchronize();
 
     const QString edition = Bundle::bundleIdentifier();
     importSeedFile(exerciseResourceName(edition), &CoreDataHelper::insertExerciseWithDictionary);
-    importSeedFile(routineResourceName(edition), &CoreDataHelper::insertRoutineWithDictionary);
+    importSeedFile(routineResourceName(edition), &importRoutine);
 
     UserDefaults &standard = UserDefaults::standard();
     for (const QVariant &legacy : standard.value(QStringLiteral("arrayWithCustomObjects")).toList()) {
-        if (CoreDataHelper::insertRoutineWithDictionary(routineDictionaryFromLegacy(legacy.toMap())))
+        if (importRoutine(routineDictionaryFromLegacy(legacy.toMap())))
             CoreDataHelper::Save();
     }
     for (const QVariant &identifier : standard.value(QStringLiteral("favoriteObjects")).toList()) {
@@ -145,6 +225,8 @@ bool SeedImport::importOnAppearance()
             routine->setIsFavorite(1);
         CoreDataHelper::Save();
     }
+    // Only now is the catalogue whole: a cut anywhere before runs the import again.
+    markSeeded();
     return true;
 }
 
@@ -202,12 +284,11 @@ QVariantMap SeedImport::routineDictionaryFromLegacy(const QVariantMap &legacy)
         {QStringLiteral("myWorkout"), 1},
         {QStringLiteral("favorite"), legacy.value(QStringLiteral("favorite"))},
     };
-    // The first missing value ends the dictionary: it and every later key stay absent.
+    // A missing value leaves its key out; the keys after it still come.
     QVariantMap dictionary;
     for (const auto &entry : entries) {
-        if (!entry[1].isValid() || entry[1].isNull())
-            break;
-        dictionary.insert(entry[0].toString(), entry[1]);
+        if (entry[1].isValid() && !entry[1].isNull())
+            dictionary.insert(entry[0].toString(), entry[1]);
     }
     return dictionary;
 }

@@ -6,7 +6,11 @@
 
 // The first-launch import of the catalogue, in two steps that the main screen runs:
 // the first when its view loads (wipe the catalogue; the screen then covers itself),
-// the second at each appearance (fill the store once, under the seed flag).
+// the second at each appearance (fill the store). Whether the store holds its whole
+// catalogue is recorded in the store itself, with the import's last save: a new or
+// emptied store is filled on the launch that opened it, and an import cut short runs
+// again on the next. The seed flag in the app group is still written for older
+// versions, never while no store is open.
 class SeedImport
 {
 public:
@@ -15,7 +19,10 @@ public:
 
     // The flag an older version left in the standard defaults counts as ours.
     static void carryOverFlag();
+    // True when the open store records that its catalogue is whole.
     static bool isSeeded();
+    // Records that in the store and saves.
+    static bool markSeeded();
 
     // First step: true when the store was wiped and the screen must cover itself.
     static bool importAllPicsInCoreData();

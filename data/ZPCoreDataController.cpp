@@ -7,6 +7,7 @@
 #include "ManagedObjectContext.h"
 #include "PersistentStoreCoordinator.h"
 #include "Services.h"
+#include "StoreNotices.h"
 #include "ZPMigrationManager.h"
 
 #include <QDir>
@@ -152,6 +153,46 @@ void ZPCoreDataController::performCleanupWithUpdatedObjects(const QList<ManagedO
 {
 }
 
+void ZPCoreDataController::recoverInterruptedMigration()
+{
+    const QString store = sourceStoreURL();
+    ZPMigrationManager manager;
+    QStringList intermediates;
+    for (const QString &path : manager.modelPaths())
+        intermediates.prepend(manager.destinationStoreURLWithSourceStoreURL(store, QFileInfo(path).completeBaseName()));
+
+    if (!QFileInfo::exists(store)) {
+        // A step is cut between its moves only by an older version, which moved the store
+        // away first: its finished new store waits under the step's name.
+        for (const QString &intermediate : std::as_const(intermediates)) {
+            if (!QFileInfo::exists(intermediate)
+                || PersistentStoreCoordinator::metadataForPersistentStore(intermediate).isEmpty())
+                continue;
+            if (PersistentStoreCoordinator::moveStoreFiles(intermediate, store)) {
+                Log::write(QStringLiteral("The store was recovered from %1").arg(intermediate));
+                break;
+            }
+        }
+    }
+    if (!QFileInfo::exists(store)) {
+        // A journal without its store holds pages of a store that is gone; it must not
+        // be played into a new one.
+        for (const char *suffix : {"-wal", "-journal"}) {
+            if (!QFileInfo::exists(store + QLatin1String(suffix)))
+                continue;
+            const QString backup = PersistentStoreCoordinator::moveStoreFilesToBackup(store);
+            if (!backup.isEmpty()) {
+                Log::write(QStringLiteral("A journal without its store was kept at %1").arg(backup));
+                StoreNotices::keptAside(backup + QLatin1String(suffix));
+            }
+            break;
+        }
+    }
+    // Intermediate files left by a step that never finished.
+    for (const QString &intermediate : std::as_const(intermediates))
+        PersistentStoreCoordinator::removeStoreFiles(intermediate);
+}
+
 bool ZPCoreDataController::isMigrationNeeded()
 {
     const QVariantMap metadata = sourceMetadata();
@@ -177,9 +218,10 @@ bool ZPCoreDataController::migrate(StoreError *error)
         QDir(FilesStoreDirectory()).removeRecursively();
         StoreError moveError;
         const QString backup = keepStoreAside(sourceStoreURL(), &moveError);
-        if (!backup.isEmpty())
+        if (!backup.isEmpty()) {
             Log::write(QStringLiteral("The store was kept after migration failed: %1").arg(backup));
-        else if (!moveError.isNull())
+            StoreNotices::keptAside(backup);
+        } else if (!moveError.isNull())
             Log::write(QStringLiteral("Database delete error after migration failed: %1")
                            .arg(moveError.description()));
     }

@@ -27,6 +27,10 @@ public:
     // The current model: the bundle's "Model", loaded once.
     ManagedObjectModel managedObjectModel();
 
+    // At launch, before the check: a store that a kill left between the moves of a
+    // migration step is put back, a journal without its store is kept aside, and
+    // intermediate files of unfinished steps go.
+    void recoverInterruptedMigration();
     bool isMigrationNeeded();
     // True when the store now fits the current model. A failed migration moves the
     // store file aside to a dated backup next to it, so the data layer starts with a

@@ -1,15 +1,18 @@
 #include "ZPMigrationManager.h"
 
-#include "FileLocations.h"
 #include "Log.h"
 #include "MigrationManager.h"
 #include "PexoRoutineToRoutinePolicy.h"
 #include "PersistentStoreCoordinator.h"
 #include "QKMigrationManagerDelegate.h"
+#include "StopPoint.h"
 
-#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
-#include <QUuid>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 const QString ZPMigrationManager::errorDomain = QStringLiteral("Pondel");
 
@@ -21,21 +24,22 @@ StoreError migrationError(const QString &description)
     return StoreError(ZPMigrationManager::errorDomain, ZPMigrationManager::ErrorCode, description);
 }
 
-// A name no other file of this process or any other will take.
-QString globallyUniqueString()
+// Makes the backup a second name of the store file (a copy where the file system
+// cannot link), complete before it takes its name.
+bool keepBackup(const QString &store, const QString &backup, StoreError *error)
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QLatin1Char('-')
-        + QString::number(QCoreApplication::applicationPid());
-}
-// Moves a store file with its journal files; a missing store file is a failure.
-bool moveStoreFile(const QString &from, const QString &to, StoreError *error)
-{
-    if (!QFileInfo::exists(from)) {
-        StoreError::report(error, StoreError::store(StoreError::CannotOpen,
-                                                    QStringLiteral("No store file at %1").arg(from)));
+    if (!PersistentStoreCoordinator::removeStoreFiles(backup, error))
         return false;
-    }
-    return PersistentStoreCoordinator::moveStoreFiles(from, to, error);
+    if (::link(QFile::encodeName(store).constData(), QFile::encodeName(backup).constData()) == 0)
+        return true;
+    const QString part = backup + QStringLiteral(".part");
+    QFile::remove(part);
+    if (QFile::copy(store, part) && QFile::rename(part, backup))
+        return true;
+    QFile::remove(part);
+    StoreError::report(error, StoreError::store(StoreError::CannotOpen,
+                                                QStringLiteral("Cannot keep a backup of %1 at %2").arg(store, backup)));
+    return false;
 }
 } // namespace
 
@@ -176,18 +180,47 @@ QString ZPMigrationManager::destinationStoreURLWithSourceStoreURL(const QString 
     return QStringLiteral("%1%2.%3").arg(base, modelName, extension);
 }
 
+QString ZPMigrationManager::backupStoreURLWithSourceStoreURL(const QString &sourceStoreURL)
+{
+    return sourceStoreURL + QStringLiteral(".before-migration");
+}
+
+// The store keeps its name throughout: the old file becomes the backup by a second
+// name, then one rename puts the new file in its place. A kill at any instant leaves
+// either the old store or the new one under the store's name, never none.
 bool ZPMigrationManager::backupSourceStoreAtURL(const QString &sourceStoreURL,
                                                 const QString &destinationStoreURL,
                                                 StoreError *error)
 {
-    const QString backupPath = FileLocations::temporaryDirectory() + QLatin1Char('/')
-        + globallyUniqueString();
-    if (!moveStoreFile(sourceStoreURL, backupPath, error))
+    for (const QString &path : {sourceStoreURL, destinationStoreURL}) {
+        if (!QFileInfo::exists(path)) {
+            StoreError::report(error, StoreError::store(StoreError::CannotOpen,
+                                                        QStringLiteral("No store file at %1").arg(path)));
+            return false;
+        }
+    }
+    // Whatever the journal still holds goes into the file, so the file is the whole old
+    // store and no journal of it can meet the new file.
+    if (!PersistentStoreCoordinator::checkpointStoreFile(sourceStoreURL, error)
+        || !PersistentStoreCoordinator::checkpointStoreFile(destinationStoreURL, error))
         return false;
-    if (!moveStoreFile(destinationStoreURL, sourceStoreURL, error)) {
-        moveStoreFile(backupPath, sourceStoreURL, nullptr);
+    StopPoint::reached("migration-intermediate");
+    if (!keepBackup(sourceStoreURL, backupStoreURLWithSourceStoreURL(sourceStoreURL), error))
+        return false;
+    StopPoint::reached("migration-backup");
+    if (std::rename(QFile::encodeName(destinationStoreURL).constData(),
+                    QFile::encodeName(sourceStoreURL).constData())
+        != 0) {
+        StoreError::report(error, StoreError::store(StoreError::CannotOpen,
+                                                    QStringLiteral("Cannot move %1 to %2")
+                                                        .arg(destinationStoreURL, sourceStoreURL)));
         return false;
     }
+    StopPoint::reached("migration-swap");
+    // Emptied by the checkpoint; an index of the old journal is no use to the new file.
+    PersistentStoreCoordinator::removeStoreFiles(destinationStoreURL);
+    for (const char *suffix : {"-wal", "-shm", "-journal"})
+        QFile::remove(sourceStoreURL + QLatin1String(suffix));
     return true;
 }
 

@@ -14,7 +14,7 @@ class QKMigrationManagerDelegate;
 // Brings a store file up to a model one version at a time: each step goes to the
 // first model of the bundle that the bundle holds a mapping model for, through an
 // intermediate file next to the store that then takes the store's place (the old
-// file is kept in the temporary folder).
+// file is kept as the one backup beside the store).
 class ZPMigrationManager
 {
 public:
@@ -39,6 +39,8 @@ public:
                                                   const QString &modelName) const;
     bool backupSourceStoreAtURL(const QString &sourceStoreURL,
                                 const QString &destinationStoreURL, StoreError *error);
+    // The one backup a migration keeps: the store as it was before its latest step.
+    static QString backupStoreURLWithSourceStoreURL(const QString &sourceStoreURL);
     void observeValueForKeyPath(const QString &keyPath, const MigrationManager &object,
                                 float newValue);
 

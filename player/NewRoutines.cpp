@@ -24,6 +24,7 @@
 #include "PopupCard.h"
 #include "ScrollView.h"
 #include "Services.h"
+#include "StoreNotices.h"
 #include "StringTable.h"
 #include "View.h"
 #include "ViewAnimation.h"
@@ -755,9 +756,13 @@ void NewRoutines::showExitQuestion()
 
 void NewRoutines::addElementsToSaveAndExitButton()
 {
-    if (m_played)
-        m_played->addElementsToSaveAndExitButton(m_player->result());
-    leave();
+    if (!m_played || m_played->addElementsToSaveAndExitButton(m_player->result())) {
+        leave();
+        return;
+    }
+    // The user stays with the workout and hears why; leaving is still one tap away.
+    const StoreNotices::Notice notice = StoreNotices::saveFailed();
+    (new AlertView)->showOver(this, notice.title, notice.message, QStringLiteral("OK"));
 }
 
 void NewRoutines::leave()

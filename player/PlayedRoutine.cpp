@@ -54,24 +54,25 @@ PlayedRoutine::PlayedRoutine(Routine *obiectRutina)
     }
 }
 
-void PlayedRoutine::addElementsToSaveAndExitButton(const WorkoutResult &result) const
+bool PlayedRoutine::addElementsToSaveAndExitButton(const WorkoutResult &result) const
 {
     if (!m_routine)
-        return;
+        return true;
+    bool saved = true;
     Routine *r = m_routine;
     const DayMonthYear today = Calendar::components(Clock::now());
     if (CoreDataHelper::insertDateWorkoutsWith(today.day, today.month, today.year, r))
-        CoreDataHelper::Save();
+        saved &= CoreDataHelper::Save();
     Date_Workouts *d = CoreDataHelper::getDateWorkoutsWith(today.day, today.month, today.year);
 
     if (CoreDataHelper::insertHistory_RoutinesWithTotalPause(result.totalPause, result.workoutLength,
                                                             result.cyclesFinished, result.calories, d, r))
-        CoreDataHelper::Save();
+        saved &= CoreDataHelper::Save();
     if (CoreDataHelper::insertTotalTimeWithCalories(result.calories, result.cyclesFinished,
                                                    result.workoutLength, result.totalPause, r, d))
-        CoreDataHelper::Save();
+        saved &= CoreDataHelper::Save();
     if (CoreDataHelper::insertRoutine(r, d))
-        CoreDataHelper::Save();
+        saved &= CoreDataHelper::Save();
 
     const QList<Pozitions *> places = r->havePositions();
     for (qsizetype i = 0; i < result.repsPerExercise.size(); ++i) {
@@ -79,9 +80,10 @@ void PlayedRoutine::addElementsToSaveAndExitButton(const WorkoutResult &result) 
         Exercise *exercise = i < m_exerciseArray.size() ? m_exerciseArray.at(i) : nullptr;
         Pozitions *slot = i < places.size() ? places.at(i) : nullptr;
         if (amount >= 1 && CoreDataHelper::insertExerciseWithExercise(exercise, d))
-            CoreDataHelper::Save();
+            saved &= CoreDataHelper::Save();
         if (CoreDataHelper::insertHistory_RepetitionsWithReps(amount, std::nullopt, std::nullopt, d,
                                                              exercise, r, slot))
-            CoreDataHelper::Save();
+            saved &= CoreDataHelper::Save();
     }
+    return saved;
 }

@@ -26,7 +26,8 @@ public:
 
     // Files the workout under today's day record, adding to what was saved earlier that
     // day, and saves after every insert that reports a change.
-    void addElementsToSaveAndExitButton(const WorkoutResult &result) const;
+    // False when a save failed: the workout is not in the store.
+    bool addElementsToSaveAndExitButton(const WorkoutResult &result) const;
 
 private:
     Routine *m_routine = nullptr;

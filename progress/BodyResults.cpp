@@ -1,5 +1,6 @@
 #include "BodyResults.h"
 
+#include "AlertView.h"
 #include "Button.h"
 #include "Clock.h"
 #include "CoreDataHelper.h"
@@ -10,6 +11,7 @@
 #include "PanelButtons.h"
 #include "ProfileScreens.h"
 #include "SidePanelController.h"
+#include "StoreNotices.h"
 #include "StringTable.h"
 #include "TextNumber.h"
 #include "UnitConversions.h"
@@ -238,8 +240,10 @@ void BodyResults::saveAction()
     }
     if (complete)
         dictionary.insert(QStringLiteral("userDateAddWeight"), Clock::now());
-    if (CoreDataHelper::insertUserWithDictionary(dictionary))
-        CoreDataHelper::Save();
+    if (CoreDataHelper::insertUserWithDictionary(dictionary) && !CoreDataHelper::Save()) {
+        const StoreNotices::Notice notice = StoreNotices::saveFailed();
+        (new AlertView)->showOver(this, notice.title, notice.message, QStringLiteral("OK"));
+    }
 
     if (m_delegate)
         m_delegate->updateBMIAfterChangesInBodyResults();

@@ -13,6 +13,7 @@
 #include "ScrollView.h"
 #include "SegmentedControl.h"
 #include "SidePanelController.h"
+#include "StoreNotices.h"
 #include "StringTable.h"
 #include "TextField.h"
 #include "TextNumber.h"
@@ -241,8 +242,10 @@ void BodyTrackerVC::saveActivity()
                           centimeters ? text : twoDecimals(TextNumber::floatValue(text) * centimetresPerInch));
     }
     dictionary.insert(QStringLiteral("dateCm"), Clock::now());
-    if (CoreDataHelper::insertUserWithDictionary(dictionary))
-        CoreDataHelper::Save();
+    if (CoreDataHelper::insertUserWithDictionary(dictionary) && !CoreDataHelper::Save()) {
+        const StoreNotices::Notice notice = StoreNotices::saveFailed();
+        (new AlertView)->showOver(this, notice.title, notice.message, QStringLiteral("OK"));
+    }
     if (Device::isPad())
         afterSave();
 }

@@ -14,6 +14,7 @@
 #include "PanelButtons.h"
 #include "ProfileScreens.h"
 #include "SidePanelController.h"
+#include "StoreNotices.h"
 #include "StringTable.h"
 #include "TextField.h"
 #include "UnitConversions.h"
@@ -506,8 +507,10 @@ void EditProfileVC::saveAction()
     QVariantMap dictionary;
     for (const auto &entry : userDictionaryEntries())
         dictionary.insert(entry.first, entry.second);
-    if (CoreDataHelper::insertUserWithDictionary(dictionary))
-        CoreDataHelper::Save();
+    if (CoreDataHelper::insertUserWithDictionary(dictionary) && !CoreDataHelper::Save()) {
+        const StoreNotices::Notice notice = StoreNotices::saveFailed();
+        (new AlertView)->showOver(this, notice.title, notice.message, QStringLiteral("OK"));
+    }
 
     if (m_delegate)
         m_delegate->updateBMIAfterChanges();

@@ -24,6 +24,8 @@
 #include "Pozitions.h"
 #include "Routine.h"
 #include "SeedImport.h"
+#include "StopPoint.h"
+#include "StoreNotices.h"
 #include "Sets.h"
 #include "StringTable.h"
 
@@ -136,6 +138,7 @@ void CenterVC::viewWillAppear(bool animated)
 void CenterVC::viewDidAppear(bool animated)
 {
     ViewController::viewDidAppear(animated);
+    showStoreNotices();
     // The phone has drawn a screen by the time it reports it on screen; this window may
     // not have drawn it yet. The import waits for the cover's first frame, so that it
     // runs under the cover rather than behind a window that shows nothing.
@@ -163,6 +166,8 @@ bool CenterVC::eventFilter(QObject *watched, QEvent *event)
 
 void CenterVC::importOnAppearance()
 {
+    // Once this turn's saves have landed, the list is what the store holds.
+    QTimer::singleShot(0, [] { StopPoint::reached("listed"); });
     if (!SeedImport::importOnAppearance())
         return;
     reloadTable();
@@ -225,6 +230,12 @@ void CenterVC::reloadTable()
     showElementsOnScreen();
     if (m_myCollectionView)
         m_myCollectionView->reloadData();
+}
+
+void CenterVC::showStoreNotices()
+{
+    for (const StoreNotices::Notice &notice : StoreNotices::take())
+        showAlert(notice.title, notice.message);
 }
 
 void CenterVC::showAlert(const QString &title, const QString &subtitle)

@@ -86,6 +86,8 @@ private:
     // a routine longer than the editor holds is announced first.
     void editRoutine(Routine *routine);
     void openEditor(Routine *routine);
+    // What the data layer must tell the user (data kept aside, nothing can be saved), once.
+    void showStoreNotices();
     void showAlert(const QString &title, const QString &subtitle);
 
     QString m_category;

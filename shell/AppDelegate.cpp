@@ -68,6 +68,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     setNavigationBarLook(Bundle::bundleIdentifier());
 
     ZPCoreDataController &migration = ZPCoreDataController::sharedInstance();
+    migration.recoverInterruptedMigration();
     if (migration.isMigrationNeeded()) {
         StoreError error;
         migration.migrate(&error);

@@ -3,6 +3,7 @@
 #include "Bundle.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace {
@@ -12,9 +13,16 @@ QString &rootSlot()
     return root;
 }
 
+// The user's data is the user's alone: the root is closed to everyone else, which
+// covers every folder and file made inside it, whatever their own modes.
 QString made(const QString &path)
 {
+    static QString closedRoot;
     QDir().mkpath(path);
+    const QString root = FileLocations::dataRoot();
+    if (closedRoot != root
+        && QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        closedRoot = root;
     return path;
 }
 } // namespace

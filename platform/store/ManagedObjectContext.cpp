@@ -892,6 +892,31 @@ bool ManagedObjectContext::hasChanges() const
     return s && s->inTransaction() && m_changedSinceSave;
 }
 
+QString ManagedObjectContext::metadataValue(const QString &key)
+{
+    SQLiteStore *s = store();
+    if (!s)
+        return {};
+    SqlStatement select = s->prepare(QStringLiteral("SELECT Z_VALUE FROM Z_METADATA WHERE Z_KEY = ?"));
+    select.bindText(1, key);
+    return select.next() ? select.value(0, AttributeDescription::Type::Text).toString() : QString();
+}
+
+bool ManagedObjectContext::setMetadataValue(const QString &key, const QString &value)
+{
+    if (!writable())
+        return false;
+    SqlStatement write = store()->prepare(
+        QStringLiteral("INSERT OR REPLACE INTO Z_METADATA (Z_KEY, Z_VALUE) VALUES (?, ?)"));
+    write.bindText(1, key);
+    write.bindText(2, value);
+    if (!write.exec()) {
+        failFromStore();
+        return false;
+    }
+    return true;
+}
+
 bool ManagedObjectContext::save(StoreError *error)
 {
     SQLiteStore *s = store();

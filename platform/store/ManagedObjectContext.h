@@ -87,6 +87,11 @@ public:
     // deny, nullify) and empties every reference to it elsewhere.
     bool deleteObject(ManagedObject *object, StoreError *error = nullptr);
 
+    // A value of the store's own metadata; unsaved writes are seen. Empty when absent.
+    QString metadataValue(const QString &key);
+    // Written like a record change: it reaches the file with the next save.
+    bool setMetadataValue(const QString &key, const QString &value);
+
     // Changes since the last save.
     bool hasChanges() const;
     bool save(StoreError *error = nullptr);

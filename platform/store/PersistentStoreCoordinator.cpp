@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+#include <sqlite3.h>
+
 const QString PersistentStoreCoordinator::sqliteStoreType = QStringLiteral("SQLite");
 
 namespace {
@@ -125,6 +127,23 @@ QString PersistentStoreCoordinator::moveStoreFilesToBackup(const QString &path, 
     for (int n = 2; QFileInfo::exists(backup); ++n)
         backup = path + QStringLiteral(".backup-%1-%2").arg(stamp).arg(n);
     return moveStoreFiles(path, backup, error) ? backup : QString();
+}
+
+bool PersistentStoreCoordinator::checkpointStoreFile(const QString &path, StoreError *error)
+{
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    sqlite3_close_v2(db);
+    if (rc != SQLITE_OK) {
+        StoreError::report(error, StoreError::store(StoreError::CannotOpen,
+                                                    QStringLiteral("Cannot checkpoint %1: %2").arg(path, message)));
+        return false;
+    }
+    StoreError::clear(error);
+    return true;
 }
 
 bool PersistentStoreCoordinator::migrateLightweight(const QString &path, const QVariantMap &metadata,

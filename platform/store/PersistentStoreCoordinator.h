@@ -46,6 +46,9 @@ public:
     // Moves a store file aside to a dated backup beside it ("Model.sqlite" becomes
     // "Model.sqlite.backup-20260310-100000"); the backup's path, or empty on failure.
     static QString moveStoreFilesToBackup(const QString &path, StoreError *error = nullptr);
+    // Writes everything the store's journal holds into the file itself and empties the
+    // journal, so the file alone is the whole store. No file is a failure.
+    static bool checkpointStoreFile(const QString &path, StoreError *error = nullptr);
 
     SQLiteStore *store() const { return m_store.get(); }
     // Changes whenever the store is added or removed, so contexts can tell.

@@ -30,7 +30,7 @@ public:
     {
         m_sandbox = std::make_unique<Sandbox>(options);
         CoreDataHelper::forgetStackForTesting();
-        UserDefaults::suite(SeedImport::suiteName)->setValue(SeedImport::seedFlagKey, QStringLiteral("Done"));
+        SeedImport::markSeeded();
     }
     void stop()
     {

@@ -5,6 +5,7 @@
 #include "MigrationManager.h"
 #include "Sandbox.h"
 #include "Services.h"
+#include "StoreNotices.h"
 #include "UserDefaults.h"
 #include "ZPCoreDataController.h"
 #include "ZPMigrationManager.h"
@@ -35,6 +36,9 @@ private slots:
     void modelPathsListVersionedModelsFirst();
     void failedSwapRestoresTheStore();
     void swapWithoutStoreChangesNothing();
+    void storeLeftBetweenTheMovesIsRecovered();
+    void leftoverIntermediateGoesAtLaunch();
+    void journalWithoutStoreIsKeptAside();
     void intermediateFileNameFollowsTheStoreName();
     void delegateMappingModelsReplaceTheBundles();
     void ownStackMigratesFirstThenOpens();
@@ -93,6 +97,7 @@ bool tst_Migration::writeStore(const QString &version, const QString &path, int 
 void tst_Migration::init()
 {
     m_sandbox = std::make_unique<Sandbox>();
+    StoreNotices::take();
     CoreDataHelper::forgetStackForTesting();
 }
 
@@ -148,19 +153,33 @@ void tst_Migration::olderStoreMigratesStepByStep()
     QVERIFY(error.isNull());
     QVERIFY(!controller.isMigrationNeeded());
     QCOMPARE(m_sandbox->logLines().last(), QStringLiteral("migration complete"));
+    QCOMPARE(m_sandbox->logLines().count(QStringLiteral("progress: 0.000000")), steps);
     QCOMPARE(BackgroundTask::runningCount(), 0);
-    // One backup per step in the temporary folder; no intermediate file is left.
-    QCOMPARE(temporaryFiles().size(), steps);
-    QCOMPARE(containerFiles(storePath()), QStringList{QStringLiteral("Model.sqlite")});
+    // One backup, the store before the last step, beside it; no intermediate file is
+    // left, nothing in the temporary folder.
+    QVERIFY(temporaryFiles().isEmpty());
+    QCOMPARE(containerFiles(storePath()),
+             (QStringList{QStringLiteral("Model.sqlite"), QStringLiteral("Model.sqlite.before-migration")}));
+    QCOMPARE(ManagedObjectModel::modelForStoreMetadata(
+                 PersistentStoreCoordinator::metadataForPersistentStore(
+                     ZPMigrationManager::backupStoreURLWithSourceStoreURL(storePath())))
+                 .versionName(),
+             QStringLiteral("Model 6"));
 
-    // The routines are there as empty records; everything else came along.
+    // The routines are there as records holding only their identifier and title, for
+    // the import to complete; everything else came along.
     OpenStore migrated(currentModel(), storePath());
     QVERIFY(migrated.isOpen());
-    const QList<ManagedObject *> routines = migrated.ctx().executeFetchRequest(FetchRequest(QStringLiteral("Routine")));
+    const QList<ManagedObject *> routines = migrated.ctx().executeFetchRequest(
+        FetchRequest(QStringLiteral("Routine")).sortBy(QStringLiteral("entity_id")));
     QCOMPARE(routines.size(), 2);
+    QCOMPARE(routines[0]->integerValue(QStringLiteral("entity_id")), std::optional<qint64>(4));
+    QCOMPARE(routines[1]->textValue(QStringLiteral("titleName")), QStringLiteral("Morning"));
     for (ManagedObject *routine : routines) {
-        for (const AttributeDescription &attribute : routine->entity().attributes)
-            QVERIFY2(!routine->value(attribute.name).isValid(), qPrintable(attribute.name));
+        for (const AttributeDescription &attribute : routine->entity().attributes) {
+            if (attribute.name != QLatin1String("entity_id") && attribute.name != QLatin1String("titleName"))
+                QVERIFY2(!routine->value(attribute.name).isValid(), qPrintable(attribute.name));
+        }
     }
     QCOMPARE(migrated.ctx().countForFetchRequest(FetchRequest(QStringLiteral("Exercise"))), 2);
     ManagedObject *exercise = migrated.ctx().fetchFirst(FetchRequest(QStringLiteral("Exercise")).where(QStringLiteral("entity_id"), 8));
@@ -222,7 +241,8 @@ void tst_Migration::storeTwoVersionsBehindLogsEveryStep()
     QCOMPARE(lines.first(), QStringLiteral("progress: 0.000000"));
     QCOMPARE(lines.at(1), QStringLiteral("migration progress: 0.000000"));
     QCOMPARE(lines.count(QStringLiteral("migration complete")), 1);
-    QCOMPARE(temporaryFiles().size(), 2);
+    QVERIFY(temporaryFiles().isEmpty());
+    QCOMPARE(containerFiles(storePath()).size(), 2);
 }
 
 void tst_Migration::leftoverIntermediateFileIsReplaced()
@@ -368,6 +388,54 @@ void tst_Migration::swapWithoutStoreChangesNothing()
     QVERIFY(!manager.backupSourceStoreAtURL(storePath(), intermediate, &error));
     QVERIFY(QFileInfo::exists(intermediate));
     QVERIFY(!QFileInfo::exists(storePath()));
+}
+
+void tst_Migration::storeLeftBetweenTheMovesIsRecovered()
+{
+    // An older version moved the store away before moving the new one in: a kill in
+    // between left the finished new store under the step's name and none under the store's.
+    ZPMigrationManager manager;
+    const QString intermediate = manager.destinationStoreURLWithSourceStoreURL(storePath(), QStringLiteral("Model 7"));
+    QVERIFY(writeStore(QStringLiteral("Model 7"), intermediate, 5));
+    QVERIFY(!QFileInfo::exists(storePath()));
+
+    ZPCoreDataController::sharedInstance().recoverInterruptedMigration();
+    QCOMPARE(containerFiles(storePath()), QStringList{QStringLiteral("Model.sqlite")});
+    QCOMPARE(m_sandbox->logLines(), QStringList{QStringLiteral("The store was recovered from %1").arg(intermediate)});
+    OpenStore recovered(currentModel(), storePath());
+    QCOMPARE(recovered.ctx().countForFetchRequest(FetchRequest(QStringLiteral("Date_Workouts"))), 5);
+    QVERIFY(StoreNotices::take().isEmpty());
+}
+
+void tst_Migration::leftoverIntermediateGoesAtLaunch()
+{
+    QVERIFY(writeStore(QStringLiteral("Model 6"), storePath()));
+    const QByteArray before = fileHash(storePath());
+    ZPMigrationManager manager;
+    QFile leftover(manager.destinationStoreURLWithSourceStoreURL(storePath(), QStringLiteral("Model 7")));
+    QVERIFY(leftover.open(QIODevice::WriteOnly));
+    leftover.write("half a store");
+    leftover.close();
+
+    ZPCoreDataController::sharedInstance().recoverInterruptedMigration();
+    QCOMPARE(containerFiles(storePath()), QStringList{QStringLiteral("Model.sqlite")});
+    QCOMPARE(fileHash(storePath()), before);
+    QVERIFY(m_sandbox->logLines().isEmpty());
+}
+
+void tst_Migration::journalWithoutStoreIsKeptAside()
+{
+    QVERIFY(writeStore(QStringLiteral("Model 7"), storePath()));
+    QVERIFY(QFile::rename(storePath(), storePath() + QStringLiteral("-wal")));
+
+    ZPCoreDataController::sharedInstance().recoverInterruptedMigration();
+    const QStringList kept = containerFiles(storePath());
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(kept.first().startsWith(QLatin1String("Model.sqlite.backup-")));
+    QVERIFY(kept.first().endsWith(QLatin1String("-wal")));
+    const QList<StoreNotices::Notice> notices = StoreNotices::take();
+    QCOMPARE(notices.size(), 1);
+    QVERIFY(notices.first().message.contains(QFileInfo(storePath()).dir().filePath(kept.first())));
 }
 
 void tst_Migration::intermediateFileNameFollowsTheStoreName()

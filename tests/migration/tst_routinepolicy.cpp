@@ -146,11 +146,12 @@ void tst_RoutinePolicy::carriesOverCustomRoutinesAndFavourites_data()
     QTest::addColumn<bool>("favourite");
 
     const QStringList all = legacyDictionary().keys();
-    const QStringList firstFive = {QStringLiteral("cycles"), QStringLiteral("entity_id"), QStringLiteral("difficulty"),
-                                   QStringLiteral("eachRepetitionForExercise"), QStringLiteral("exerciseArray")};
+    QStringList allButFavourite = all;
+    allButFavourite.removeOne(QStringLiteral("favorite"));
     QTest::newRow("custom and favourite") << QVariant(1) << QVariant(1) << all << true;
     QTest::newRow("custom, not favourite") << QVariant(1) << QVariant(0) << all << false;
-    QTest::newRow("custom, favourite missing") << QVariant(1) << QVariant() << firstFive << false;
+    // A missing value leaves only its own key out.
+    QTest::newRow("custom, favourite missing") << QVariant(1) << QVariant() << allButFavourite << false;
     QTest::newRow("preset favourite") << QVariant(0) << QVariant(1) << QStringList() << true;
     QTest::newRow("preset, no mark at all") << QVariant() << QVariant(1) << QStringList() << true;
     QTest::newRow("neither") << QVariant(0) << QVariant(0) << QStringList() << false;
@@ -177,17 +178,22 @@ void tst_RoutinePolicy::carriesOverCustomRoutinesAndFavourites()
     QCOMPARE(normalized(defaultsArray("favoriteObjects")),
              QVariant(favourite ? QVariantList{10002LL} : QVariantList()));
 
-    // Whatever it was, the routine is one empty record now.
+    // Whatever it was, the routine is one record holding only its identifier and title,
+    // by which the import finds it again.
     OpenStore migrated(model(QStringLiteral("Model 7")), storePath());
     const QList<ManagedObject *> routines = migrated.ctx().executeFetchRequest(FetchRequest(QStringLiteral("Routine")));
     QCOMPARE(routines.size(), 1);
-    for (const AttributeDescription &attribute : routines.first()->entity().attributes)
-        QVERIFY2(!routines.first()->value(attribute.name).isValid(), qPrintable(attribute.name));
+    QCOMPARE(routines.first()->integerValue(QStringLiteral("entity_id")), std::optional<qint64>(10002));
+    QCOMPARE(routines.first()->textValue(QStringLiteral("titleName")), QStringLiteral("Evening"));
+    for (const AttributeDescription &attribute : routines.first()->entity().attributes) {
+        if (attribute.name != QLatin1String("entity_id") && attribute.name != QLatin1String("titleName"))
+            QVERIFY2(!routines.first()->value(attribute.name).isValid(), qPrintable(attribute.name));
+    }
 }
 
 void tst_RoutinePolicy::logsEveryValueOfACustomRoutine()
 {
-    // A damaged archive reads as no array, which also ends the dictionary there.
+    // A damaged archive reads as no array, which leaves that key out.
     {
         LegacyStore store(QStringLiteral("Model 6"), storePath());
         ManagedObject *routine = store.routine(customRoutine());
@@ -211,10 +217,9 @@ void tst_RoutinePolicy::logsEveryValueOfACustomRoutine()
                                  QStringLiteral("0 Sec rest_Exercises"),
                                  QStringLiteral("Evening titleName"),
                                  QStringLiteral("migration complete")}));
-    QCOMPARE(normalized(defaultsArray("arrayWithCustomObjects")),
-             QVariant(QVariantList{firstKeys(legacyDictionary(), {QStringLiteral("cycles"), QStringLiteral("entity_id"),
-                                                                  QStringLiteral("difficulty"),
-                                                                  QStringLiteral("eachRepetitionForExercise")})}));
+    QVariantMap expected = legacyDictionary();
+    expected.remove(QStringLiteral("exerciseArray"));
+    QCOMPARE(normalized(defaultsArray("arrayWithCustomObjects")), QVariant(QVariantList{expected}));
 }
 
 void tst_RoutinePolicy::otherModelVersionsCopyRoutines_data()

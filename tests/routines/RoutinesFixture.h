@@ -23,7 +23,7 @@ public:
         m_sandbox = std::make_unique<Sandbox>(options);
         CoreDataHelper::forgetStackForTesting();
         if (seeded)
-            UserDefaults::suite(SeedImport::suiteName)->setValue(SeedImport::seedFlagKey, QStringLiteral("Done"));
+            SeedImport::markSeeded();
     }
     void stop()
     {

@@ -2,6 +2,9 @@
 #include "Categories.h"
 #include "CoreDataHelper.h"
 #include "Exercise.h"
+#include "ManagedObjectContext.h"
+#include "Pozitions.h"
+#include "Sets.h"
 #include "Routine.h"
 #include "Sandbox.h"
 #include "SeedImport.h"
@@ -71,12 +74,15 @@ private slots:
 
     void firstLaunchFillsTheStoreOnce();
     void laterAppearancesChangeNothing();
-    void olderInstallMarkerCountsAsSeeded();
+    void theStoreDecidesWhetherToImport_data();
+    void theStoreDecidesWhetherToImport();
+    void routineCutShortIsCompleted();
     void editionPicksTheSeedFiles_data();
     void editionPicksTheSeedFiles();
     void legacyRestTextsBecomeSeconds_data();
     void legacyRestTextsBecomeSeconds();
-    void legacyDictionaryEndsAtTheFirstMissingValue();
+    void legacyDictionarySkipsMissingValues_data();
+    void legacyDictionarySkipsMissingValues();
     void carriedOverRoutinesAreTheUsersOwn();
     void favouritesFromBothSources();
     void badSeedFilesAreSkippedAndTheImportGoesOn();
@@ -143,22 +149,83 @@ void TestSeedImport::laterAppearancesChangeNothing()
     QVERIFY(m_sandbox->logLines().isEmpty());
 }
 
-void TestSeedImport::olderInstallMarkerCountsAsSeeded()
+void TestSeedImport::theStoreDecidesWhetherToImport_data()
+{
+    QTest::addColumn<bool>("olderInstall");
+    QTest::addColumn<bool>("groupFlag");
+    QTest::addColumn<bool>("storeMarked");
+    QTest::addColumn<bool>("imports");
+    // A store from an older version, or one set aside and made anew, lacks the mark
+    // whatever the defaults say; a lost app-group file does not empty a whole store.
+    QTest::newRow("older install, unmarked store") << true << false << false << true;
+    QTest::newRow("flag set, new store") << false << true << false << true;
+    QTest::newRow("marked store, flag lost") << false << false << true << false;
+    QTest::newRow("marked store, flag set") << false << true << true << false;
+}
+
+void TestSeedImport::theStoreDecidesWhetherToImport()
+{
+    QFETCH(bool, olderInstall);
+    QFETCH(bool, groupFlag);
+    QFETCH(bool, storeMarked);
+    QFETCH(bool, imports);
+    start();
+    CoreDataHelper::insertRoutineWithDictionary({{QStringLiteral("entity_id"), 10001},
+                                                 {QStringLiteral("titleName"), QStringLiteral("Mine")},
+                                                 {QStringLiteral("myWorkout"), 1}});
+    CoreDataHelper::insertRoutineWithDictionary({{QStringLiteral("entity_id"), 900001}});
+    CoreDataHelper::Save();
+    if (olderInstall)
+        UserDefaults::standard().setValue(flagKey, QStringLiteral("anything"));
+    if (groupFlag)
+        group().setValue(flagKey, QStringLiteral("Done"));
+    if (storeMarked)
+        QVERIFY(SeedImport::markSeeded());
+
+    QCOMPARE(SeedImport::importAllPicsInCoreData(), imports);
+    QCOMPARE(SeedImport::importOnAppearance(), imports);
+    QVERIFY(SeedImport::isSeeded());
+    QCOMPARE(CoreDataHelper::GetCategories().size(), imports ? 20 : 0);
+    QCOMPARE(CoreDataHelper::getAllExercise().size(), imports ? seedCount(QStringLiteral("exercise")) : 0);
+    // The user's own routine stays either way; a routine nothing refers to goes with a wipe.
+    QVERIFY(CoreDataHelper::getRoutineWithID(10001));
+    QCOMPARE(CoreDataHelper::getRoutineWithID(900001) != nullptr, !imports);
+    QCOMPARE(group().value(flagKey).toString(),
+             (olderInstall || groupFlag || imports) ? QStringLiteral("Done") : QString());
+}
+
+void TestSeedImport::routineCutShortIsCompleted()
 {
     start();
-    // An older version's store still holds its catalogue.
-    CoreDataHelper::insertExerciseWithDictionary({{QStringLiteral("entity_id"), 7}});
-    CoreDataHelper::Save();
-    UserDefaults::standard().setValue(flagKey, QStringLiteral("anything"));
+    UserDefaults::standard().setValue(QStringLiteral("arrayWithCustomObjects"), QVariantList{legacyRoutine(10001)});
+    QVERIFY(firstLaunch());
+    const qint64 preset = routineIds().first();
+    const qsizetype presetSlots = CoreDataHelper::getRoutineWithID(preset)->havePositions().size();
+    QVERIFY(presetSlots > 1);
 
-    QVERIFY(!SeedImport::importAllPicsInCoreData());
-    QCOMPARE(group().value(flagKey).toString(), QStringLiteral("Done"));
-    QCOMPARE(CoreDataHelper::getAllExercise().size(), 1);
+    // As a kill between the saves of a routine's building leaves it: a slot without
+    // its code row, and the last slots missing; and no mark, so the import runs again.
+    ManagedObjectContext *context = CoreDataHelper::ManagedObjectContext();
+    for (const qint64 id : {preset, qint64(10001)}) {
+        Routine *routine = CoreDataHelper::getRoutineWithID(id);
+        context->deleteObject(routine->havePositions().last());
+        context->deleteObject(routine->objects(QStringLiteral("myExercises")).last());
+        context->deleteObject(routine->objects(QStringLiteral("myExercises")).last());
+    }
+    context->setMetadataValue(QStringLiteral("TrelvoSeedImport"), QString());
+    QVERIFY(CoreDataHelper::Save());
+    QVERIFY(!SeedImport::isSeeded());
 
-    group().removeObject(flagKey);
-    QVERIFY(!SeedImport::importOnAppearance());
-    QCOMPARE(group().value(flagKey).toString(), QStringLiteral("Done"));
-    QVERIFY(CoreDataHelper::GetCategories().isEmpty());
+    QVERIFY(firstLaunch());
+    Routine *own = CoreDataHelper::getRoutineWithID(10001);
+    QCOMPARE(own->havePositions().size(), 2);
+    QCOMPARE(own->objects(QStringLiteral("myExercises")).size(), 2);
+    QCOMPARE(CoreDataHelper::getSetsWith(CoreDataHelper::getExerciseWithID(2), own)->time(), QStringLiteral("30SEC"));
+    QCOMPARE(CoreDataHelper::getAllCustomRoutines().size(), 1);
+    Routine *refreshed = CoreDataHelper::getRoutineWithID(preset);
+    QCOMPARE(refreshed->havePositions().size(), presetSlots);
+    for (qsizetype i = 0; i < presetSlots; ++i)
+        QCOMPARE(refreshed->havePositions().at(i)->position(), std::optional<qint64>(i));
 }
 
 void TestSeedImport::editionPicksTheSeedFiles_data()
@@ -219,27 +286,31 @@ void TestSeedImport::legacyRestTextsBecomeSeconds()
     QCOMPARE(dictionary.value(QStringLiteral("rest_Exercises")).toLongLong(), exerciseSeconds);
 }
 
-void TestSeedImport::legacyDictionaryEndsAtTheFirstMissingValue()
+void TestSeedImport::legacyDictionarySkipsMissingValues_data()
 {
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<QString>("absentKey");
+    QTest::newRow("favourite") << "favorite" << "favorite";
+    QTest::newRow("cycles") << "cycles" << "cycles";
+    QTest::newRow("title") << "titleName" << "titleName";
+    QTest::newRow("exercises") << "exerciseArray" << "exercises";
+}
+
+void TestSeedImport::legacyDictionarySkipsMissingValues()
+{
+    QFETCH(QString, missing);
+    QFETCH(QString, absentKey);
     Sandbox sandbox;
-    QVariantMap withoutFavorite = legacyRoutine(10001);
-    withoutFavorite.remove(QStringLiteral("favorite"));
-    const QVariantMap dictionary = SeedImport::routineDictionaryFromLegacy(withoutFavorite);
-    QCOMPARE(dictionary.keys(),
-             (QStringList{"cycles", "difficulty", "eachRepetitionForExercise", "entity_id", "exercises",
-                          "myWorkout", "partOfCategory", "rest_Cycles", "rest_Exercises", "titleName"}));
+    QVariantMap legacy = legacyRoutine(10001);
+    legacy.remove(missing);
+    const QVariantMap dictionary = SeedImport::routineDictionaryFromLegacy(legacy);
+    QStringList keys{"cycles", "difficulty", "eachRepetitionForExercise", "entity_id", "exercises", "favorite",
+                     "myWorkout", "partOfCategory", "rest_Cycles", "rest_Exercises", "titleName"};
+    keys.removeOne(absentKey);
+    QCOMPARE(dictionary.keys(), keys);
     QCOMPARE(dictionary.value(QStringLiteral("difficulty")).toString(), QStringLiteral("easy"));
     QCOMPARE(dictionary.value(QStringLiteral("myWorkout")).toInt(), 1);
-    QCOMPARE(dictionary.value(QStringLiteral("exercises")).toList(), (QVariantList{1, 2}));
-
-    QVariantMap withoutCycles = legacyRoutine(10002);
-    withoutCycles.remove(QStringLiteral("cycles"));
-    QVERIFY(SeedImport::routineDictionaryFromLegacy(withoutCycles).isEmpty());
-
-    QVariantMap withoutTitle = legacyRoutine(10003);
-    withoutTitle.remove(QStringLiteral("titleName"));
-    QCOMPARE(SeedImport::routineDictionaryFromLegacy(withoutTitle).keys(),
-             (QStringList{"cycles", "difficulty", "eachRepetitionForExercise"}));
+    QCOMPARE(dictionary.value(QStringLiteral("entity_id")).toLongLong(), 10001);
 }
 
 void TestSeedImport::carriedOverRoutinesAreTheUsersOwn()

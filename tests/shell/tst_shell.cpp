@@ -228,7 +228,7 @@ void TestShell::requestsToOpenAnAddressAreAcceptedAndIgnored()
 
 void TestShell::backgroundAndBackReportsOneReturn()
 {
-    UserDefaults::suite(SeedImport::suiteName)->setValue(SeedImport::seedFlagKey, QStringLiteral("Done"));
+    SeedImport::markSeeded();
     Application app;
     app.launch();
     UserDefaults &defaults = UserDefaults::standard();
@@ -265,7 +265,7 @@ void TestShell::ratingQuestionShowsOverTheTopScreen()
 {
     QFETCH(QString, answer);
     QFETCH(bool, opensStorePage);
-    UserDefaults::suite(SeedImport::suiteName)->setValue(SeedImport::seedFlagKey, QStringLiteral("Done"));
+    SeedImport::markSeeded();
     // Four earlier uses: this launch is the fifth.
     for (int i = 0; i < 4; ++i)
         RatingPrompt::shared().appLaunched(false);
@@ -284,7 +284,7 @@ void TestShell::ratingQuestionShowsOverTheTopScreen()
 
 void TestShell::rootHoldsTheMainScreenAndSquarePanels()
 {
-    UserDefaults::suite(SeedImport::suiteName)->setValue(SeedImport::seedFlagKey, QStringLiteral("Done"));
+    SeedImport::markSeeded();
     MySidePanelController root;
     QVERIFY(root.leftPanel());
     QVERIFY(root.rightPanel());

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <sqlite3.h>
+
 // A model of the store tests' own: plans with ordered slots, days, groups, totals
 // without inverse, a one-to-one card and a vault whose deny rule holds slots.
 inline const QByteArray testModelJson = R"({
@@ -113,3 +115,19 @@ struct OpenStore
     bool isOpen() const { return coordinator->hasStore(); }
     ManagedObjectContext &ctx() { return *context; }
 };
+
+// What SQLite's own check says of a store file: "ok" for a sound one.
+inline QString integrityCheck(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    QString result;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return result;
+}

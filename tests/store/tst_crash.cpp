@@ -16,7 +16,6 @@
 
 #include <cstdio>
 
-#include <sqlite3.h>
 
 namespace {
 const char *const childSwitch = "--save-until-killed";
@@ -148,21 +147,6 @@ QList<QByteArray> runAndKill(const char *mode, const QString &argument, QRandomG
     QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
     lines.removeAll(QByteArray());
     return lines;
-}
-
-QString integrityCheck(const QString &path)
-{
-    sqlite3 *db = nullptr;
-    QString result;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK
-            && sqlite3_step(statement) == SQLITE_ROW)
-            result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return result;
 }
 } // namespace
 

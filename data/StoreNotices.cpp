@@ -1,0 +1,36 @@
+#include "StoreNotices.h"
+
+#include "StringTable.h"
+
+namespace {
+QList<StoreNotices::Notice> &pending()
+{
+    static QList<StoreNotices::Notice> notices;
+    return notices;
+}
+} // namespace
+
+void StoreNotices::keptAside(const QString &backupPath)
+{
+    pending().append({localized(QStringLiteral("Your data could not be read")),
+                      localized(QStringLiteral("It was kept aside in %1. The app starts again with a new store."))
+                          .arg(backupPath)});
+}
+
+void StoreNotices::cannotSave(const QString &storePath, const QString &reason)
+{
+    pending().append({localized(QStringLiteral("Your data cannot be saved")),
+                      localized(QStringLiteral("The store at %1 cannot be opened (%2). Nothing you enter will be kept."))
+                          .arg(storePath, reason)});
+}
+
+QList<StoreNotices::Notice> StoreNotices::take()
+{
+    return std::exchange(pending(), {});
+}
+
+StoreNotices::Notice StoreNotices::saveFailed()
+{
+    return {localized(QStringLiteral("Not saved")),
+            localized(QStringLiteral("Your data could not be saved."))};
+}

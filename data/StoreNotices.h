@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// What the user must be told about the store, said once on screen: data that could
+// not be read and was kept aside, or a store that cannot be opened, so that nothing
+// will be saved. The data layer records them; the first screen shows them.
+class StoreNotices
+{
+public:
+    struct Notice
+    {
+        QString title;
+        QString message;
+    };
+
+    static void keptAside(const QString &backupPath);
+    static void cannotSave(const QString &storePath, const QString &reason);
+    // The notices not shown yet; taking them counts as showing them.
+    static QList<Notice> take();
+
+    // The text a screen shows when a save it asked for failed.
+    static Notice saveFailed();
+};

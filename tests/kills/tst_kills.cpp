@@ -1,0 +1,375 @@
+#include "../migration/LegacyStore.h"
+#include "../store/StoreFixture.h"
+#include "Bundle.h"
+#include "CoreDataHelper.h"
+#include "Date_Workouts.h"
+#include "Exercise.h"
+#include "FileLocations.h"
+#include "History_Repetitions.h"
+#include "Pozitions.h"
+#include "Routine.h"
+#include "Sandbox.h"
+#include "SeedImport.h"
+#include "UserDefaults.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+// The real app, killed (SIGKILL) at random instants of its first start (the seed
+// import) and of an upgrade (the launch-time migration of a "Model 4" store with the
+// user's own routines and history, then the import), and at each file move of the
+// migration. After every kill the next start must show the whole catalogue, every
+// routine of the user's, every day record and repetitions row, attached to their
+// routine and exercise, in a store that passes integrity_check.
+class TestKills : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void killedDuringFirstStart_data();
+    void killedDuringFirstStart();
+    void killedDuringUpgrade_data();
+    void killedDuringUpgrade();
+    void killedAtEachFileMove_data();
+    void killedAtEachFileMove();
+
+private:
+    struct Catalogue
+    {
+        QMap<qint64, qsizetype> routineSlots; // identifier: number of exercises
+        qsizetype exercises = 0;
+    };
+
+    static QString storePath(const QString &root)
+    {
+        return root + QStringLiteral("/Shared/AppGroup/group.Ixor.Trelvo.documents/Model.sqlite");
+    }
+    QString newRoot();
+    // A new data root holding the older store, as an upgrade finds it.
+    QString newUpgradeRoot();
+    // Starts the app on the data root; with a stop point it dies there by itself.
+    static void start(QProcess &app, const QString &root, const QByteArray &stopAt = {});
+    // A start that runs until the main screen lists what the store holds; its length.
+    static qint64 startToTheList(const QString &root);
+    void killRepeatedly(const char *row, bool upgrade, int rounds);
+    void writeOlderStore(const QString &root);
+    void checkStore(const QString &root, bool upgrade, const QString &context);
+
+    std::unique_ptr<Sandbox> m_sandbox;
+    Catalogue m_seed;
+    QString m_olderStore; // written once, copied into each upgrade's root
+    QList<qint64> m_workedRoutines; // the routine of each day in turn
+    QList<qint64> m_favourites;
+    int m_roots = 0;
+};
+
+namespace {
+constexpr int customRoutines = 10;
+constexpr int historyDays = 40;
+constexpr int repetitionsPerDay = 6;
+const QDate firstHistoryDay(2016, 1, 1);
+
+QJsonArray seedFile(const QString &name)
+{
+    QFile file(Bundle::pathForResource(name, QStringLiteral("json")));
+    file.open(QIODevice::ReadOnly);
+    return QJsonDocument::fromJson(file.readAll()).array();
+}
+
+// The custom routine n of the older store: three to five seed exercises; every third
+// has no favourite value at all.
+QVariantMap customRoutine(int n)
+{
+    QVariantList exercises;
+    QVariantList codes;
+    for (int e = 0; e < 3 + n % 3; ++e) {
+        exercises << 1 + (n * 7 + e * 3) % 70;
+        codes << QStringLiteral("%1").arg(10 + e);
+    }
+    QVariantMap routine{{QStringLiteral("entity_id"), 10001 + n},
+                        {QStringLiteral("titleName"), QStringLiteral("Mine %1").arg(n)},
+                        {QStringLiteral("cycles"), 3},
+                        {QStringLiteral("difficulty"), QStringLiteral("easy")},
+                        {QStringLiteral("rest_Cycles"), QStringLiteral("1 Min")},
+                        {QStringLiteral("rest_Exercises"), QStringLiteral("30 Sec")},
+                        {QStringLiteral("myWorkout"), 1},
+                        {QStringLiteral("eachRepetitionForExercise"), codes},
+                        {QStringLiteral("exerciseArray"), exercises}};
+    if (n % 3 != 0)
+        routine.insert(QStringLiteral("favorite"), n % 2);
+    return routine;
+}
+} // namespace
+
+void TestKills::initTestCase()
+{
+    m_sandbox = std::make_unique<Sandbox>();
+    for (const QJsonValue &routine : seedFile(QStringLiteral("routines")))
+        m_seed.routineSlots.insert(routine[QLatin1String("entity_id")].toInteger(),
+                                   routine[QLatin1String("exercises")].toArray().size());
+    m_seed.exercises = seedFile(QStringLiteral("exercise")).size();
+    QVERIFY(m_seed.routineSlots.size() > 10);
+
+    const QString template_ = newRoot();
+    writeOlderStore(template_);
+    m_olderStore = storePath(template_);
+    QVERIFY(QFileInfo::exists(m_olderStore));
+}
+
+void TestKills::cleanupTestCase()
+{
+    CoreDataHelper::forgetStackForTesting();
+    m_sandbox.reset();
+}
+
+QString TestKills::newRoot()
+{
+    const QString root = m_sandbox->dataRoot() + QStringLiteral("/run%1").arg(++m_roots);
+    QDir().mkpath(root);
+    return root;
+}
+
+QString TestKills::newUpgradeRoot()
+{
+    const QString root = newRoot();
+    QDir().mkpath(QFileInfo(storePath(root)).path());
+    return QFile::copy(m_olderStore, storePath(root)) ? root : QString();
+}
+
+void TestKills::writeOlderStore(const QString &root)
+{
+    FileLocations::setDataRoot(root);
+    QDir().mkpath(QFileInfo(storePath(root)).path());
+    LegacyStore store(QStringLiteral("Model 4"), storePath(root));
+    QVERIFY2(store.isValid(), qPrintable(store.error().description()));
+    QList<ManagedObject *> exercises;
+    for (const QJsonValue &exercise : seedFile(QStringLiteral("exercise"))) {
+        exercises << store.insert(QStringLiteral("Exercise"),
+                                  {{QStringLiteral("entity_id"), exercise[QLatin1String("entity_id")].toInteger()},
+                                   {QStringLiteral("titleText"), exercise[QLatin1String("titleText")].toString()}});
+    }
+    QList<ManagedObject *> worked;
+    for (int n = 0; n < customRoutines; ++n) {
+        const QVariantMap values = customRoutine(n);
+        ManagedObject *routine = store.routine(values);
+        if (n < 3) {
+            worked << routine;
+            m_workedRoutines << values.value(QStringLiteral("entity_id")).toLongLong();
+        }
+        if (values.value(QStringLiteral("favorite")).toInt() == 1)
+            m_favourites << values.value(QStringLiteral("entity_id")).toLongLong();
+    }
+    // Presets of the catalogue that the user did, and the rest as the older app kept them.
+    const QList<qint64> presets = m_seed.routineSlots.keys();
+    for (qsizetype i = 0; i < presets.size(); ++i) {
+        ManagedObject *routine = store.routine({{QStringLiteral("entity_id"), presets[i]},
+                                                {QStringLiteral("titleName"), QStringLiteral("Preset")},
+                                                {QStringLiteral("myWorkout"), 0},
+                                                {QStringLiteral("favorite"), i == 2 ? 1 : 0}});
+        if (i < 2) {
+            worked << routine;
+            m_workedRoutines << presets[i];
+        }
+        if (i == 2)
+            m_favourites << presets[i];
+    }
+    std::sort(m_favourites.begin(), m_favourites.end());
+    store.addHistory(worked, exercises, firstHistoryDay, historyDays);
+    QVERIFY(store.save());
+}
+
+void TestKills::start(QProcess &app, const QString &root, const QByteArray &stopAt)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TRELVO_HOME"), root);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!stopAt.isEmpty())
+        environment.insert(QStringLiteral("TRELVO_STOP_AT"), QString::fromLatin1(stopAt));
+    app.setProcessEnvironment(environment);
+    app.setStandardOutputFile(QProcess::nullDevice());
+    app.setStandardErrorFile(QProcess::nullDevice());
+    app.start(QStringLiteral(TRELVO_EXECUTABLE), {});
+}
+
+qint64 TestKills::startToTheList(const QString &root)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess app;
+    start(app, root, "listed");
+    if (!app.waitForFinished(120000)) {
+        app.kill();
+        app.waitForFinished();
+        return -1;
+    }
+    return timer.elapsed();
+}
+
+void TestKills::checkStore(const QString &root, bool upgrade, const QString &context)
+{
+    const QByteArray where = context.toUtf8();
+    QVERIFY2(startToTheList(root) >= 0, where.constData());
+    QCOMPARE(integrityCheck(storePath(root)), QStringLiteral("ok"));
+
+    // Read through the data layer, as the screens do.
+    FileLocations::setDataRoot(root);
+    UserDefaults::resetAll();
+    CoreDataHelper::forgetStackForTesting();
+    QVERIFY2(SeedImport::isSeeded(), where.constData());
+    QCOMPARE(CoreDataHelper::GetCategories().size(), upgrade ? 21 : 20);
+    QCOMPARE(CoreDataHelper::getAllExercise().size(), m_seed.exercises);
+
+    QMap<qint64, qsizetype> expected = m_seed.routineSlots;
+    if (upgrade) {
+        for (int n = 0; n < customRoutines; ++n)
+            expected.insert(10001 + n, customRoutine(n).value(QStringLiteral("exerciseArray")).toList().size());
+    }
+    QMap<qint64, qsizetype> stored;
+    for (Routine *routine : CoreDataHelper::getAllRoutines()) {
+        QVERIFY2(!stored.contains(routine->entity_id().value_or(-1)), where.constData());
+        stored.insert(routine->entity_id().value_or(-1), routine->havePositions().size());
+        QCOMPARE(routine->objects(QStringLiteral("myExercises")).size(), routine->havePositions().size());
+    }
+    QCOMPARE(stored, expected);
+    QCOMPARE(CoreDataHelper::getAllCustomRoutines().size(), upgrade ? customRoutines : 0);
+
+    if (upgrade) {
+        const QList<Date_Workouts *> days = CoreDataHelper::getDateAllDatesWorkout();
+        QCOMPARE(days.size(), historyDays);
+        for (Date_Workouts *day : days) {
+            const QList<Routine *> routines = day->workoutsThisDay();
+            QCOMPARE(routines.size(), 1);
+            const QDate date(int(day->year().value_or(0)), int(day->month().value_or(0)), int(day->day().value_or(0)));
+            QCOMPARE(routines.first()->entity_id(),
+                     std::optional<qint64>(m_workedRoutines.at(firstHistoryDay.daysTo(date) % m_workedRoutines.size())));
+        }
+        const QList<History_Repetitions *> rows = CoreDataHelper::ManagedObjectContext()->fetch<History_Repetitions>(
+            FetchRequest(History_Repetitions::entityName()));
+        QCOMPARE(rows.size(), historyDays * repetitionsPerDay);
+        for (History_Repetitions *row : rows) {
+            QVERIFY2(row->forRoutine() && row->forRoutine()->entity_id(), where.constData());
+            QVERIFY2(row->forExercise() && row->forExercise()->entity_id(), where.constData());
+        }
+        QList<qint64> favourites;
+        for (Routine *routine : CoreDataHelper::getFavoriteRoutines())
+            favourites << routine->entity_id().value_or(-1);
+        std::sort(favourites.begin(), favourites.end());
+        QCOMPARE(favourites, m_favourites);
+    }
+    CoreDataHelper::forgetStackForTesting();
+    FileLocations::setDataRoot(m_sandbox->dataRoot());
+}
+
+void TestKills::killRepeatedly(const char *row, bool upgrade, int rounds)
+{
+    const quint32 seed = QRandomGenerator::securelySeeded().generate();
+    QRandomGenerator random(seed);
+
+    // How long one whole start takes on this machine now: the kills fall anywhere in it.
+    const QString measured = upgrade ? newUpgradeRoot() : newRoot();
+    QVERIFY(!measured.isEmpty());
+    const qint64 whole = startToTheList(measured);
+    QVERIFY(whole > 0);
+
+    int kills = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const QString root = upgrade ? newUpgradeRoot() : newRoot();
+        QVERIFY(!root.isEmpty());
+        // One to three kills in a row, each start picking up what the last one left.
+        const int killsThisRound = 1 + int(random.bounded(3));
+        QString instants;
+        for (int k = 0; k < killsThisRound; ++k) {
+            const int wait = int(random.bounded(qMax<qint64>(whole * 11 / 10, 50)));
+            instants += QStringLiteral(" %1ms").arg(wait);
+            QProcess app;
+            start(app, root);
+            QVERIFY(app.waitForStarted());
+            QTest::qSleep(wait);
+            app.kill();
+            QVERIFY(app.waitForFinished());
+            ++kills;
+        }
+        checkStore(root, upgrade,
+                   QStringLiteral("%1, seed %2, round %3, killed at%4").arg(QLatin1String(row)).arg(seed).arg(round).arg(instants));
+        if (QTest::currentTestFailed())
+            return;
+        QDir(root).removeRecursively();
+    }
+    qInfo("%s: %d kills over %d rounds; a whole start took %lld ms", row, kills, rounds, whole);
+}
+
+void TestKills::killedDuringFirstStart_data()
+{
+    QTest::addColumn<int>("rounds");
+    for (int slice = 1; slice <= 3; ++slice)
+        QTest::newRow(qPrintable(QStringLiteral("slice%1").arg(slice))) << 25;
+}
+
+void TestKills::killedDuringFirstStart()
+{
+    QFETCH(int, rounds);
+    killRepeatedly(QTest::currentDataTag(), false, rounds);
+}
+
+void TestKills::killedDuringUpgrade_data()
+{
+    killedDuringFirstStart_data();
+}
+
+void TestKills::killedDuringUpgrade()
+{
+    QFETCH(int, rounds);
+    killRepeatedly(QTest::currentDataTag(), true, rounds);
+}
+
+void TestKills::killedAtEachFileMove_data()
+{
+    QTest::addColumn<QByteArray>("stopAt");
+    // Three steps from "Model 4" to the current model; each has its moves.
+    for (const char *point : {"migration-intermediate", "migration-backup", "migration-swap"}) {
+        for (int step = 1; step <= 3; ++step) {
+            const QByteArray at = QByteArray(point) + ':' + QByteArray::number(step);
+            QTest::newRow(at.constData()) << at;
+        }
+    }
+}
+
+void TestKills::killedAtEachFileMove()
+{
+    QFETCH(QByteArray, stopAt);
+    const QString root = newUpgradeRoot();
+    QVERIFY(!root.isEmpty());
+    QProcess app;
+    start(app, root, stopAt);
+    QVERIFY(app.waitForFinished(120000));
+    // It died at the point, not later.
+    QCOMPARE(app.exitStatus(), QProcess::CrashExit);
+    QVERIFY(QFileInfo::exists(storePath(root)));
+    checkStore(root, true, QString::fromLatin1(stopAt));
+
+    // Whatever the kill left, one backup at most, beside the store, for the user alone.
+    const QStringList backups = QDir(QFileInfo(storePath(root)).path())
+                                    .entryList({QStringLiteral("Model.sqlite.*")}, QDir::Files);
+    QCOMPARE(backups, QStringList{QStringLiteral("Model.sqlite.before-migration")});
+    QVERIFY(QDir(root + QStringLiteral("/tmp")).isEmpty());
+    QCOMPARE(QFileInfo(root).permissions() & (QFile::ReadOther | QFile::ReadGroup | QFile::ExeOther | QFile::ExeGroup),
+             QFile::Permissions());
+    for (const QString &file : {storePath(root), storePath(root) + QStringLiteral(".before-migration")}) {
+        struct stat status;
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 0077, 0u);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestKills)
+#include "tst_kills.moc"

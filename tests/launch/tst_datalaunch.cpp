@@ -1,0 +1,389 @@
+#include "../migration/LegacyStore.h"
+#include "../store/StoreFixture.h"
+#include "AlertView.h"
+#include "Application.h"
+#include "Bundle.h"
+#include "CenterVC.h"
+#include "CoreDataHelper.h"
+#include "Date_Workouts.h"
+#include "Exercise.h"
+#include "FileLocations.h"
+#include "History_Repetitions.h"
+#include "History_Routines_Var.h"
+#include "MySidePanelController.h"
+#include "NavigationController.h"
+#include "PlayedRoutine.h"
+#include "Pozitions.h"
+#include "Routine.h"
+#include "Sets.h"
+#include "Sandbox.h"
+#include "SeedImport.h"
+#include "StoreNotices.h"
+#include "Total_Time_Routines.h"
+#include "User.h"
+#include "UserDefaults.h"
+#include "ZPCoreDataController.h"
+#include "ZPMigrationManager.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+
+#include <memory>
+
+// The real launch (migration check, main screen, wipe and import) on store files that
+// are damaged, missing, older or in the way, and what the user then sees and keeps.
+class TestDataLaunch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void storeSetAsideGetsTheCatalogueAndOneAlert_data();
+    void storeSetAsideGetsTheCatalogueAndOneAlert();
+    void storeThatCannotBeOpenedSaysSoAndWritesNoFlag_data();
+    void storeThatCannotBeOpenedSaysSoAndWritesNoFlag();
+    void upgradeKeepsEveryRoutineAndItsHistory();
+    void historySavedInTheAppSurvivesASecondImport();
+    void unreadableHistoryArchiveIsKeptBesideTheStore();
+
+private:
+    // One run of the app up to its listed main screen; the app stays until the next.
+    CenterVC *launch();
+    void quit();
+    static QString storePath() { return ZPCoreDataController::sharedInstance().sourceStoreURL(); }
+    static QString containerPath() { return QFileInfo(storePath()).path(); }
+    static QJsonArray seedFile(const QString &name);
+    static qsizetype seedRoutineCount() { return seedFile(QStringLiteral("routines")).size(); }
+
+    std::unique_ptr<Sandbox> m_sandbox;
+    std::unique_ptr<Application> m_app;
+};
+
+namespace {
+const QString groupFlagKey = QStringLiteral("newCoreData");
+const QDate workoutDay(2026, 3, 10); // the sandbox's today
+
+UserDefaults &group()
+{
+    return *UserDefaults::suite(SeedImport::suiteName);
+}
+
+QString shownAlertMessage(CenterVC *screen)
+{
+    AlertView *alert = AlertView::shownOver(screen);
+    return alert ? alert->title() + QLatin1Char('|') + alert->message() : QString();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A workout of every slot of the routine, saved the way the player saves it.
+bool saveWorkout(Routine *routine)
+{
+    PlayedRoutine played(routine);
+    WorkoutResult result{600, 90, 2, 102, {}};
+    for (qsizetype i = 0; i < played.exerciseArray().size(); ++i)
+        result.repsPerExercise << int(10 + i);
+    return played.addElementsToSaveAndExitButton(result);
+}
+
+// Everything the statistics screens read of one routine's history, through their calls.
+void checkHistoryAttached(qint64 routineId, const QString &context)
+{
+    const QByteArray where = context.toUtf8();
+    Routine *routine = CoreDataHelper::getRoutineWithID(routineId);
+    QVERIFY2(routine, where.constData());
+    Total_Time_Routines *total = CoreDataHelper::getTotalTimeForRoutines(routine);
+    QVERIFY2(total && total->workoutLength().value_or(0) > 0, where.constData());
+    bool listed = false;
+    for (Routine *done : CoreDataHelper::getRoutinesAtDate(QDateTime(workoutDay, QTime(12, 0), Qt::UTC)))
+        listed |= done->entity_id() == routineId;
+    QVERIFY2(listed, where.constData());
+    QVERIFY2(!CoreDataHelper::getAllDatesWorkoutForRoutine(routine).isEmpty(), where.constData());
+    int rows = 0;
+    for (Pozitions *slot : routine->havePositions()) {
+        Exercise *exercise = slot->containsExercise();
+        QVERIFY2(exercise, where.constData());
+        rows += int(CoreDataHelper::getHistoryForExercise(exercise, routine).size());
+    }
+    QVERIFY2(rows > 0, where.constData());
+}
+} // namespace
+
+void TestDataLaunch::init()
+{
+    m_sandbox = std::make_unique<Sandbox>();
+    StoreNotices::take();
+    ZPCoreDataController::sharedInstance().forgetStackForTesting();
+    CoreDataHelper::forgetStackForTesting();
+}
+
+void TestDataLaunch::cleanup()
+{
+    quit();
+    m_sandbox.reset();
+}
+
+CenterVC *TestDataLaunch::launch()
+{
+    quit();
+    m_app = std::make_unique<Application>();
+    m_app->launch();
+    auto *navigation = qobject_cast<NavigationController *>(m_app->root()->centerPanel());
+    auto *screen = navigation ? qobject_cast<CenterVC *>(navigation->viewControllers().value(0)) : nullptr;
+    // Once the main screen is up and uncovered, the import, if any, is over.
+    if (screen && !QTest::qWaitFor([screen] { return !screen->imageViewOf() && screen->isVisible(); }, 20000))
+        return nullptr;
+    return screen;
+}
+
+void TestDataLaunch::quit()
+{
+    m_app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ZPCoreDataController::sharedInstance().forgetStackForTesting();
+    CoreDataHelper::forgetStackForTesting();
+    UserDefaults::resetAll(); // read again from the files, as a new run would
+}
+
+QJsonArray TestDataLaunch::seedFile(const QString &name)
+{
+    QFile file(Bundle::pathForResource(name, QStringLiteral("json")));
+    file.open(QIODevice::ReadOnly);
+    return QJsonDocument::fromJson(file.readAll()).array();
+}
+
+void TestDataLaunch::storeSetAsideGetsTheCatalogueAndOneAlert_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("keptFile"); // start of the kept file's name; empty: nothing to keep
+    QTest::newRow("zero-byte store") << "zero" << "";
+    QTest::newRow("garbage store") << "garbage" << "Model.sqlite.backup-";
+    QTest::newRow("newer-model store") << "newer" << "Model.sqlite.backup-";
+    QTest::newRow("journal without store") << "journal" << "Model.sqlite.backup-";
+}
+
+void TestDataLaunch::storeSetAsideGetsTheCatalogueAndOneAlert()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, keptFile);
+    // The defaults say the catalogue was imported long ago; the store must say it too.
+    group().setValue(groupFlagKey, QStringLiteral("Done"));
+    group().synchronize();
+    if (damage == QLatin1String("zero")) {
+        writeFile(storePath(), {});
+    } else if (damage == QLatin1String("garbage")) {
+        writeFile(storePath(), QByteArray(8192, 'x'));
+    } else if (damage == QLatin1String("journal")) {
+        writeFile(storePath() + QStringLiteral("-wal"), QByteArray(4096, 'w'));
+    } else {
+        TestBundle newer;
+        const ManagedObjectModel model = newer.addVersion(QStringLiteral("Model 9"), testModelJson);
+        Bundle::setResourceRoot({});
+        OpenStore store(model, storePath());
+        QVERIFY(store.isOpen());
+        store.ctx().insertNewObject(QStringLiteral("Plan"));
+        QVERIFY(store.ctx().save());
+    }
+
+    CenterVC *screen = launch();
+    QVERIFY(screen);
+    QVERIFY(SeedImport::isSeeded());
+    QCOMPARE(CoreDataHelper::getAllRoutines().size(), seedRoutineCount());
+    QCOMPARE(screen->arrayOfObjectsToShowOnScreen().size(), seedRoutineCount());
+
+    const QStringList kept = QDir(containerPath()).entryList({QStringLiteral("Model.sqlite.*")}, QDir::Files);
+    if (keptFile.isEmpty()) {
+        QVERIFY(kept.isEmpty());
+        QVERIFY(!AlertView::shownOver(screen));
+    } else {
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(kept.first().startsWith(keptFile));
+        QVERIFY(shownAlertMessage(screen).startsWith(QStringLiteral("Your data could not be read|")));
+        QVERIFY2(shownAlertMessage(screen).contains(QDir(containerPath()).filePath(kept.first())),
+                 qPrintable(shownAlertMessage(screen)));
+    }
+
+    // Said once: the next start finds a good store and says nothing.
+    screen = launch();
+    QVERIFY(!AlertView::shownOver(screen));
+    QCOMPARE(CoreDataHelper::getAllRoutines().size(), seedRoutineCount());
+}
+
+void TestDataLaunch::storeThatCannotBeOpenedSaysSoAndWritesNoFlag_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("a folder where the store goes") << "store";
+    QTest::newRow("a file where its folder goes") << "container";
+}
+
+void TestDataLaunch::storeThatCannotBeOpenedSaysSoAndWritesNoFlag()
+{
+    QFETCH(QString, obstacle);
+    const QString store = storePath();
+    const QString container = containerPath();
+    if (obstacle == QLatin1String("store")) {
+        QVERIFY(QDir().mkpath(store));
+    } else {
+        QVERIFY(QDir(container).removeRecursively());
+        writeFile(container, "in the way");
+    }
+    UserDefaults::standard().setValue(groupFlagKey, QStringLiteral("Done")); // an older install's marker
+    UserDefaults::standard().synchronize();
+
+    CenterVC *screen = launch();
+    QVERIFY(screen);
+    const QString said = shownAlertMessage(screen);
+    QVERIFY2(said.startsWith(QStringLiteral("Your data cannot be saved|")), qPrintable(said));
+    QVERIFY2(said.contains(store), qPrintable(said));
+    QVERIFY(!group().contains(groupFlagKey));
+    QVERIFY(!QFileInfo::exists(FileLocations::preferencesDirectory() + QStringLiteral("/group.Ixor.Trelvo.documents.json")));
+
+    // A workout saved now reports that it failed, so the player says so instead of
+    // leaving as if it were saved.
+    QVERIFY(!saveWorkout(CoreDataHelper::ManagedObjectContext()->insertNewObject<Routine>()));
+}
+
+void TestDataLaunch::upgradeKeepsEveryRoutineAndItsHistory()
+{
+    const QJsonArray seedRoutines = seedFile(QStringLiteral("routines"));
+    const qint64 preset = seedRoutines.at(0)[QLatin1String("entity_id")].toInteger();
+    const qint64 dropped = 987654; // a preset that the current catalogue no longer has
+    {
+        QDir().mkpath(containerPath());
+        LegacyStore store(QStringLiteral("Model 4"), storePath());
+        QVERIFY(store.isValid());
+        QList<ManagedObject *> exercises;
+        for (const QJsonValue &exercise : seedFile(QStringLiteral("exercise")))
+            exercises << store.insert(QStringLiteral("Exercise"),
+                                      {{QStringLiteral("entity_id"), exercise[QLatin1String("entity_id")].toInteger()}});
+        // The user's own routine has no favourite value at all.
+        ManagedObject *own = store.routine({{QStringLiteral("entity_id"), 10001},
+                                            {QStringLiteral("titleName"), QStringLiteral("Morning")},
+                                            {QStringLiteral("cycles"), 3},
+                                            {QStringLiteral("difficulty"), QStringLiteral("easy")},
+                                            {QStringLiteral("rest_Cycles"), QStringLiteral("1 Min")},
+                                            {QStringLiteral("rest_Exercises"), QStringLiteral("30 Sec")},
+                                            {QStringLiteral("myWorkout"), 1},
+                                            {QStringLiteral("eachRepetitionForExercise"), QVariantList{QStringLiteral("10"), QStringLiteral("12")}},
+                                            {QStringLiteral("exerciseArray"), QVariantList{1, 2}}});
+        ManagedObject *presetRecord = store.routine({{QStringLiteral("entity_id"), preset}, {QStringLiteral("myWorkout"), 0}});
+        ManagedObject *droppedRecord = store.routine({{QStringLiteral("entity_id"), dropped},
+                                                      {QStringLiteral("titleName"), QStringLiteral("Gone")},
+                                                      {QStringLiteral("myWorkout"), 0}});
+        store.addHistory({own, presetRecord, droppedRecord}, exercises, workoutDay.addDays(-2), 3);
+        QVERIFY(store.save());
+    }
+
+    CenterVC *screen = launch();
+    QVERIFY(screen);
+    QVERIFY(!AlertView::shownOver(screen));
+    // Every day's routine and exercises are found where the statistics look for them.
+    const QList<qint64> dayRoutines{10001, preset, dropped};
+    for (int d = 0; d < 3; ++d) {
+        const QDate date = workoutDay.addDays(d - 2);
+        const QList<Routine *> done = CoreDataHelper::getRoutinesAtDate(QDateTime(date, QTime(12, 0), Qt::UTC));
+        QCOMPARE(done.size(), 1);
+        Routine *routine = done.first();
+        QCOMPARE(routine->entity_id(), std::optional<qint64>(dayRoutines[d]));
+        Total_Time_Routines *total = CoreDataHelper::getTotalTimeForRoutines(routine);
+        QVERIFY(total);
+        QCOMPARE(total->workoutLength(), std::optional<qint64>(900));
+        Date_Workouts *day = CoreDataHelper::getDateWorkoutsWith(date.day(), date.month(), date.year());
+        QVERIFY(CoreDataHelper::getHistoryROutineForRoutine(routine, day));
+        int rows = 0;
+        for (Exercise *exercise : CoreDataHelper::getAllExercisesWithDateWorkouts())
+            rows += int(CoreDataHelper::getHistoryForExercise(exercise, routine).size());
+        QCOMPARE(rows, 6);
+    }
+    // The user's own routine is whole again, with its exercises and codes.
+    Routine *own = CoreDataHelper::getRoutineWithID(10001);
+    QCOMPARE(own->titleName(), QStringLiteral("Morning"));
+    QCOMPARE(own->isMyWorkout(), std::optional<qint64>(1));
+    QCOMPARE(own->havePositions().size(), 2);
+    QCOMPARE(CoreDataHelper::getSetsWith(CoreDataHelper::getExerciseWithID(2), own)->time(), QStringLiteral("12"));
+    QCOMPARE(CoreDataHelper::getAllCustomRoutines().size(), 1);
+    // The preset is the catalogue's again; the dropped one stays under its old title.
+    QCOMPARE(CoreDataHelper::getRoutineWithID(preset)->titleName(),
+             seedRoutines.at(0)[QLatin1String("titleName")].toString());
+    QCOMPARE(CoreDataHelper::getRoutineWithID(dropped)->titleName(), QStringLiteral("Gone"));
+    QCOMPARE(CoreDataHelper::getAllRoutines().size(), seedRoutineCount() + 2);
+
+    // One backup of the store, beside it; nothing in the temporary folder; the data
+    // root closed to everyone else.
+    QCOMPARE(QDir(containerPath()).entryList({QStringLiteral("Model.sqlite.*")}, QDir::Files),
+             QStringList{QStringLiteral("Model.sqlite.before-migration")});
+    QVERIFY(QDir(FileLocations::dataRoot() + QStringLiteral("/tmp")).isEmpty());
+    QCOMPARE(QFileInfo(FileLocations::dataRoot()).permissions()
+                 & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther),
+             QFile::Permissions());
+}
+
+void TestDataLaunch::historySavedInTheAppSurvivesASecondImport()
+{
+    CenterVC *screen = launch();
+    QVERIFY(screen);
+    const qint64 preset = seedFile(QStringLiteral("routines")).at(1)[QLatin1String("entity_id")].toInteger();
+    QVERIFY(CoreDataHelper::insertRoutineWithDictionary({{QStringLiteral("entity_id"), 10000},
+                                                         {QStringLiteral("titleName"), QStringLiteral("Mine")},
+                                                         {QStringLiteral("myWorkout"), 1},
+                                                         {QStringLiteral("exercises"), QVariantList{3, 4, 5}},
+                                                         {QStringLiteral("eachRepetitionForExercise"),
+                                                          QVariantList{QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30SEC")}}}));
+    QVERIFY(CoreDataHelper::Save());
+    QVERIFY(saveWorkout(CoreDataHelper::getRoutineWithID(10000)));
+    QVERIFY(saveWorkout(CoreDataHelper::getRoutineWithID(preset)));
+    quit();
+
+    // The app-group defaults file is damaged, and the store lost its mark (as a store
+    // of an earlier version of this app has none): the next start imports again.
+    writeFile(FileLocations::preferencesDirectory() + QStringLiteral("/group.Ixor.Trelvo.documents.json"), "{ not json");
+    {
+        OpenStore store(ZPCoreDataController::sharedInstance().managedObjectModel(), storePath());
+        QVERIFY(store.isOpen());
+        store.ctx().setMetadataValue(QStringLiteral("TrelvoSeedImport"), QString());
+        QVERIFY(store.ctx().save());
+    }
+    screen = launch();
+    QVERIFY(SeedImport::isSeeded());
+    for (const qint64 id : {qint64(10000), preset})
+        checkHistoryAttached(id, QStringLiteral("routine %1").arg(id));
+    QCOMPARE(CoreDataHelper::getRoutineWithID(10000)->havePositions().size(), 3);
+    QCOMPARE(CoreDataHelper::getAllRoutines().size(), seedRoutineCount() + 1);
+}
+
+void TestDataLaunch::unreadableHistoryArchiveIsKeptBesideTheStore()
+{
+    launch();
+    QVERIFY(CoreDataHelper::insertUserWithDictionary({{QStringLiteral("username"), QStringLiteral("Ana")},
+                                                      {QStringLiteral("userWeightKilograms"), QStringLiteral("70")}}));
+    QVERIFY(CoreDataHelper::Save());
+    const QByteArray damaged("\x01\x02 not an archive any more");
+    CoreDataHelper::getUser()->setDataValue(QStringLiteral("userWeightKilograms"), damaged);
+    QVERIFY(CoreDataHelper::Save());
+
+    launch();
+    m_sandbox->clearLog();
+    QVERIFY(CoreDataHelper::insertUserWithDictionary({{QStringLiteral("userWeightKilograms"), QStringLiteral("71")}}));
+    QVERIFY(CoreDataHelper::Save());
+    const QStringList kept = QDir(containerPath()).entryList({QStringLiteral("Model.sqlite.userWeightKilograms-*")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QFile file(QDir(containerPath()).filePath(kept.first()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), damaged);
+    QVERIFY(m_sandbox->logLines().contains(QStringLiteral("The history userWeightKilograms could not be read and was kept at %1")
+                                               .arg(file.fileName())));
+    QCOMPARE(CoreDataHelper::getUser()->transformNSDataToNSArray(CoreDataHelper::getUser()->userWeightKilograms()),
+             std::optional<QVariantList>(QVariantList{QStringLiteral("71")}));
+}
+
+QTEST_MAIN(TestDataLaunch)
+#include "tst_datalaunch.moc"
