@@ -305,16 +305,13 @@ private slots:
         QFETCH(int, removed);
         QFETCH(int, tapped);
         m_fixture.start();
-        MenuTreeView *tree = openLeft();
+        TreeView *tree = openLeft();
         const QStringList titles = m_left->musclesRoutines;
         QVERIFY(titles.size() > 2);
         MenusFixture::tap(tree, "Workouts By Muscles");
-        const RADataObjectPtr gone = MenusFixture::row(tree, titles.at(removed));
-        QVERIFY(gone);
-        const QRect rect = tree->rectForItem(gone.data());
-        Touch::drag(tree, rect.center(), rect.center() - QPoint(100, 0), 5, 100);
-        QVERIFY(tree->deleteButton());
-        QTest::mouseClick(tree->deleteButton(), Qt::LeftButton);
+        Button *deleteRow = MenusFixture::swipe(tree, titles.at(removed));
+        QVERIFY(deleteRow);
+        QTest::mouseClick(deleteRow, Qt::LeftButton);
         QVERIFY(!MenusFixture::row(tree, titles.at(removed)));
 
         MenusFixture::tap(tree, titles.at(tapped));

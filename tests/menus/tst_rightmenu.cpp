@@ -305,7 +305,7 @@ private slots:
         m_fixture.start();
         if (!stored.isEmpty())
             store(stored);
-        MenuTreeView *tree = openRight();
+        TreeView *tree = openRight();
         QCOMPARE(m_right->weightValue->text(), figure);
         MenusFixture::tap(tree, "Weight Progress");
         auto *weights = qobject_cast<BodyResults *>(m_fixture.centerScreen());
