@@ -1,9 +1,12 @@
-#include "HistoryStore.h"
 #include "ArchivedArray.h"
+#include "CoreDataHelper.h"
 #include "Date_Workouts.h"
 #include "FileLocations.h"
 #include "History_Repetitions.h"
 #include "History_Routines_Var.h"
+#include "HistoryStore.h"
+#include "Pozitions.h"
+#include "Routine.h"
 #include "Sandbox.h"
 #include "SeedImport.h"
 #include "StoreFixture.h"
@@ -15,7 +18,6 @@
 #include <QtTest>
 
 #include <cstdio>
-
 
 namespace {
 const char *const childSwitch = "--save-until-killed";
