@@ -2,14 +2,16 @@
 // starts the app exactly as its main does, on its own data root, and reports when the
 // main screen draws; the parent times every report from the moment it started the
 // process. Measured: with a seeded store, process start to the main screen's first
-// frame; on a first start, the same to the cover's first frame and to the list's, and
-// the import between them.
+// frame, side by side with a bare Qt window of the same size (the two in turn, and the
+// difference run by run); on a first start, the same to the cover's first frame and to
+// the list's, and the import between them.
 //
 //   xvfb-run -a build/bench/bench_startup [runs]      (default 7 runs of each kind)
 //
 // Without a display the children draw offscreen (and say so).
 #include "Application.h"
 #include "CenterVC.h"
+#include "Figures.h"
 #include "FileLocations.h"
 #include "NavigationController.h"
 #include "Services.h"
@@ -26,6 +28,7 @@
 
 namespace {
 const char childFlag[] = "--child";
+const char bareFlag[] = "--bare";
 
 // Prints "cover" when the cover first reaches the screen and "list" (then quits) when
 // the main screen first draws its cards uncovered.
@@ -83,6 +86,33 @@ int runChild(int argc, char *argv[], const QString &dataRoot)
     return app.exec();
 }
 
+// A window with nothing in it, the size of the app's, that quits after its first frame.
+class BareWindow : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_painted)
+            return;
+        m_painted = true;
+        std::printf("list\n");
+        std::fflush(stdout);
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    }
+
+private:
+    bool m_painted = false;
+};
+
+int runBare(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    BareWindow window;
+    window.resize(320, 568);
+    window.show();
+    return app.exec();
+}
+
 struct Start
 {
     double cover = -1;
@@ -90,13 +120,13 @@ struct Start
 };
 
 // Starts one child on the data root and times its reports.
-Start timeStart(const QString &program, const QString &dataRoot)
+Start timeStart(const QString &program, const QStringList &arguments)
 {
     QProcess child;
     child.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer timer;
     timer.start();
-    child.start(program, {QString::fromLatin1(childFlag), dataRoot});
+    child.start(program, arguments);
     Start start;
     QByteArray pending;
     while (start.list < 0 && child.waitForReadyRead(30000)) {
@@ -117,17 +147,9 @@ Start timeStart(const QString &program, const QString &dataRoot)
     return start;
 }
 
-double median(std::vector<double> values)
+Start timeAppStart(const QString &program, const QString &dataRoot)
 {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-void printLine(const char *label, const std::vector<double> &values)
-{
-    const auto [low, high] = std::minmax_element(values.begin(), values.end());
-    std::printf("%-44s median %7.1f ms  (min %.1f, max %.1f)\n", label, median(values), *low, *high);
+    return timeStart(program, {QString::fromLatin1(childFlag), dataRoot});
 }
 } // namespace
 
@@ -135,6 +157,8 @@ int main(int argc, char *argv[])
 {
     if (argc >= 3 && qstrcmp(argv[1], childFlag) == 0)
         return runChild(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc >= 2 && qstrcmp(argv[1], bareFlag) == 0)
+        return runBare(argc, argv);
 
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -149,7 +173,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < runs; ++i) {
         const QString root = work.filePath(QStringLiteral("fresh-%1").arg(i));
         QDir().mkpath(root);
-        const Start start = timeStart(program, root);
+        const Start start = timeAppStart(program, root);
         if (start.cover < 0 || start.list < 0) {
             std::fprintf(stderr, "first start %d did not report both frames\n", i);
             return 1;
@@ -159,19 +183,29 @@ int main(int argc, char *argv[])
         imports.push_back(start.list - start.cover);
         seededRoot = root;
     }
+    std::vector<double> bare, added;
     for (int i = 0; i < runs; ++i) {
-        const Start start = timeStart(program, seededRoot);
+        const Start start = timeAppStart(program, seededRoot);
         if (start.list < 0 || start.cover >= 0) {
             std::fprintf(stderr, "seeded start %d did not show the list at once\n", i);
             return 1;
         }
+        const Start window = timeStart(program, {QString::fromLatin1(bareFlag)});
+        if (window.list < 0) {
+            std::fprintf(stderr, "bare window %d did not draw\n", i);
+            return 1;
+        }
         seeded.push_back(start.list);
+        bare.push_back(window.list);
+        added.push_back(start.list - window.list);
     }
 
     std::printf("%d runs of each kind\n", runs);
-    printLine("seeded store: start to first frame", seeded);
-    printLine("first start: start to the cover's frame", firstCover);
-    printLine("first start: start to the list's frame", firstList);
-    printLine("first start: import (cover frame to list)", imports);
+    Figures::printRow("seeded store: start to first frame", seeded);
+    Figures::printRow("bare Qt window: start to first frame", bare);
+    Figures::printRow("seeded store less bare window, run by run", added);
+    Figures::printRow("first start: start to the cover's frame", firstCover);
+    Figures::printRow("first start: start to the list's frame", firstList);
+    Figures::printRow("first start: import (cover frame to list)", imports);
     return 0;
 }

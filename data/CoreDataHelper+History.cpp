@@ -18,6 +18,32 @@ QVariant numberOf(const ManagedObject *record, const QString &key)
     return record ? FetchRequest::number(record->integerValue(key)) : QVariant();
 }
 
+// A store sum (which wraps as a 64-bit integer) as the 32-bit sum of its values.
+qint32 wrapped32(qint64 sum)
+{
+    return qint32(quint32(quint64(sum)));
+}
+
+FetchRequest historyOf(Exercise *exercise)
+{
+    FetchRequest request(History_Repetitions::entityName());
+    request.where(QStringLiteral("forExercise.entity_id"), numberOf(exercise, QStringLiteral("entity_id")));
+    return request;
+}
+
+FetchRequest historyOf(Exercise *exercise, Routine *routine)
+{
+    FetchRequest request = historyOf(exercise);
+    request.where(QStringLiteral("forRoutine.entity_id"), numberOf(routine, QStringLiteral("entity_id")));
+    return request;
+}
+
+qint32 repsSum(const FetchRequest &request)
+{
+    const QList<ManagedObjectContext::SumGroup> all = CurrentContext::sums(request, {QStringLiteral("reps")});
+    return all.isEmpty() ? 0 : wrapped32(all.first().sums.value(0));
+}
+
 // The three numbers of a day record under a key path prefix; a missing day record
 // matches records that have no day.
 FetchRequest &whereDay(FetchRequest &request, const QString &prefix, const Date_Workouts *day)
@@ -104,17 +130,37 @@ History_Repetitions *CoreDataHelper::getHistoryRepetitionsForExercise(Exercise *
 
 QList<History_Repetitions *> CoreDataHelper::getHistoryForExercise(Exercise *exercise, Routine *routine)
 {
-    return CurrentContext::fetch<History_Repetitions>(
-        FetchRequest(History_Repetitions::entityName())
-            .where(QStringLiteral("forExercise.entity_id"), numberOf(exercise, QStringLiteral("entity_id")))
-            .where(QStringLiteral("forRoutine.entity_id"), numberOf(routine, QStringLiteral("entity_id"))));
+    return CurrentContext::fetch<History_Repetitions>(historyOf(exercise, routine));
 }
 
 QList<History_Repetitions *> CoreDataHelper::getHistoryForExercise(Exercise *exercise)
 {
-    return CurrentContext::fetch<History_Repetitions>(
-        FetchRequest(History_Repetitions::entityName())
-            .where(QStringLiteral("forExercise.entity_id"), numberOf(exercise, QStringLiteral("entity_id"))));
+    return CurrentContext::fetch<History_Repetitions>(historyOf(exercise));
+}
+
+CoreDataHelper::TotalTimesSums CoreDataHelper::getSumsOfAllTotalTimes()
+{
+    const QList<ManagedObjectContext::SumGroup> all = CurrentContext::sums(
+        FetchRequest(Total_Time_Routines::entityName()),
+        {QStringLiteral("workoutLength"), QStringLiteral("caloriesBurned"), QStringLiteral("cyclesFinished")});
+    TotalTimesSums sums;
+    if (all.isEmpty())
+        return sums;
+    sums.count = all.first().count;
+    sums.workoutLength = wrapped32(all.first().sums.value(0));
+    sums.caloriesBurned = wrapped32(all.first().sums.value(1));
+    sums.cyclesFinished = wrapped32(all.first().sums.value(2));
+    return sums;
+}
+
+qint32 CoreDataHelper::getRepsSumForExercise(Exercise *exercise, Routine *routine)
+{
+    return repsSum(historyOf(exercise, routine));
+}
+
+qint32 CoreDataHelper::getRepsSumForExercise(Exercise *exercise)
+{
+    return repsSum(historyOf(exercise));
 }
 
 bool CoreDataHelper::insertDateWorkoutsWith(std::optional<qint64> day, std::optional<qint64> month,

@@ -96,6 +96,20 @@ public:
     static QList<History_Repetitions *> getHistoryForExercise(Exercise *exercise, Routine *routine);
     static QList<History_Repetitions *> getHistoryForExercise(Exercise *exercise);
 
+    // Statistics summed in the store rather than over records: each value read as a
+    // signed 32-bit integer (empty as 0), each sum wrapping as a 32-bit integer would.
+    struct TotalTimesSums
+    {
+        qint64 count = 0; // the all-time totals records
+        qint32 workoutLength = 0;
+        qint32 caloriesBurned = 0;
+        qint32 cyclesFinished = 0;
+    };
+    static TotalTimesSums getSumsOfAllTotalTimes();
+    // The reps of the rows that getHistoryForExercise returns, summed.
+    static qint32 getRepsSumForExercise(Exercise *exercise, Routine *routine);
+    static qint32 getRepsSumForExercise(Exercise *exercise);
+
     static bool insertDateWorkoutsWith(std::optional<qint64> day, std::optional<qint64> month,
                                        std::optional<qint64> year, Routine *routine);
     static bool insertRoutine(Routine *routine, Date_Workouts *day);

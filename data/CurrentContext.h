@@ -4,7 +4,7 @@
 #include "FetchRequest.h"
 #include "ManagedObjectContext.h"
 
-// Fetches and inserts through CoreDataHelper's one context. Without a context (no
+// Fetches, sums and inserts through CoreDataHelper's one context. Without a context (no
 // store could be opened) a fetch finds nothing and an insert makes nothing.
 class CurrentContext
 {
@@ -25,6 +25,13 @@ public:
     {
         ::ManagedObjectContext *context = CoreDataHelper::ManagedObjectContext();
         return context ? context->fetchFirst<T>(request) : nullptr;
+    }
+    static QList<::ManagedObjectContext::SumGroup> sums(const FetchRequest &request, const QStringList &sumKeyPaths,
+                                                        const QStringList &groupKeyPaths = {})
+    {
+        ::ManagedObjectContext *context = CoreDataHelper::ManagedObjectContext();
+        return context ? context->sumsForFetchRequest(request, sumKeyPaths, groupKeyPaths)
+                       : QList<::ManagedObjectContext::SumGroup>();
     }
     template<class T>
     static T *insertNew()

@@ -7,11 +7,9 @@
 #include "Device.h"
 #include "Exercise.h"
 #include "ExerciseProgressCellsCollectionViewCell.h"
-#include "History_Repetitions.h"
 #include "ImageView.h"
 #include "Label.h"
 #include "PanelButtons.h"
-#include "RecordValues.h"
 #include "StringTable.h"
 
 namespace {
@@ -88,9 +86,7 @@ CollectionViewCell *ExerciseProgress::cellForItemAtIndexPath(CollectionView *col
     if (!exercise)
         return cell;
     cell->titleName()->setText(exercise->titleText());
-    qint32 sum = 0;
-    for (const History_Repetitions *row : CoreDataHelper::getHistoryForExercise(exercise))
-        sum = RecordValues::sum32(sum, row->reps());
+    const qint32 sum = CoreDataHelper::getRepsSumForExercise(exercise);
     cell->numberOfReps()->setText(QStringLiteral("%1 %2").arg(sum).arg(localized(QStringLiteral("reps/time done"))));
     cell->myImageView()->setImageNamed(exercise->imagePng());
     return cell;

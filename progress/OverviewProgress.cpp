@@ -6,9 +6,7 @@
 #include "Font.h"
 #include "Label.h"
 #include "PanelButtons.h"
-#include "RecordValues.h"
 #include "StringTable.h"
-#include "Total_Time_Routines.h"
 #include "Utils.h"
 
 namespace {
@@ -75,16 +73,12 @@ void OverviewProgress::viewDidLoad()
     setTitle(localized(QStringLiteral("Workouts Progress")));
     static_cast<View *>(view())->setBackgroundColor(screenBackground);
 
-    const QList<Total_Time_Routines *> totals = CoreDataHelper::getAllTotalTimes();
-    const qint64 count = totals.size();
-    qint32 length = 0;
-    qint32 calories = 0;
-    qint32 cycles = 0;
-    for (const Total_Time_Routines *total : totals) {
-        length = RecordValues::sum32(length, total->workoutLength());
-        calories = RecordValues::sum32(calories, total->caloriesBurned());
-        cycles = RecordValues::sum32(cycles, total->cyclesFinished());
-    }
+    // Summed by the store: a long history is never turned into records here.
+    const CoreDataHelper::TotalTimesSums totals = CoreDataHelper::getSumsOfAllTotalTimes();
+    const qint64 count = totals.count;
+    const qint32 length = totals.workoutLength;
+    const qint32 calories = totals.caloriesBurned;
+    const qint32 cycles = totals.cyclesFinished;
 
     const Utils &utils = Utils::sharedTevvyUser();
     m_howManyWorkouts->setText(

@@ -283,15 +283,18 @@ void WorkoutDetailViewController::creatButtons()
         button->layer()->setMasksToBounds(true);
         connect(button, &QAbstractButton::clicked, this, [this, button] { buttonPressed(button); });
 
-        const QList<qint64> reps = repsOfSlot(i);
         qint32 sum = 0;
-        for (qint64 value : reps)
-            sum = RecordValues::sum32(sum, value);
         if (i == 0) {
+            // The first slot's rows are also the graph's values.
+            const QList<qint64> reps = repsOfSlot(i);
+            for (qint64 value : reps)
+                sum = RecordValues::sum32(sum, value);
             m_nrOfTimesIDidRutina = workoutsCount();
             m_arrayWithValues = reps;
             if (!reps.isEmpty() && exercise)
                 m_graphTitle->setText(localized(exercise->titleText()));
+        } else if (exercise) {
+            sum = CoreDataHelper::getRepsSumForExercise(exercise, rutina);
         }
         button->setTitle(QStringLiteral("%1 %2").arg(sum).arg(exercise ? localized(exercise->titleText()) : QString()));
         button->show();

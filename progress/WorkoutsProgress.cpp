@@ -8,13 +8,11 @@
 #include "Date_Workouts.h"
 #include "Device.h"
 #include "Exercise.h"
-#include "History_Repetitions.h"
 #include "ImageView.h"
 #include "InnerShadow.h"
 #include "Label.h"
 #include "PanelButtons.h"
 #include "Pozitions.h"
-#include "RecordValues.h"
 #include "Routine.h"
 #include "StringTable.h"
 #include "Total_Time_Routines.h"
@@ -148,11 +146,8 @@ void WorkoutsProgress::fillCard(Cells *card, int row, Total_Time_Routines *total
         card->shapeView(i)->setVisible(exercise);
         if (!exercise)
             continue;
-        qint32 sum = 0;
-        for (const History_Repetitions *history : CoreDataHelper::getHistoryForExercise(exercise, routine))
-            sum = RecordValues::sum32(sum, history->reps());
         card->shapeName(i)->setText(exercise->titleText());
-        card->shapeNumber(i)->setText(QString::number(sum));
+        card->shapeNumber(i)->setText(QString::number(CoreDataHelper::getRepsSumForExercise(exercise, routine)));
         card->shapeImage(i)->setImageNamed(exercise->imagePng());
     }
 

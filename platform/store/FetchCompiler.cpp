@@ -113,51 +113,74 @@ bool FetchCompiler::term(Scope &scope, const EntityDescription &root, const QStr
     return true;
 }
 
-bool FetchCompiler::compile(const FetchRequest &request, Mode mode, Result *result, QString *error)
+const EntityDescription *FetchCompiler::where(const FetchRequest &request, Scope *scope, QStringList *conditions,
+                                              QString *error)
 {
     m_binds.clear();
     m_aliases = 0;
     const EntityDescription *entity = m_model.entity(request.entityName());
     if (!entity) {
         *error = QStringLiteral("No entity %1").arg(request.entityName());
-        return false;
+        return nullptr;
     }
-    Scope scope;
-    scope.rootAlias = newAlias();
-    QStringList conditions;
+    scope->rootAlias = newAlias();
     for (const FetchRequest::Term &t : request.terms()) {
         QString condition;
-        if (!term(scope, *entity, t.keyPath.split(QLatin1Char('.')), 0, t, &condition, error))
-            return false;
-        conditions << condition;
+        if (!term(*scope, *entity, t.keyPath.split(QLatin1Char('.')), 0, t, &condition, error))
+            return nullptr;
+        *conditions << condition;
     }
+    return entity;
+}
+
+bool FetchCompiler::column(Scope &scope, const EntityDescription &root, const QString &keyPath, QString *column,
+                           const AttributeDescription **attribute, QString *error)
+{
+    const QStringList segments = keyPath.split(QLatin1Char('.'));
+    const EntityDescription *e = &root;
+    QString alias = scope.rootAlias;
+    QString path;
+    for (int i = 0; i < segments.size() - 1; ++i) {
+        const RelationshipDescription *r = e->relationship(segments[i]);
+        if (!r || r->isToMany()) {
+            *error = QStringLiteral("%1 has no to-one path %2").arg(root.name, keyPath);
+            return false;
+        }
+        path += segments[i] + QLatin1Char('.');
+        const EntityDescription &destination = m_model.entityAt(r->destinationIndex);
+        const bool known = scope.joinOfPath.contains(path);
+        const int join = joinFor(scope, path, destination, alias, r->name);
+        if (!known)
+            scope.joins[size_t(join)].left = true;
+        alias = scope.joins[size_t(join)].alias;
+        e = &destination;
+    }
+    const AttributeDescription *a = e->attribute(segments.last());
+    if (!a) {
+        *error = QStringLiteral("%1 has no attribute at %2").arg(root.name, keyPath);
+        return false;
+    }
+    *column = alias + QLatin1Char('.') + SQLiteStore::quoted(a->name);
+    if (attribute)
+        *attribute = a;
+    return true;
+}
+
+bool FetchCompiler::compile(const FetchRequest &request, Mode mode, Result *result, QString *error)
+{
+    Scope scope;
+    QStringList conditions;
+    const EntityDescription *entity = where(request, &scope, &conditions, error);
+    if (!entity)
+        return false;
     QStringList order;
     for (const FetchRequest::Sort &sort : request.sorts()) {
-        const QStringList segments = sort.keyPath.split(QLatin1Char('.'));
-        const EntityDescription *e = entity;
-        QString alias = scope.rootAlias;
-        QString path;
-        for (int i = 0; i < segments.size() - 1; ++i) {
-            const RelationshipDescription *r = e->relationship(segments[i]);
-            if (!r || r->isToMany()) {
-                *error = QStringLiteral("Cannot sort %1 by %2").arg(entity->name, sort.keyPath);
-                return false;
-            }
-            path += segments[i] + QLatin1Char('.');
-            const EntityDescription &destination = m_model.entityAt(r->destinationIndex);
-            const bool known = scope.joinOfPath.contains(path);
-            const int join = joinFor(scope, path, destination, alias, r->name);
-            if (!known)
-                scope.joins[size_t(join)].left = true;
-            alias = scope.joins[size_t(join)].alias;
-            e = &destination;
-        }
-        if (!e->attribute(segments.last())) {
+        QString sortColumn;
+        if (!column(scope, *entity, sort.keyPath, &sortColumn, nullptr, error)) {
             *error = QStringLiteral("Cannot sort %1 by %2").arg(entity->name, sort.keyPath);
             return false;
         }
-        order << QStringLiteral("%1.%2 %3").arg(alias, SQLiteStore::quoted(segments.last()),
-                                                sort.ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+        order << sortColumn + (sort.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
     }
     // Store order, also as the last tie-breaker: the order in which records were made.
     order << scope.rootAlias + QStringLiteral(".Z_PK");
@@ -190,5 +213,50 @@ bool FetchCompiler::compile(const FetchRequest &request, Mode mode, Result *resu
     result->sql = sql;
     result->binds = m_binds;
     result->entity = entity->index;
+    return true;
+}
+
+bool FetchCompiler::compileSums(const FetchRequest &request, const QStringList &sumKeyPaths,
+                                const QStringList &groupKeyPaths, Result *result, QString *error)
+{
+    Scope scope;
+    QStringList conditions;
+    const EntityDescription *entity = where(request, &scope, &conditions, error);
+    if (!entity)
+        return false;
+    QStringList groups;
+    QList<AttributeDescription::Type> groupTypes;
+    for (const QString &keyPath : groupKeyPaths) {
+        QString groupColumn;
+        const AttributeDescription *attribute = nullptr;
+        if (!column(scope, *entity, keyPath, &groupColumn, &attribute, error))
+            return false;
+        groups << groupColumn;
+        groupTypes << attribute->type;
+    }
+    QStringList select = groups;
+    select << QStringLiteral("count(*)");
+    for (const QString &keyPath : sumKeyPaths) {
+        QString sumColumn;
+        const AttributeDescription *attribute = nullptr;
+        if (!column(scope, *entity, keyPath, &sumColumn, &attribute, error))
+            return false;
+        if (attribute->type != AttributeDescription::Type::Integer) {
+            *error = QStringLiteral("%1 at %2 is not an integer").arg(entity->name, keyPath);
+            return false;
+        }
+        select << QStringLiteral("sum(%1 & 4294967295)").arg(sumColumn) << QStringLiteral("sum(%1 >> 32)").arg(sumColumn);
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM %2 %3%4")
+                      .arg(select.join(QLatin1Char(',')), SQLiteStore::quoted(entity->name), scope.rootAlias,
+                           joinsSql(scope));
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    if (!groups.isEmpty())
+        sql += QStringLiteral(" GROUP BY ") + groups.join(QLatin1Char(','));
+    result->sql = sql;
+    result->binds = m_binds;
+    result->entity = entity->index;
+    result->groupTypes = groupTypes;
     return true;
 }

@@ -28,10 +28,16 @@ public:
         QString sql;
         QList<Bind> binds;
         int entity = -1;
+        QList<AttributeDescription::Type> groupTypes; // of the group key paths, for compileSums
     };
 
     explicit FetchCompiler(const ManagedObjectModel &model);
     bool compile(const FetchRequest &request, Mode mode, Result *result, QString *error);
+    // One row per group of the matching records (one row in all without group key
+    // paths): the group's values, its count, then per sum key path the sums of the
+    // values' low and high 32 bits, which never overflow and together give the sum.
+    bool compileSums(const FetchRequest &request, const QStringList &sumKeyPaths, const QStringList &groupKeyPaths,
+                     Result *result, QString *error);
 
 private:
     struct Join
@@ -53,6 +59,13 @@ private:
     bool term(Scope &scope, const EntityDescription &root, const QStringList &segments, int start,
               const FetchRequest::Term &term, QString *condition, QString *error);
     static QString joinsSql(const Scope &scope);
+    // The root entity, its scope and the conditions of the request's terms.
+    const EntityDescription *where(const FetchRequest &request, Scope *scope, QStringList *conditions,
+                                   QString *error);
+    // The column at the end of a key path of to-one steps; the steps join as left joins
+    // unless a term already joined them.
+    bool column(Scope &scope, const EntityDescription &root, const QString &keyPath, QString *column,
+                const AttributeDescription **attribute, QString *error);
 
     const ManagedObjectModel &m_model;
     QList<Bind> m_binds;

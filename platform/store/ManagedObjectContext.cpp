@@ -4,6 +4,8 @@
 #include "PersistentStoreCoordinator.h"
 #include "SQLiteStore.h"
 
+#include <functional>
+
 namespace {
 using Type = AttributeDescription::Type;
 
@@ -76,6 +78,29 @@ SqlStatement prepared(SQLiteStore *store, const FetchCompiler::Result &compiled)
         else
             statement.bindInteger(i + 1, bind.value.toLongLong());
     }
+    return statement;
+}
+
+using Compile = std::function<bool(FetchCompiler &compiler, FetchCompiler::Result *result, QString *error)>;
+
+// The statement of a fetch, compiled, prepared and bound; invalid, with the error
+// reported, when there is no store or the fetch cannot be compiled or prepared.
+SqlStatement compiledFetch(SQLiteStore *store, const ManagedObjectModel &model, const Compile &compile,
+                           FetchCompiler::Result *compiled, StoreError *error)
+{
+    if (!store) {
+        StoreError::report(error, StoreError::store(StoreError::NoStore, QStringLiteral("There is no store to read from")));
+        return {};
+    }
+    FetchCompiler compiler(model);
+    QString message;
+    if (!compile(compiler, compiled, &message)) {
+        StoreError::report(error, StoreError::store(StoreError::InvalidFetch, message));
+        return {};
+    }
+    SqlStatement statement = prepared(store, *compiled);
+    if (!statement.isValid())
+        StoreError::report(error, store->lastError());
     return statement;
 }
 } // namespace
@@ -301,23 +326,16 @@ QList<ManagedObject *> ManagedObjectContext::executeFetchRequest(const FetchRequ
                                                                  StoreError *error)
 {
     SQLiteStore *s = store();
-    if (!s) {
-        StoreError::report(error, StoreError::store(StoreError::NoStore, QStringLiteral("There is no store to fetch from")));
-        return {};
-    }
-    FetchCompiler compiler(m_coordinator->managedObjectModel());
     FetchCompiler::Result compiled;
-    QString message;
     const auto mode = request.includesPropertyValues() ? FetchCompiler::Mode::Rows : FetchCompiler::Mode::Ids;
-    if (!compiler.compile(request, mode, &compiled, &message)) {
-        StoreError::report(error, StoreError::store(StoreError::InvalidFetch, message));
+    SqlStatement statement = compiledFetch(
+        s, m_coordinator->managedObjectModel(),
+        [&](FetchCompiler &compiler, FetchCompiler::Result *result, QString *message) {
+            return compiler.compile(request, mode, result, message);
+        },
+        &compiled, error);
+    if (!statement.isValid())
         return {};
-    }
-    SqlStatement statement = prepared(s, compiled);
-    if (!statement.isValid()) {
-        StoreError::report(error, s->lastError());
-        return {};
-    }
     QList<ManagedObject *> records;
     while (statement.next())
         records.append(materialize(compiled.entity, statement, mode == FetchCompiler::Mode::Rows));
@@ -340,25 +358,60 @@ ManagedObject *ManagedObjectContext::fetchFirst(const FetchRequest &request, Sto
 int ManagedObjectContext::countForFetchRequest(const FetchRequest &request, StoreError *error)
 {
     SQLiteStore *s = store();
-    if (!s) {
-        StoreError::report(error, StoreError::store(StoreError::NoStore, QStringLiteral("There is no store to count in")));
-        return -1;
-    }
-    FetchCompiler compiler(m_coordinator->managedObjectModel());
     FetchCompiler::Result compiled;
-    QString message;
-    if (!compiler.compile(request, FetchCompiler::Mode::Count, &compiled, &message)) {
-        StoreError::report(error, StoreError::store(StoreError::InvalidFetch, message));
+    SqlStatement statement = compiledFetch(
+        s, m_coordinator->managedObjectModel(),
+        [&](FetchCompiler &compiler, FetchCompiler::Result *result, QString *message) {
+            return compiler.compile(request, FetchCompiler::Mode::Count, result, message);
+        },
+        &compiled, error);
+    if (!statement.isValid())
         return -1;
-    }
-    SqlStatement statement = prepared(s, compiled);
-    if (!statement.isValid() || !statement.next()) {
+    if (!statement.next()) {
         StoreError::report(error, s->lastError());
         return -1;
     }
     const qint64 count = statement.integer(0);
     StoreError::clear(error);
     return int(request.fetchLimit() > 0 ? qMin<qint64>(count, request.fetchLimit()) : count);
+}
+
+QList<ManagedObjectContext::SumGroup> ManagedObjectContext::sumsForFetchRequest(const FetchRequest &request,
+                                                                               const QStringList &sumKeyPaths,
+                                                                               const QStringList &groupKeyPaths,
+                                                                               StoreError *error)
+{
+    SQLiteStore *s = store();
+    FetchCompiler::Result compiled;
+    SqlStatement statement = compiledFetch(
+        s, m_coordinator->managedObjectModel(),
+        [&](FetchCompiler &compiler, FetchCompiler::Result *result, QString *message) {
+            return compiler.compileSums(request, sumKeyPaths, groupKeyPaths, result, message);
+        },
+        &compiled, error);
+    if (!statement.isValid())
+        return {};
+    QList<SumGroup> groups;
+    const int keys = int(compiled.groupTypes.size());
+    while (statement.next()) {
+        SumGroup group;
+        for (int k = 0; k < keys; ++k)
+            group.keys << statement.value(k, compiled.groupTypes.at(k));
+        group.count = statement.integer(keys);
+        for (int k = 0; k < sumKeyPaths.size(); ++k) {
+            // The two halves' sums, joined in unsigned arithmetic, which wraps.
+            const auto low = quint64(statement.integer(keys + 1 + 2 * k));
+            const auto high = quint64(statement.integer(keys + 2 + 2 * k));
+            group.sums << qint64((high << 32) + low);
+        }
+        groups << group;
+    }
+    if (statement.failed()) {
+        StoreError::report(error, s->lastError());
+        return {};
+    }
+    StoreError::clear(error);
+    return groups;
 }
 
 ManagedObject *ManagedObjectContext::existingObject(const QString &entityName, qint64 objectID)

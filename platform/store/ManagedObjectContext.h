@@ -61,6 +61,19 @@ public:
     }
     // -1 when the fetch fails.
     int countForFetchRequest(const FetchRequest &request, StoreError *error = nullptr);
+    // The records of a fetch, grouped by their values at the group key paths (to-one
+    // steps, then an attribute), with each group's number of records and the sums of
+    // its integer attributes at the sum key paths; one group over all the records when
+    // no group key path is given. Empty values add nothing; a sum wraps as a 64-bit
+    // integer would. Groups come in no particular order; a failed fetch gives none.
+    struct SumGroup
+    {
+        QVariantList keys;
+        qint64 count = 0;
+        QList<qint64> sums;
+    };
+    QList<SumGroup> sumsForFetchRequest(const FetchRequest &request, const QStringList &sumKeyPaths,
+                                        const QStringList &groupKeyPaths = {}, StoreError *error = nullptr);
     // The record of a row, or nullptr when the row does not exist.
     ManagedObject *existingObject(const QString &entityName, qint64 objectID);
 

@@ -5,13 +5,16 @@
 #include "LineGraphDataSource.h"
 #include "LineGraphDelegate.h"
 
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr double labelSize = 11;
@@ -22,6 +25,14 @@ const QColor frameColor(255, 255, 255, 160);
 const QColor touchLineColor(255, 255, 255, 110);
 const QColor popUpColor(255, 255, 255, 240);
 const QColor popUpTextColor(60, 60, 60);
+
+// A line one pixel wide, drawn as such rather than as the outline of a shape.
+QPen thinPen(const QColor &color)
+{
+    QPen pen(color, 1);
+    pen.setCosmetic(true);
+    return pen;
+}
 
 // 1, 2 or 5 times a power of ten, at least the given step.
 double niceStep(double rough)
@@ -86,11 +97,16 @@ void LineGraphView::load()
     m_labels.clear();
     m_touched = -1;
     const int count = m_dataSource ? std::max(0, m_dataSource->numberOfPointsInLineGraph(this)) : 0;
+    m_values.reserve(count);
+    m_labels.reserve(count);
     for (int index = 0; index < count; ++index) {
         const double value = m_dataSource->valueForPointAtIndex(this, index);
         m_values << (std::isfinite(value) ? value : 0.0);
         m_labels << m_dataSource->labelOnXAxisForIndex(this, index);
     }
+    m_scale = computeScale();
+    measureLabels();
+    changed();
     if (m_fade) {
         m_fade->stop();
         m_fade->deleteLater();
@@ -110,117 +126,157 @@ void LineGraphView::load()
         });
         m_fade->start();
     }
-    update();
     if (m_delegate)
         m_delegate->lineGraphDidFinishLoading(this);
+}
+
+void LineGraphView::measureLabels()
+{
+    // Labels repeat (dates of a year): each text is measured once.
+    const QFontMetrics metrics(Font::system(labelSize));
+    QHash<QString, int> widths;
+    m_labelWidths.clear();
+    m_labelWidths.reserve(m_labels.size());
+    m_labelLines = 0;
+    m_widestLabel = 0;
+    for (const QString &label : std::as_const(m_labels)) {
+        int width = 0;
+        if (!label.isEmpty()) {
+            auto known = widths.constFind(label);
+            if (known == widths.cend()) {
+                for (const QString &line : label.split(QLatin1Char('\n')))
+                    width = std::max(width, metrics.horizontalAdvance(line));
+                widths.insert(label, width);
+            } else {
+                width = *known;
+            }
+            m_labelLines = std::max(m_labelLines, int(label.count(QLatin1Char('\n'))) + 1);
+        }
+        m_labelWidths << width;
+        m_widestLabel = std::max(m_widestLabel, width);
+    }
+}
+
+void LineGraphView::changed()
+{
+    m_placementValid = false;
+    m_layers.valid = false;
+    update();
+}
+
+void LineGraphView::resizeEvent(QResizeEvent *event)
+{
+    View::resizeEvent(event);
+    changed();
 }
 
 void LineGraphView::setCurvedLine(bool curved)
 {
     m_curved = curved;
-    update();
+    changed();
 }
 
 void LineGraphView::setLineColor(const QColor &color)
 {
     m_lineColor = color;
-    update();
+    changed();
 }
 
 void LineGraphView::setLineWidth(double width)
 {
     m_lineWidth = width;
-    update();
+    changed();
 }
 
 void LineGraphView::setLineAlpha(double alpha)
 {
     m_lineAlpha = alpha;
-    update();
+    changed();
 }
 
 void LineGraphView::setPointColor(const QColor &color)
 {
     m_pointColor = color;
-    update();
+    changed();
 }
 
 void LineGraphView::setPointSize(double size)
 {
     m_pointSize = size;
-    update();
+    changed();
 }
 
 void LineGraphView::setAlwaysDisplayPoints(bool always)
 {
     m_alwaysDisplayPoints = always;
-    update();
+    changed();
 }
 
 void LineGraphView::setTopColor(const QColor &color)
 {
     m_topColor = color;
-    update();
+    changed();
 }
 
 void LineGraphView::setTopAlpha(double alpha)
 {
     m_topAlpha = alpha;
-    update();
+    changed();
 }
 
 void LineGraphView::setBottomColor(const QColor &color)
 {
     m_bottomColor = color;
-    update();
+    changed();
 }
 
 void LineGraphView::setBottomAlpha(double alpha)
 {
     m_bottomAlpha = alpha;
-    update();
+    changed();
 }
 
 void LineGraphView::setBottomGradient(const QGradientStops &stops)
 {
     m_bottomGradient = stops;
-    update();
+    changed();
 }
 
 void LineGraphView::setReferenceLinesOnXAxis(bool shown)
 {
     m_referenceX = shown;
-    update();
+    changed();
 }
 
 void LineGraphView::setReferenceLinesOnYAxis(bool shown)
 {
     m_referenceY = shown;
-    update();
+    changed();
 }
 
 void LineGraphView::setYAxisReferenceLineDashPattern(const QList<qreal> &pattern)
 {
     m_dashPattern = pattern;
-    update();
+    changed();
 }
 
 void LineGraphView::setReferenceAxisFrame(bool shown)
 {
     m_frame = shown;
-    update();
+    changed();
 }
 
 void LineGraphView::setYAxisLabelsShown(bool shown)
 {
     m_yLabels = shown;
-    update();
+    changed();
 }
 
 void LineGraphView::setAutoScaleYAxis(bool autoScale)
 {
     m_autoScale = autoScale;
-    update();
+    m_scale = computeScale();
+    changed();
 }
 
 void LineGraphView::setTouchReportEnabled(bool enabled)
@@ -237,7 +293,7 @@ void LineGraphView::setPopUpReportEnabled(bool enabled)
 void LineGraphView::setFormatStringForValues(const QString &format)
 {
     m_format = format;
-    update();
+    changed();
 }
 
 void LineGraphView::setEntryAnimation(EntryAnimation animation)
@@ -261,7 +317,7 @@ QString LineGraphView::popUpText() const
     return formattedValue(m_values.at(m_touched));
 }
 
-LineGraphView::Scale LineGraphView::scale() const
+LineGraphView::Scale LineGraphView::computeScale() const
 {
     if (m_values.isEmpty())
         return {};
@@ -291,7 +347,7 @@ QList<double> LineGraphView::yAxisValues() const
     QList<double> values;
     if (m_values.isEmpty())
         return values;
-    const Scale s = scale();
+    const Scale &s = m_scale;
     for (double value = s.minimum; value <= s.maximum + s.step / 1000; value += s.step)
         values << (std::abs(value) < s.step / 1000 ? 0.0 : value);
     return values;
@@ -302,90 +358,123 @@ QColor LineGraphView::textColor() const
     return backgroundColor().isValid() && backgroundColor().lightnessF() > 0.7 ? QColor(60, 60, 60) : QColor(Qt::white);
 }
 
-int LineGraphView::xLabelHeight() const
+const LineGraphView::Placement &LineGraphView::placement() const
 {
-    int lines = 0;
-    for (const QString &label : m_labels) {
-        if (!label.isEmpty())
-            lines = std::max(lines, int(label.count(QLatin1Char('\n'))) + 1);
-    }
-    return lines ? lines * QFontMetrics(Font::system(labelSize)).lineSpacing() + 2 * labelGap : 0;
-}
-
-int LineGraphView::yLabelWidth() const
-{
-    if (!m_yLabels)
-        return 0;
+    if (m_placementValid)
+        return m_placement;
     const QFontMetrics metrics(Font::system(labelSize));
-    int widest = 0;
-    for (double value : yAxisValues())
-        widest = std::max(widest, metrics.horizontalAdvance(formattedValue(value)));
-    return widest ? widest + 2 * labelGap : 0;
-}
-
-QRectF LineGraphView::plotArea() const
-{
-    const double left = yLabelWidth();
-    return QRectF(left, 0, std::max(1.0, width() - left), std::max(1.0, double(height() - xLabelHeight())));
+    int yLabelWidth = 0;
+    if (m_yLabels) {
+        for (double value : yAxisValues())
+            yLabelWidth = std::max(yLabelWidth, metrics.horizontalAdvance(formattedValue(value)));
+        if (yLabelWidth)
+            yLabelWidth += 2 * labelGap;
+    }
+    const int xLabelHeight = m_labelLines ? m_labelLines * metrics.lineSpacing() + 2 * labelGap : 0;
+    Placement g;
+    g.plot = QRectF(yLabelWidth, 0, std::max(1.0, double(width() - yLabelWidth)),
+                    std::max(1.0, double(height() - xLabelHeight)));
+    g.xInset = std::min(std::max(m_pointSize / 2 + 2, m_widestLabel / 2.0 + 2), g.plot.width() / 4);
+    g.yInset = std::min(m_pointSize / 2 + 2, g.plot.height() / 4);
+    g.xStep = m_values.size() > 1 ? (g.plot.width() - 2 * g.xInset) / double(m_values.size() - 1) : 0;
+    m_placement = g;
+    m_placementValid = true;
+    return m_placement;
 }
 
 double LineGraphView::yFor(double value) const
 {
-    const QRectF plot = plotArea();
-    const double inset = std::min(m_pointSize / 2 + 2, plot.height() / 4);
-    const Scale s = scale();
-    const double share = (value - s.minimum) / (s.maximum - s.minimum);
-    return plot.bottom() - inset - share * (plot.height() - 2 * inset);
+    const Placement &g = placement();
+    const double share = (value - m_scale.minimum) / (m_scale.maximum - m_scale.minimum);
+    return g.plot.bottom() - g.yInset - share * (g.plot.height() - 2 * g.yInset);
+}
+
+double LineGraphView::xFor(int index) const
+{
+    const Placement &g = placement();
+    return m_values.size() == 1 ? g.plot.center().x() : g.plot.left() + g.xInset + index * g.xStep;
 }
 
 QPointF LineGraphView::positionOfPointAtIndex(int index) const
 {
     if (index < 0 || index >= m_values.size())
         return {};
-    const QRectF plot = plotArea();
-    const QFontMetrics metrics(Font::system(labelSize));
-    double widest = 0;
-    for (const QString &label : m_labels) {
-        for (const QString &line : label.split(QLatin1Char('\n')))
-            widest = std::max(widest, double(metrics.horizontalAdvance(line)));
-    }
-    // Room for the first and last points' dots and labels.
-    const double inset = std::min(std::max(m_pointSize / 2 + 2, widest / 2 + 2), plot.width() / 4);
-    const double x = m_values.size() == 1
-                         ? plot.center().x()
-                         : plot.left() + inset + index * (plot.width() - 2 * inset) / (m_values.size() - 1);
-    return QPointF(x, yFor(m_values.at(index)));
+    return QPointF(xFor(index), yFor(m_values.at(index)));
 }
 
 int LineGraphView::closestIndex(double x) const
 {
-    int closest = -1;
-    double distance = 0;
-    for (int index = 0; index < m_values.size(); ++index) {
-        const double away = std::abs(positionOfPointAtIndex(index).x() - x);
-        if (closest < 0 || away < distance) {
-            closest = index;
-            distance = away;
-        }
-    }
-    return closest;
+    const int count = int(m_values.size());
+    if (count <= 1)
+        return count - 1;
+    const Placement &g = placement();
+    // Points are evenly spaced; on a tie the earlier point wins.
+    const double steps = (x - g.plot.left() - g.xInset) / g.xStep;
+    return int(std::clamp(std::ceil(steps - 0.5), 0.0, double(count - 1)));
 }
 
-QPainterPath LineGraphView::linePath() const
+QList<QPointF> LineGraphView::shownPoints(qreal pixelRatio) const
+{
+    const int count = int(m_values.size());
+    QList<QPointF> points;
+    const Placement &g = placement();
+    const int columns = std::max(1, int(std::ceil((g.plot.width() - 2 * g.xInset) * pixelRatio)) + 1);
+    if (count <= 2 * columns) {
+        points.reserve(count);
+        for (int index = 0; index < count; ++index)
+            points << positionOfPointAtIndex(index);
+        return points;
+    }
+    // Of each pixel column its lowest and highest point, in series order (and the
+    // series' ends): the line then covers the same pixels as through every point.
+    points.reserve(2 * columns + 2);
+    int index = 0;
+    while (index < count) {
+        const int column = int(std::floor((xFor(index) - g.plot.left()) * pixelRatio));
+        int end = index + 1;
+        int lowest = index;
+        int highest = index;
+        while (end < count && int(std::floor((xFor(end) - g.plot.left()) * pixelRatio)) == column) {
+            if (m_values.at(end) < m_values.at(lowest))
+                lowest = end;
+            if (m_values.at(end) > m_values.at(highest))
+                highest = end;
+            ++end;
+        }
+        int kept[] = {lowest, highest};
+        if (kept[0] > kept[1])
+            std::swap(kept[0], kept[1]);
+        if (index == 0 && kept[0] != 0)
+            points << positionOfPointAtIndex(0);
+        points << positionOfPointAtIndex(kept[0]);
+        if (kept[1] != kept[0])
+            points << positionOfPointAtIndex(kept[1]);
+        if (end == count && kept[1] != count - 1)
+            points << positionOfPointAtIndex(count - 1);
+        index = end;
+    }
+    return points;
+}
+
+QPainterPath LineGraphView::linePath(const QList<QPointF> &points) const
 {
     QPainterPath path;
+    if (points.isEmpty())
+        return path;
     if (m_values.size() == 1) {
-        const QRectF plot = plotArea();
-        const double y = positionOfPointAtIndex(0).y();
-        path.moveTo(plot.left(), y);
-        path.lineTo(plot.right(), y);
+        const QRectF plot = placement().plot;
+        path.moveTo(plot.left(), points.first().y());
+        path.lineTo(plot.right(), points.first().y());
         return path;
     }
-    path.moveTo(positionOfPointAtIndex(0));
-    for (int index = 1; index < m_values.size(); ++index) {
-        const QPointF from = positionOfPointAtIndex(index - 1);
-        const QPointF to = positionOfPointAtIndex(index);
-        if (m_curved) {
+    path.moveTo(points.first());
+    // Points closer than a few pixels show no curve between them: straight segments
+    // draw the same for far less.
+    const bool curved = m_curved && points.size() == m_values.size() && placement().xStep >= 3;
+    for (qsizetype index = 1; index < points.size(); ++index) {
+        const QPointF &from = points.at(index - 1);
+        const QPointF &to = points.at(index);
+        if (curved) {
             // Control points level with each end keep the curve within its points.
             const double middle = (from.x() + to.x()) / 2;
             path.cubicTo(QPointF(middle, from.y()), QPointF(middle, to.y()), to);
@@ -396,45 +485,54 @@ QPainterPath LineGraphView::linePath() const
     return path;
 }
 
-void LineGraphView::paintEvent(QPaintEvent *event)
+QPixmap LineGraphView::newLayer(qreal pixelRatio) const
 {
-    View::paintEvent(event);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF plot = plotArea();
-    const QFont labelFont = Font::system(labelSize);
-    const QColor text = textColor();
+    QPixmap layer(QSize(std::max(1, int(std::ceil(width() * pixelRatio))),
+                        std::max(1, int(std::ceil(height() * pixelRatio)))));
+    layer.setDevicePixelRatio(pixelRatio);
+    layer.fill(Qt::transparent);
+    return layer;
+}
 
-    if (!m_values.isEmpty()) {
-        // The fills lie above and below the line, between its ends.
-        const QPainterPath line = linePath();
-        const double first = line.elementAt(0).x;
-        const double last = line.currentPosition().x();
-        QPainterPath above = line;
-        above.lineTo(last, 0);
-        above.lineTo(first, 0);
-        above.closeSubpath();
-        QPainterPath below = line;
-        below.lineTo(last, plot.bottom());
-        below.lineTo(first, plot.bottom());
-        below.closeSubpath();
-        painter.setPen(Qt::NoPen);
-        painter.setOpacity(m_fadeLevel * m_topAlpha);
+void LineGraphView::drawFills(QPainter &painter, const QPainterPath &line) const
+{
+    // The fills lie above and below the line, between its ends.
+    const QRectF plot = placement().plot;
+    const double first = line.elementAt(0).x;
+    const double last = line.currentPosition().x();
+    QPainterPath above = line;
+    above.lineTo(last, 0);
+    above.lineTo(first, 0);
+    above.closeSubpath();
+    QPainterPath below = line;
+    below.lineTo(last, plot.bottom());
+    below.lineTo(first, plot.bottom());
+    below.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    if (m_topColor == m_bottomColor && m_topAlpha == m_bottomAlpha) {
+        // Together the two fills cover the rectangle between the line's ends.
+        painter.setOpacity(m_topAlpha);
+        painter.fillRect(QRectF(QPointF(first, 0), QPointF(last, plot.bottom())), m_topColor);
+    } else {
+        painter.setOpacity(m_topAlpha);
         painter.fillPath(above, m_topColor);
-        painter.setOpacity(m_fadeLevel * m_bottomAlpha);
+        painter.setOpacity(m_bottomAlpha);
         painter.fillPath(below, m_bottomColor);
-        painter.setOpacity(m_fadeLevel);
-        if (!m_bottomGradient.isEmpty()) {
-            QLinearGradient gradient(0, 0, 0, plot.bottom());
-            gradient.setStops(m_bottomGradient);
-            painter.fillPath(below, gradient);
-        }
-        painter.setOpacity(1);
     }
+    painter.setOpacity(1);
+    if (!m_bottomGradient.isEmpty()) {
+        QLinearGradient gradient(0, 0, 0, plot.bottom());
+        gradient.setStops(m_bottomGradient);
+        painter.fillPath(below, gradient);
+    }
+}
 
+void LineGraphView::drawGrid(QPainter &painter, qreal pixelRatio) const
+{
+    const QRectF plot = placement().plot;
     const QList<double> scaleValues = yAxisValues();
     if (m_referenceY) {
-        QPen pen(referenceColor, 1);
+        QPen pen = thinPen(referenceColor);
         if (!m_dashPattern.isEmpty())
             pen.setDashPattern(m_dashPattern);
         painter.setPen(pen);
@@ -442,39 +540,29 @@ void LineGraphView::paintEvent(QPaintEvent *event)
             painter.drawLine(QPointF(plot.left(), yFor(value)), QPointF(plot.right(), yFor(value)));
     }
     if (m_referenceX) {
-        painter.setPen(QPen(referenceColor, 1));
+        // One line per pixel column, filled as a column of pixels: more lines would
+        // only draw over it, and outlines cost far more than the pixels themselves.
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        qint64 lastColumn = std::numeric_limits<qint64>::min();
         for (int index = 0; index < m_values.size(); ++index) {
-            const double x = positionOfPointAtIndex(index).x();
-            painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+            const auto column = qint64(std::floor(xFor(index) * pixelRatio));
+            if (column == lastColumn)
+                continue;
+            lastColumn = column;
+            painter.fillRect(QRectF(column / pixelRatio, plot.top(), 1 / pixelRatio, plot.height()), referenceColor);
         }
+        painter.restore();
     }
     if (m_frame) {
-        painter.setPen(QPen(frameColor, 1));
+        painter.setPen(thinPen(frameColor));
         painter.drawLine(QPointF(plot.left() + 0.5, plot.top()), QPointF(plot.left() + 0.5, plot.bottom()));
         painter.drawLine(QPointF(plot.left(), plot.bottom() - 0.5), QPointF(plot.right(), plot.bottom() - 0.5));
     }
 
-    if (!m_values.isEmpty()) {
-        QColor lineColor = m_lineColor;
-        lineColor.setAlphaF(std::clamp(m_lineAlpha * m_fadeLevel, 0.0, 1.0));
-        painter.setPen(QPen(lineColor, m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(linePath());
-    }
-    if (m_touched >= 0) {
-        const double x = positionOfPointAtIndex(m_touched).x();
-        painter.setPen(QPen(touchLineColor, 1));
-        painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-    }
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_pointColor);
-    for (int index = 0; index < m_values.size(); ++index) {
-        if (m_alwaysDisplayPoints || index == m_touched)
-            painter.drawEllipse(positionOfPointAtIndex(index), m_pointSize / 2, m_pointSize / 2);
-    }
-
+    const QFont labelFont = Font::system(labelSize);
     painter.setFont(labelFont);
-    painter.setPen(text);
+    painter.setPen(textColor());
     const QFontMetrics metrics(labelFont);
     if (m_yLabels) {
         for (double value : scaleValues) {
@@ -482,39 +570,114 @@ void LineGraphView::paintEvent(QPaintEvent *event)
             painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, formattedValue(value));
         }
     }
+    drawXLabels(painter);
+}
+
+void LineGraphView::drawXLabels(QPainter &painter) const
+{
     // Labels that would run into the one drawn before are left out.
+    const double bottom = placement().plot.bottom();
     double drawnRight = -1e9;
     for (int index = 0; index < m_labels.size(); ++index) {
-        const QString &label = m_labels.at(index);
-        if (label.isEmpty())
+        const int labelWidth = m_labelWidths.at(index);
+        if (m_labels.at(index).isEmpty())
             continue;
-        int labelWidth = 0;
-        for (const QString &line : label.split(QLatin1Char('\n')))
-            labelWidth = std::max(labelWidth, metrics.horizontalAdvance(line));
-        const double x = positionOfPointAtIndex(index).x();
-        const double left = std::clamp(x - labelWidth / 2.0, 0.0, std::max(0.0, width() - double(labelWidth)));
+        const double left = std::clamp(xFor(index) - labelWidth / 2.0, 0.0, std::max(0.0, width() - double(labelWidth)));
         if (left < drawnRight + labelGap)
             continue;
-        painter.drawText(QRectF(left, plot.bottom() + labelGap, labelWidth, height() - plot.bottom() - labelGap),
-                         Qt::AlignHCenter | Qt::AlignTop, label);
+        painter.drawText(QRectF(left, bottom + labelGap, labelWidth, height() - bottom - labelGap),
+                         Qt::AlignHCenter | Qt::AlignTop, m_labels.at(index));
         drawnRight = left + labelWidth;
     }
+}
+
+void LineGraphView::makeLayers(qreal pixelRatio)
+{
+    m_layers = Layers();
+    m_layers.textColor = textColor();
+    m_layers.pixelRatio = pixelRatio;
+    m_layers.valid = true;
+    m_layers.grid = newLayer(pixelRatio);
+    {
+        QPainter painter(&m_layers.grid);
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawGrid(painter, pixelRatio);
+    }
+    if (m_values.isEmpty())
+        return;
+    const QList<QPointF> points = shownPoints(pixelRatio);
+    const QPainterPath line = linePath(points);
+    m_layers.fills = newLayer(pixelRatio);
+    {
+        QPainter painter(&m_layers.fills);
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawFills(painter, line);
+    }
+    m_layers.line = newLayer(pixelRatio);
+    QPainter painter(&m_layers.line);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor lineColor = m_lineColor;
+    lineColor.setAlphaF(std::clamp(m_lineAlpha, 0.0, 1.0));
+    // Joins of a line reduced to pixel columns are too close together to show round.
+    const bool reduced = points.size() < m_values.size();
+    painter.setPen(QPen(lineColor, m_lineWidth, Qt::SolidLine, Qt::RoundCap, reduced ? Qt::BevelJoin : Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(line);
+    if (m_alwaysDisplayPoints) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_pointColor);
+        for (const QPointF &point : points)
+            painter.drawEllipse(point, m_pointSize / 2, m_pointSize / 2);
+    }
+}
+
+void LineGraphView::paintEvent(QPaintEvent *event)
+{
+    View::paintEvent(event);
+    QPainter painter(this);
+    const qreal pixelRatio = painter.device()->devicePixelRatioF();
+    if (!m_layers.valid || m_layers.pixelRatio != pixelRatio || m_layers.textColor != textColor())
+        makeLayers(pixelRatio);
+
+    if (!m_values.isEmpty()) {
+        painter.setOpacity(m_fadeLevel);
+        painter.drawPixmap(0, 0, m_layers.fills);
+        painter.setOpacity(1);
+    }
+    painter.drawPixmap(0, 0, m_layers.grid);
+    if (!m_values.isEmpty()) {
+        painter.setOpacity(m_fadeLevel);
+        painter.drawPixmap(0, 0, m_layers.line);
+        painter.setOpacity(1);
+    }
+    if (m_touched < 0)
+        return;
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF plot = placement().plot;
+    const QPointF point = positionOfPointAtIndex(m_touched);
+    painter.setPen(thinPen(touchLineColor));
+    painter.drawLine(QPointF(point.x(), plot.top()), QPointF(point.x(), plot.bottom()));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_pointColor);
+    painter.drawEllipse(point, m_pointSize / 2, m_pointSize / 2);
 
     const QString popUp = popUpText();
-    if (!popUp.isEmpty()) {
-        const QPointF point = positionOfPointAtIndex(m_touched);
-        const QSizeF size(metrics.horizontalAdvance(popUp) + 2 * popUpPadding, metrics.height() + popUpPadding);
-        double top = point.y() - m_pointSize / 2 - 6 - size.height();
-        if (top < 0)
-            top = point.y() + m_pointSize / 2 + 6;
-        const double left = std::clamp(point.x() - size.width() / 2, 2.0, std::max(2.0, width() - 2 - size.width()));
-        const QRectF box(QPointF(left, top), size);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(popUpColor);
-        painter.drawRoundedRect(box, 4, 4);
-        painter.setPen(popUpTextColor);
-        painter.drawText(box, Qt::AlignCenter, popUp);
-    }
+    if (popUp.isEmpty())
+        return;
+    const QFont labelFont = Font::system(labelSize);
+    const QFontMetrics metrics(labelFont);
+    painter.setFont(labelFont);
+    const QSizeF size(metrics.horizontalAdvance(popUp) + 2 * popUpPadding, metrics.height() + popUpPadding);
+    double top = point.y() - m_pointSize / 2 - 6 - size.height();
+    if (top < 0)
+        top = point.y() + m_pointSize / 2 + 6;
+    const double left = std::clamp(point.x() - size.width() / 2, 2.0, std::max(2.0, width() - 2 - size.width()));
+    const QRectF box(QPointF(left, top), size);
+    painter.setBrush(popUpColor);
+    painter.drawRoundedRect(box, 4, 4);
+    painter.setPen(popUpTextColor);
+    painter.drawText(box, Qt::AlignCenter, popUp);
 }
 
 void LineGraphView::touch(double x)

@@ -4,6 +4,7 @@
 
 #include <QGradientStops>
 #include <QList>
+#include <QPixmap>
 #include <QStringList>
 
 class LineGraphDataSource;
@@ -15,6 +16,11 @@ class QVariantAnimation;
 // The graph loads its points when it first shows and, after reloadGraph, on the next
 // turn of the event loop; then it tells its delegate. A finger on it finds the
 // closest point, shows it with a pop-up of its value, and is reported.
+//
+// Long series stay cheap: a load measures the labels once, the drawing keeps of the
+// series only what its pixel columns can show (each column's first, lowest, highest
+// and last point), and the parts that do not follow a finger are drawn once per load,
+// size or look into layers that a paint only copies.
 class LineGraphView : public View
 {
     Q_OBJECT
@@ -80,6 +86,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -92,23 +99,57 @@ private:
         double maximum = 1;
         double step = 1;
     };
+    // Where the points go, for the current size, labels and look.
+    struct Placement
+    {
+        QRectF plot;
+        double xInset = 0; // room for the first and last points' dots and labels
+        double yInset = 0;
+        double xStep = 0;  // between two neighbouring points
+    };
+    // The parts drawn once per load, size or look; fills and line fade in, the rest not.
+    struct Layers
+    {
+        QPixmap fills;
+        QPixmap grid; // reference lines, frame and labels
+        QPixmap line; // and the points when they always show
+        QColor textColor;
+        qreal pixelRatio = 0;
+        bool valid = false;
+    };
 
     void scheduleLoad();
     void load();
-    Scale scale() const;
-    QRectF plotArea() const;
+    void measureLabels();
+    void changed(); // the look or the size changed: placement and layers are made again
+    Scale computeScale() const;
+    const Placement &placement() const;
     double yFor(double value) const;
+    double xFor(int index) const;
     int closestIndex(double x) const;
     void touch(double x);
-    QPainterPath linePath() const;
+    // The points that the pixel columns can show, in series order.
+    QList<QPointF> shownPoints(qreal pixelRatio) const;
+    QPainterPath linePath(const QList<QPointF> &points) const;
+    void makeLayers(qreal pixelRatio);
+    QPixmap newLayer(qreal pixelRatio) const;
+    void drawFills(QPainter &painter, const QPainterPath &line) const;
+    void drawGrid(QPainter &painter, qreal pixelRatio) const;
+    void drawXLabels(QPainter &painter) const;
     QColor textColor() const;
-    int xLabelHeight() const;
-    int yLabelWidth() const;
 
     LineGraphDataSource *m_dataSource = nullptr;
     LineGraphDelegate *m_delegate = nullptr;
     QList<double> m_values;
     QStringList m_labels;
+    // Measured once per load: each label's widest line, and the most lines of any.
+    QList<int> m_labelWidths;
+    int m_labelLines = 0;
+    int m_widestLabel = 0;
+    Scale m_scale;
+    mutable Placement m_placement;
+    mutable bool m_placementValid = false;
+    Layers m_layers;
     QVariantAnimation *m_fade = nullptr;
     double m_fadeLevel = 1;
     int m_touched = -1;

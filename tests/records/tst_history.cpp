@@ -107,6 +107,8 @@ private slots:
     void missingDayRecordMatchesRecordsWithoutDay();
     void repetitionsInsertLogsThePosition();
     void fetchesOfOtherRoutinesAndDays();
+    void statisticsSumsAddAs32BitIntegers_data();
+    void statisticsSumsAddAs32BitIntegers();
 
 private:
     RecordsFixture m_fixture;
@@ -389,6 +391,44 @@ void TestHistory::fetchesOfOtherRoutinesAndDays()
     QCOMPARE(CoreDataHelper::getHistoryForExercise(shared, eight).size(), 1);
     QCOMPARE(CoreDataHelper::getHistoryForExercise(shared, eight).first()->integerValue("reps"), 3);
     QVERIFY(!CoreDataHelper::getHistoryROutineForRoutine(eight, CoreDataHelper::getDateWorkoutsWith(10, 3, 2026)));
+}
+
+void TestHistory::statisticsSumsAddAs32BitIntegers_data()
+{
+    QTest::addColumn<QList<qint64>>("values"); // one workout of routine 7 per value, a day apart
+    QTest::addColumn<qint64>("sum");
+
+    const qint64 max = std::numeric_limits<qint32>::max();
+    QTest::newRow("nothing saved") << QList<qint64>{} << qint64(0);
+    QTest::newRow("plain") << QList<qint64>{10, 20, 12} << qint64(42);
+    QTest::newRow("wraps past the largest") << QList<qint64>{max, 3} << qint64(std::numeric_limits<qint32>::min() + 2);
+    QTest::newRow("wraps back") << QList<qint64>{max, max, 2} << qint64(0);
+}
+
+void TestHistory::statisticsSumsAddAs32BitIntegers()
+{
+    // Summed by the store, the statistics must read as the records added up one by one.
+    QFETCH(QList<qint64>, values);
+    QFETCH(qint64, sum);
+    Routine *seven = RecordsFixture::addRoutine(7, {1, 2});
+    Routine *eight = RecordsFixture::addRoutine(8, {1});
+    for (int i = 0; i < values.size(); ++i)
+        saveWorkout(seven, at(1 + i, 10), {0, values.at(i), values.at(i), values.at(i), {values.at(i), 1}});
+    saveWorkout(eight, at(20, 10), {0, 5, 5, 5, {5}});
+
+    Exercise *first = CoreDataHelper::getExerciseWithID(1);
+    QCOMPARE(qint64(CoreDataHelper::getRepsSumForExercise(first, seven)), sum);
+    QCOMPARE(qint64(CoreDataHelper::getRepsSumForExercise(CoreDataHelper::getExerciseWithID(2), seven)),
+             qint64(values.size()));
+    QCOMPARE(qint64(CoreDataHelper::getRepsSumForExercise(first)), qint64(qint32(quint32(sum) + 5)));
+    QCOMPARE(CoreDataHelper::getRepsSumForExercise(nullptr, seven), 0);
+
+    const CoreDataHelper::TotalTimesSums totals = CoreDataHelper::getSumsOfAllTotalTimes();
+    const auto both = qint64(qint32(quint32(sum) + 5));
+    QCOMPARE(totals.count, qint64(values.isEmpty() ? 1 : 2));
+    QCOMPARE(qint64(totals.workoutLength), both);
+    QCOMPARE(qint64(totals.caloriesBurned), both);
+    QCOMPARE(qint64(totals.cyclesFinished), both);
 }
 
 QTEST_GUILESS_MAIN(TestHistory)

@@ -8,6 +8,8 @@
 #include <QCryptographicHash>
 #include <QtTest>
 
+#include <limits>
+
 #include <sqlite3.h>
 
 namespace {
@@ -92,6 +94,10 @@ private slots:
     void fetchMatchesKeyPaths();
     void fetchSortsAndLimits();
     void badKeyPathFailsAsEmpty();
+    void sumsCountAndGroupTheFetchedRecords_data();
+    void sumsCountAndGroupTheFetchedRecords();
+    void sumsWrapAsSixtyFourBitIntegers_data();
+    void sumsWrapAsSixtyFourBitIntegers();
     void valuesAreBoundNeverSpliced();
 
     // Archived arrays
@@ -803,6 +809,99 @@ void TestStore::badKeyPathFailsAsEmpty()
         QCOMPARE(error.code(), int(StoreError::InvalidFetch));
         QCOMPARE(store.ctx().countForFetchRequest(request), -1);
     }
+}
+
+void TestStore::sumsCountAndGroupTheFetchedRecords_data()
+{
+    QTest::addColumn<QString>("termKeyPath"); // empty: every total
+    QTest::addColumn<QVariant>("termValue");
+    QTest::addColumn<QStringList>("groupKeyPaths");
+    QTest::addColumn<QStringList>("expected"); // "keys: count sum" per group, sorted
+
+    // Totals of 100, 200, 300, 400 seconds; plans 1, 2, 3 and none; days 1, 2, 1, 2.
+    QTest::newRow("all in one") << QString() << QVariant() << QStringList() << QStringList{": 4 1000"};
+    QTest::newRow("matched by a to-one path") << "lastDay.day" << QVariant(2) << QStringList() << QStringList{": 2 600"};
+    QTest::newRow("nothing matched") << "lastDay.day" << QVariant(9) << QStringList() << QStringList{": 0 0"};
+    QTest::newRow("grouped by a to-one path")
+        << QString() << QVariant() << QStringList{"lastDay.day"} << QStringList{"1: 2 400", "2: 2 600"};
+    QTest::newRow("a path to nothing is a group of its own")
+        << QString() << QVariant() << QStringList{"plan.planId"}
+        << QStringList{"(none): 1 400", "1: 1 100", "2: 1 200", "3: 1 300"};
+    QTest::newRow("grouped twice, matched")
+        << "lastDay.day" << QVariant(1) << QStringList{"lastDay.month", "plan.title"}
+        << QStringList{"3 Core: 1 300", "3 Legs: 1 100"};
+    QTest::newRow("grouped, nothing matched") << "lastDay.day" << QVariant(9) << QStringList{"plan.planId"}
+                                              << QStringList();
+}
+
+void TestStore::sumsCountAndGroupTheFetchedRecords()
+{
+    QFETCH(QString, termKeyPath);
+    QFETCH(QVariant, termValue);
+    QFETCH(QStringList, groupKeyPaths);
+    QFETCH(QStringList, expected);
+    OpenStore store(m_model, m_path);
+    buildFetchFixture(store.ctx());
+    FetchRequest request(QStringLiteral("Total"));
+    if (!termKeyPath.isEmpty())
+        request.where(termKeyPath, termValue);
+    StoreError error;
+    QStringList groups;
+    for (const ManagedObjectContext::SumGroup &group :
+         store.ctx().sumsForFetchRequest(request, {QStringLiteral("seconds")}, groupKeyPaths, &error)) {
+        QStringList keys;
+        for (const QVariant &key : group.keys)
+            keys << (key.isNull() ? QStringLiteral("(none)") : key.toString());
+        groups << QStringLiteral("%1: %2 %3").arg(keys.join(QLatin1Char(' '))).arg(group.count).arg(group.sums.value(0));
+    }
+    groups.sort();
+    QVERIFY2(error.isNull(), qPrintable(error.description()));
+    QCOMPARE(groups, expected);
+
+    // What cannot be summed or grouped fails as no groups.
+    for (const auto &[sums, groupBy] : {std::pair{QStringList{"plan"}, QStringList()},
+                                        std::pair{QStringList{"seconds"}, QStringList{"plan.slots.position"}},
+                                        std::pair{QStringList{"seconds"}, QStringList{"nothing"}}}) {
+        QVERIFY(store.ctx().sumsForFetchRequest(request, sums, groupBy, &error).isEmpty());
+        QCOMPARE(error.code(), int(StoreError::InvalidFetch));
+    }
+    QVERIFY(store.ctx().sumsForFetchRequest(FetchRequest(QStringLiteral("Plan")), {QStringLiteral("title")}, {}, &error)
+                .isEmpty());
+    QCOMPARE(error.code(), int(StoreError::InvalidFetch));
+}
+
+void TestStore::sumsWrapAsSixtyFourBitIntegers_data()
+{
+    QTest::addColumn<QVariantList>("values"); // invalid: empty
+    QTest::addColumn<qint64>("sum");
+
+    const qint64 max = std::numeric_limits<qint64>::max();
+    const qint64 min = std::numeric_limits<qint64>::min();
+    QTest::newRow("negative and positive") << QVariantList{-5, 3} << qint64(-2);
+    QTest::newRow("empty values add nothing") << QVariantList{QVariant(), 7, QVariant()} << qint64(7);
+    QTest::newRow("only empty values") << QVariantList{QVariant()} << qint64(0);
+    QTest::newRow("low halves carry over") << QVariantList{qint64(0xFFFFFFFF), qint64(0xFFFFFFFF), 2}
+                                           << qint64(0x200000000);
+    QTest::newRow("past the largest") << QVariantList{max, 2} << min + 1;
+    QTest::newRow("past the smallest") << QVariantList{min, -1} << max;
+    QTest::newRow("largest many times") << QVariantList{max, max, max, max} << qint64(-4);
+}
+
+void TestStore::sumsWrapAsSixtyFourBitIntegers()
+{
+    QFETCH(QVariantList, values);
+    QFETCH(qint64, sum);
+    OpenStore store(m_model, m_path);
+    for (const QVariant &value : values) {
+        ManagedObject *total = store.ctx().insertNewObject(QStringLiteral("Total"));
+        total->setIntegerValue(QStringLiteral("seconds"),
+                               value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt);
+    }
+    const QList<ManagedObjectContext::SumGroup> groups =
+        store.ctx().sumsForFetchRequest(FetchRequest(QStringLiteral("Total")), {QStringLiteral("seconds")});
+    QCOMPARE(groups.size(), 1);
+    QCOMPARE(groups.first().count, qint64(values.size()));
+    QCOMPARE(groups.first().sums, QList<qint64>{sum});
 }
 
 void TestStore::valuesAreBoundNeverSpliced()

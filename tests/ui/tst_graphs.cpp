@@ -90,6 +90,8 @@ private slots:
     void valuesAreFormattedOnlyByANumberFormat();
     void emptyOrSinglePointGraphs();
     void lineFadesInWhenAnimationsRun();
+    void longSeriesShowEveryExtremeAndReportTheirOwnIndices_data();
+    void longSeriesShowEveryExtremeAndReportTheirOwnIndices();
 };
 
 void TestGraphs::graphLoadsWhenShownAndSaysSo()
@@ -287,6 +289,57 @@ void TestGraphs::lineFadesInWhenAnimationsRun()
     QCOMPARE(g.graph.grab().toImage().pixelColor(onLine), QColor(0, 140, 255));
     QTRY_COMPARE(g.graph.grab().toImage().pixelColor(onLine), QColor(Qt::white));
     Animation::setScale(0);
+}
+
+void TestGraphs::longSeriesShowEveryExtremeAndReportTheirOwnIndices_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("width");
+    QTest::newRow("peak near the start") << 3 << 90.0 << 300;
+    QTest::newRow("peak in the middle") << 1234 << 90.0 << 300;
+    QTest::newRow("trough in the middle") << 2345 << 10.0 << 300;
+    QTest::newRow("peak at the end") << 3649 << 90.0 << 300;
+    QTest::newRow("peak on a wider graph") << 1234 << 90.0 << 700;
+}
+
+void TestGraphs::longSeriesShowEveryExtremeAndReportTheirOwnIndices()
+{
+    // Ten years of daily values, many to a pixel column: one day out of the ordinary
+    // must still show, and a finger on it must name that day, not a column.
+    QFETCH(int, index);
+    QFETCH(double, value);
+    QFETCH(int, width);
+    Graph g;
+    g.weights.values = QList<double>(3650, 50.0);
+    g.weights.values[index] = value;
+    g.weights.labels = QStringList(3650, QStringLiteral("03/07"));
+    g.showAndLoad();
+    g.graph.resize(width, 200);
+    const QPointF point = g.graph.positionOfPointAtIndex(index);
+    const QImage picture = g.graph.grab().toImage();
+    bool reached = false;
+    for (int y = int(point.y()) - 2; y <= int(point.y()) + 2; ++y) {
+        const QColor pixel = picture.pixelColor(qRound(point.x()), y);
+        reached = reached || (pixel.red() > 240 && pixel.green() > 240 && pixel.blue() > 240);
+    }
+    QVERIFY2(reached, "the line does not reach the point");
+
+    // A finger lands on whole pixels, each many days wide: the report names the day
+    // closest to it, counted in the whole series.
+    const QPoint finger = point.toPoint();
+    int closest = 0;
+    for (int i = 1; i < 3650; ++i) {
+        if (qAbs(g.graph.positionOfPointAtIndex(i).x() - finger.x())
+            < qAbs(g.graph.positionOfPointAtIndex(closest).x() - finger.x()))
+            closest = i;
+    }
+    QVERIFY(qAbs(closest - index) <= 3650 / width);
+    g.weights.reports.clear();
+    Touch::press(&g.graph, finger);
+    QCOMPARE(g.weights.reports, QStringList{QStringLiteral("touch %1").arg(closest)});
+    QCOMPARE(g.graph.popUpText(), QString::number(g.weights.values.at(closest), 'f', 1));
+    Touch::release(&g.graph, finger);
 }
 
 QTEST_MAIN(TestGraphs)
