@@ -1,11 +1,42 @@
 #include "Font.h"
 
+#include <QFontDatabase>
+#include <QHash>
+
 #include <cmath>
 
 namespace {
+// An installed sans-serif family, chosen once.
+QString installedSansSerif()
+{
+    static const QString chosen = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const char *family : {"Helvetica Neue", "Helvetica", "Nimbus Sans", "Liberation Sans", "Arimo",
+                                   "DejaVu Sans", "Noto Sans"}) {
+            if (installed.contains(QLatin1String(family)))
+                return QString::fromLatin1(family);
+        }
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    }();
+    return chosen;
+}
+
+// The family when it is installed, else an installed sans-serif one: text never sends
+// the font system searching for a substitute.
+QString installedFamily(const QString &family)
+{
+    static QHash<QString, QString> families;
+    auto known = families.constFind(family);
+    if (known != families.cend())
+        return *known;
+    const QString use = QFontDatabase::hasFamily(family) ? family : installedSansSerif();
+    families.insert(family, use);
+    return use;
+}
+
 QFont sized(const QString &family, double size, QFont::Weight weight, bool italic = false)
 {
-    QFont font(family);
+    QFont font(installedFamily(family));
     font.setPixelSize(qMax(1, int(std::lround(size))));
     font.setWeight(weight);
     font.setItalic(italic);
