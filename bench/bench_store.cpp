@@ -5,11 +5,14 @@
 // Each save is timed to the end of its event-loop turn, so a commit that lands there
 // counts. Run: build/bench/bench_store [saves per row]
 
+#include "Calendar.h"
 #include "Clock.h"
 #include "CoreDataHelper.h"
 #include "Routine.h"
 #include "Sandbox.h"
 #include "HistoryStore.h"
+#include "PlayedRoutine.h"
+#include "VirtualClock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

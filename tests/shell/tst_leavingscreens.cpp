@@ -38,7 +38,7 @@ struct App
     App()
     {
         CoreDataHelper::forgetStackForTesting();
-        UserDefaults::suite(SeedImport::suiteName)->setValue(SeedImport::seedFlagKey, QStringLiteral("Done"));
+        SeedImport::markSeeded();
         RoutinesFixture::addRoutine({.id = 4, .exercises = {1, 2, 3, 4, 5}});
         app.launch();
     }
