@@ -148,7 +148,9 @@ void CenterVC::viewDidAppear(bool animated)
 
 bool CenterVC::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_imageViewOf && event->type() == QEvent::Paint && !m_coverDrawn) {
+    // The event type first: the cover being destroyed still sends events here, and
+    // comparing with the QPointer then casts an object that is no image view any more.
+    if (event->type() == QEvent::Paint && !m_coverDrawn && watched == m_imageViewOf) {
         m_coverDrawn = true;
         if (m_importWaitsForCover) {
             m_importWaitsForCover = false;

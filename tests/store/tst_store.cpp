@@ -335,7 +335,8 @@ void TestStore::metadataIsReadWithoutChangingTheFile()
 void TestStore::everyKindOfValueSurvivesReopening()
 {
     const QDateTime created(QDate(2016, 2, 29), QTime(23, 59, 58, 123), Qt::UTC);
-    const QByteArray photo("\xff\xd8\x00jpeg\x00bytes", 14);
+    // Split, or the last escape would take the "b" of "bytes" in.
+    const QByteArray photo("\xff\xd8\x00jpeg\x00" "bytes", 13);
     const QByteArray tags = ArchivedArray::archive({QStringLiteral("legs"), 3, created});
     {
         OpenStore store(m_model, m_path);
