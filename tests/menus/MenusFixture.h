@@ -8,6 +8,7 @@
 #include "RADataObject.h"
 #include "RATableViewCell.h"
 #include "Sandbox.h"
+#include "ScreenCheck.h"
 #include "SeedImport.h"
 #include "SidePanelController.h"
 #include "TableView.h"
@@ -16,7 +17,6 @@
 #include "Touch.h"
 #include "Window.h"
 
-#include <QDir>
 #include <QTest>
 
 #include <memory>
@@ -56,14 +56,7 @@ public:
     }
     Window *window() const { return m_window.get(); }
     // Writes what the window shows when TRELVO_SCREENSHOTS names a folder.
-    void keepScreenshot(const QString &name) const
-    {
-        const QString folder = qEnvironmentVariable("TRELVO_SCREENSHOTS");
-        if (folder.isEmpty() || !m_window)
-            return;
-        QDir().mkpath(folder);
-        QVERIFY(m_window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-    }
+    void keepScreenshot(const QString &name) const { ScreenCheck::keepScreenshot(m_window.get(), name); }
     SidePanelController *container() const { return m_container; }
 
     // The screen at the root of the centre's navigation controller.

@@ -19,12 +19,12 @@
 #include "NewRoutineCollectionViewCell.h"
 #include "PageControl.h"
 #include "PopupCard.h"
+#include "ScreenCheck.h"
 #include "ScrollView.h"
 #include "Services.h"
 #include "Touch.h"
 #include "ViewTag.h"
 
-#include <QDir>
 #include <QLineEdit>
 
 namespace {
@@ -51,60 +51,6 @@ void flushDeletions()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Views the user sees that lie outside the screen, or whose one-line text is cut.
-QStringList layoutFaults(QWidget *root)
-{
-    QStringList faults;
-    const QList<QWidget *> widgets = root->findChildren<QWidget *>();
-    for (QWidget *widget : widgets) {
-        if (!widget->isVisibleTo(root) || widget->size().isEmpty())
-            continue;
-        // What scrolls inside a collection is checked through the collection view; a
-        // panel slid away to no height shows nothing of its contents.
-        bool hidden = false;
-        bool scrolls = false;
-        for (QWidget *up = widget->parentWidget(); up && up != root; up = up->parentWidget()) {
-            hidden = hidden || up->size().isEmpty();
-            scrolls = scrolls || qobject_cast<CollectionView *>(up);
-        }
-        auto *scroll = qobject_cast<ScrollView *>(widget->parentWidget());
-        if (hidden || (scroll && scroll->contentView() == widget))
-            continue;
-        const QRect frame = frameIn(widget, root);
-        const QString name = QString::fromLatin1(widget->metaObject()->className());
-        if (!scrolls && !root->rect().contains(frame))
-            faults << QStringLiteral("%1 at (%2,%3 %4x%5) leaves the screen")
-                          .arg(name)
-                          .arg(frame.x())
-                          .arg(frame.y())
-                          .arg(frame.width())
-                          .arg(frame.height());
-        QString text;
-        if (auto *label = qobject_cast<Label *>(widget); label && !label->wordWrap()) {
-            // A label may shrink its font to fit; an ellipsis cuts its text.
-            if (label->shownText() != label->text())
-                faults << QStringLiteral("%1 cuts \"%2\"").arg(name, label->text());
-            continue;
-        }
-        if (auto *label = qobject_cast<QLabel *>(widget); label && !label->wordWrap())
-            text = label->text();
-        else if (auto *button = qobject_cast<QAbstractButton *>(widget); button && !qobject_cast<BackButton *>(button))
-            text = button->text();
-        if (!text.isEmpty() && widget->fontMetrics().horizontalAdvance(text) > widget->width())
-            faults << QStringLiteral("%1 cuts \"%2\"").arg(name, text);
-    }
-    return faults;
-}
-
-// Writes what the window shows when TRELVO_SCREENSHOTS names a folder.
-void keepScreenshot(QWidget *window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("TRELVO_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QVERIFY(window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-}
 } // namespace
 
 class TestPlayerScreen : public QObject
@@ -1057,25 +1003,25 @@ void TestPlayerScreen::everyShownViewIsInSightAndItsTextFits()
 
     stage.tap(screen->nextButton());
     stage.sandbox.advance(42);
-    { const QStringList faults = layoutFaults(&stage.window); QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; ")))); }
-    keepScreenshot(&stage.window, device + QStringLiteral("-repetitions"));
+    { const QStringList faults = ScreenCheck::descriptions(ScreenCheck::viewFaults(&stage.window)); QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; ")))); }
+    ScreenCheck::keepScreenshot(&stage.window, device + QStringLiteral("-repetitions"));
 
     stage.tap(screen->nextButton());
     stage.sandbox.advance(12);
     QVERIFY(screen->player()->isResting());
-    { const QStringList faults = layoutFaults(&stage.window); QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; ")))); }
-    keepScreenshot(&stage.window, device + QStringLiteral("-rest"));
+    { const QStringList faults = ScreenCheck::descriptions(ScreenCheck::viewFaults(&stage.window)); QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; ")))); }
+    ScreenCheck::keepScreenshot(&stage.window, device + QStringLiteral("-rest"));
 
     stage.runOutRest();
     stage.sandbox.advance(5);
     stage.tap(screen->nextButton());
     stage.sandbox.advance(17);
     QVERIFY(screen->timeLabel()->isVisible());
-    { const QStringList faults = layoutFaults(&stage.window); QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; ")))); }
-    keepScreenshot(&stage.window, device + QStringLiteral("-timed"));
+    { const QStringList faults = ScreenCheck::descriptions(ScreenCheck::viewFaults(&stage.window)); QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; ")))); }
+    ScreenCheck::keepScreenshot(&stage.window, device + QStringLiteral("-timed"));
 
     stage.tap(screen->helpButton());
-    keepScreenshot(&stage.window, device + QStringLiteral("-help"));
+    ScreenCheck::keepScreenshot(&stage.window, device + QStringLiteral("-help"));
 }
 
 QTEST_MAIN(TestPlayerScreen)

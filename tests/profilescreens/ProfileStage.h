@@ -3,6 +3,7 @@
 #include "CoreDataHelper.h"
 #include "NavigationController.h"
 #include "Sandbox.h"
+#include "ScreenCheck.h"
 #include "SidePanelController.h"
 #include "User.h"
 #include "ViewController.h"
@@ -10,7 +11,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QtTest>
@@ -106,14 +106,7 @@ struct ProfileStage
     }
 
     // Writes what the window shows when TRELVO_SCREENSHOTS names a folder.
-    void keepScreenshot(const QString &name) const
-    {
-        const QString folder = qEnvironmentVariable("TRELVO_SCREENSHOTS");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        QVERIFY(window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-    }
+    void keepScreenshot(const QString &name) const { ScreenCheck::keepScreenshot(window.get(), name); }
 
     QVariantList history(const QByteArray &archive) const
     {

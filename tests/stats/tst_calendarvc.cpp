@@ -4,8 +4,8 @@
 #include "CalendarVC.h"
 #include "ImageView.h"
 #include "Label.h"
+#include "ScreenCheck.h"
 #include "StatsFixture.h"
-#include "StatsScreenshot.h"
 #include "TitleAndStatsCell.h"
 #include "View.h"
 
@@ -116,7 +116,7 @@ void TestCalendarVC::aDayListsEachRoutinesStatisticsThenItsSlots()
     QCOMPARE(statistics(five), (QStringList{"Five", "Workout Time", "75:30", "Performing Time", "65:30", "Rest Time",
                                             "10:00", "3 cycles finished", "770 calories burned"}));
     QVERIFY(qobject_cast<CalendarCells *>(cellAt(screen, {3, 4})));
-    saveScreenshot(m_fixture.window(), QStringLiteral("calendar-phone"));
+    ScreenCheck::keepScreenshot(m_fixture.window(), QStringLiteral("calendar-phone"));
 }
 
 void TestCalendarVC::exerciseCellsShowTheRepetitionsOfTheirSlot()
@@ -208,7 +208,7 @@ void TestCalendarVC::noticeAtLoadAndAfterSelectingADayWithoutWorkouts()
     QCOMPARE(screen->labelIfThereIsNoWorkOut()->text(), sentence);
     QVERIFY(screen->labelIfThereIsNoWorkOut()->isVisibleTo(screen->view()));
     QVERIFY(!screen->myCollectionView()->isVisibleTo(screen->view()));
-    saveScreenshot(m_fixture.window(), QStringLiteral("calendar-notice"));
+    ScreenCheck::keepScreenshot(m_fixture.window(), QStringLiteral("calendar-notice"));
 }
 
 void TestCalendarVC::marksAndYesOnlyOnWorkoutDays()
@@ -335,7 +335,7 @@ void TestCalendarVC::cellSizesAndInterfacesFollowTheIdiom()
     QCOMPARE(qobject_cast<TitleAndStatsCell *>(cellAt(screen, {0, 0}))->nibName(), "TitleAndStatsCell" + suffix);
     QCOMPARE(qobject_cast<CalendarCells *>(cellAt(screen, {1, 0}))->nibName(), "CalendarCells" + suffix);
     if (idiom == Device::Idiom::Pad)
-        saveScreenshot(m_fixture.window(), QStringLiteral("calendar-tablet"));
+        ScreenCheck::keepScreenshot(m_fixture.window(), QStringLiteral("calendar-tablet"));
 }
 
 void TestCalendarVC::aDeletedRoutineLeavesItsDays()

@@ -5,7 +5,7 @@
 #include "ImageView.h"
 #include "Label.h"
 #include "StatsFixture.h"
-#include "StatsScreenshot.h"
+#include "ScreenCheck.h"
 
 #include <QtTest>
 
@@ -61,7 +61,7 @@ void TestExerciseProgress::exercisesInTitleOrderWithTotalsOverAllRoutines()
         QCOMPARE(cell(screen, i)->numberOfReps()->text(), expected[i].second);
         QVERIFY(!cell(screen, i)->myImageView()->image().isNull());
     }
-    saveScreenshot(m_fixture.window(), QStringLiteral("exercises-phone"));
+    ScreenCheck::keepScreenshot(m_fixture.window(), QStringLiteral("exercises-phone"));
 }
 
 void TestExerciseProgress::captionIsLookedUpAndTitlesShownAsStored()
@@ -103,7 +103,7 @@ void TestExerciseProgress::cellsFillTheWidthOnAPhoneAndHalfOnATablet()
     QCOMPARE(first.width(), sideBySide ? width / 2 : width);
     QCOMPARE(second.top() == first.top(), sideBySide);
     if (idiom == Device::Idiom::Pad)
-        saveScreenshot(m_fixture.window(), QStringLiteral("exercises-tablet"));
+        ScreenCheck::keepScreenshot(m_fixture.window(), QStringLiteral("exercises-tablet"));
 }
 
 void TestExerciseProgress::noProgressAlertOpensTheRightPanel()
@@ -118,7 +118,7 @@ void TestExerciseProgress::noProgressAlertOpensTheRightPanel()
     QCOMPARE(alert->title(), QStringLiteral("There is no progress"));
     QCOMPARE(alert->message(), QStringLiteral("First you need to workout before accessing informations!"));
     QCOMPARE(alert->buttonTitles(), QStringList{QStringLiteral("OK")});
-    saveScreenshot(m_fixture.window(), QStringLiteral("exercises-empty"));
+    ScreenCheck::keepScreenshot(m_fixture.window(), QStringLiteral("exercises-empty"));
     QTest::mouseClick(alert->button(QStringLiteral("OK")), Qt::LeftButton);
     QCOMPARE(m_fixture.container()->state(), SidePanelController::State::RightVisible);
     QCOMPARE(m_fixture.container()->rightVisibleWidth(), screen->view()->width() - 60.0);

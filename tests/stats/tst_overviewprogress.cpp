@@ -5,7 +5,7 @@
 #include <QAbstractButton>
 #include "OverviewProgress.h"
 #include "StatsFixture.h"
-#include "StatsScreenshot.h"
+#include "ScreenCheck.h"
 #include "Utils.h"
 
 #include <QtTest>
@@ -83,7 +83,7 @@ void TestOverviewProgress::averagesArePerRoutineAndDropTheRemainder()
     QCOMPARE(texts(screen), (QStringList{"3 different Routines", "00:30:01 Total Time", "100 Calories Burned",
                                          "33 Average Calories", "00:10:00 Average Time",
                                          "6 Cycles Finished"}));
-    saveScreenshot(m_fixture.window(), QStringLiteral("overview-phone"));
+    ScreenCheck::keepScreenshot(m_fixture.window(), QStringLiteral("overview-phone"));
 }
 
 void TestOverviewProgress::captionsAreLookedUpButNotTheEmptyListTexts()

@@ -5,7 +5,7 @@
 #include "ScrollView.h"
 #include "SegmentedControl.h"
 #include "StatsFixture.h"
-#include "StatsScreenshot.h"
+#include "ScreenCheck.h"
 #include "Total_Time_Routines.h"
 #include "ViewTag.h"
 #include "WorkoutDetailViewController.h"
@@ -85,7 +85,7 @@ void TestWorkoutDetail::generalPageShowsTheTotalsAndTheWorkoutsCount()
     QCOMPARE(detail->mysegmentedCOntrol()->items(), (QStringList{"General", "Exercises"}));
     QCOMPARE(detail->mysegmentedCOntrol()->geometry().center().x(), detail->view()->width() / 2);
     QCOMPARE(detail->labelValues()->textColor(), QColor(Qt::white));
-    saveScreenshot(m_fixture.window(), QStringLiteral("detail-general-phone"));
+    ScreenCheck::keepScreenshot(m_fixture.window(), QStringLiteral("detail-general-phone"));
 }
 
 void TestWorkoutDetail::workoutsCountIsOnePerWorkoutWhateverSlotsTheFirstExerciseFills_data()
@@ -148,7 +148,7 @@ void TestWorkoutDetail::switchingPagesRelaysTheGeneralPage()
     QTest::mouseClick(control, Qt::LeftButton, {}, control->segmentFrame(1).center());
     QVERIFY(!detail->secondView()->isVisibleTo(detail->myView()));
     QVERIFY(slotButton(detail, 0)->isVisibleTo(detail->view()));
-    saveScreenshot(m_fixture.window(), QStringLiteral("detail-exercises-phone"));
+    ScreenCheck::keepScreenshot(m_fixture.window(), QStringLiteral("detail-exercises-phone"));
     QTest::mouseClick(control, Qt::LeftButton, {}, control->segmentFrame(0).center());
     QVERIFY(detail->secondView()->isVisibleTo(detail->myView()));
     QCOMPARE(detail->secondView()->geometry(), detail->myView()->rect());
@@ -211,7 +211,7 @@ void TestWorkoutDetail::tabletLayout()
     const QSize fitted = control->sizeHint();
     QCOMPARE(control->size(), QSize(qRound(fitted.width() * 1.3), qRound(fitted.height() * 1.3)));
     QCOMPARE(control->geometry().center(), QPoint(detail->view()->width() / 2, 40));
-    saveScreenshot(m_fixture.window(), QStringLiteral("detail-general-tablet"));
+    ScreenCheck::keepScreenshot(m_fixture.window(), QStringLiteral("detail-general-tablet"));
 }
 
 void TestWorkoutDetail::backButtonClosesTheScreen()

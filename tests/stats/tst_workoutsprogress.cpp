@@ -5,7 +5,7 @@
 #include "InnerShadow.h"
 #include "Label.h"
 #include "StatsFixture.h"
-#include "StatsScreenshot.h"
+#include "ScreenCheck.h"
 #include "WorkoutDetailViewController.h"
 #include "WorkoutsProgress.h"
 
@@ -88,7 +88,7 @@ void TestWorkoutsProgress::cardsShowTotalsAndAlternateColours()
         QVERIFY(shown->hasShadow());
         QCOMPARE(shown->backGroundWithPics()->findChildren<InnerShadow *>().size(), 1);
     }
-    saveScreenshot(m_fixture.window(), QStringLiteral("workouts-phone"));
+    ScreenCheck::keepScreenshot(m_fixture.window(), QStringLiteral("workouts-phone"));
 
     // Scrolling a card out of sight and back reuses it without a second shadow.
     screen->myCollectionView()->reloadData();
@@ -254,7 +254,7 @@ void TestWorkoutsProgress::cardsAreTheirIdiomsHeightWithEveryPartInside()
     for (Label *line : {shown->titleName(), shown->cycleNumbers(), shown->difficulty(), shown->performingTime(),
                         shown->workoutLength(), shown->lastDate()})
         QVERIFY2(line->shownText() == line->text(), qPrintable(line->text()));
-    saveScreenshot(m_fixture.window(), QStringLiteral("workouts-%1").arg(QTest::currentDataTag()));
+    ScreenCheck::keepScreenshot(m_fixture.window(), QStringLiteral("workouts-%1").arg(QTest::currentDataTag()));
 }
 
 QTEST_MAIN(TestWorkoutsProgress)

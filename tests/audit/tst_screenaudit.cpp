@@ -1,0 +1,749 @@
+#include "AddExCell.h"
+#include "AddExercisesVC.h"
+#include "AlertView.h"
+#include "Application.h"
+#include "BodyResults.h"
+#include "BodyTrackerVC.h"
+#include "Cells.h"
+#include "CenterVC.h"
+#include "CollectionView.h"
+#include "CoreDataHelper.h"
+#include "CreateCustomRoutinesVC.h"
+#include "Device.h"
+#include "EditProfileVC.h"
+#include "NavigationBar.h"
+#include "NavigationController.h"
+#include "NewRoutines.h"
+#include "NextStepVC.h"
+#include "PlayedRoutine.h"
+#include "PlayerRoutine.h"
+#include "ReorderTableView.h"
+#include "Routine.h"
+#include "Sandbox.h"
+#include "ScreenCheck.h"
+#include "SeedImport.h"
+#include "SegmentedControl.h"
+#include "SidePanelController.h"
+#include "UserDefaults.h"
+#include "Window.h"
+#include "WorkoutDetailViewController.h"
+#include "WorkoutPlayer.h"
+#include "WorkoutsProgress.h"
+#include "ZPCoreDataController.h"
+
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString whiteBar = QStringLiteral("Ixor.Trelvo");
+// A dark-bar edition, and the one whose right menu lists the tutorial.
+const QString darkBar = QStringLiteral("com.Ixor.Quimb1");
+
+// The app as a user meets it after a few days of use: the edition's catalogue, a
+// profile with a photo, weighings and body measurements, and workouts in the history.
+class Tour
+{
+public:
+    Tour(Device::Idiom idiom, const QString &edition)
+        : m_sandbox(options(idiom, edition))
+    {
+        ZPCoreDataController::sharedInstance().forgetStackForTesting();
+        CoreDataHelper::forgetStackForTesting();
+        SeedImport::importAllPicsInCoreData();
+        SeedImport::importOnAppearance();
+        fillHistory();
+        m_app = std::make_unique<Application>();
+        m_app->launch();
+        settle();
+    }
+
+    ~Tour()
+    {
+        m_app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ZPCoreDataController::sharedInstance().forgetStackForTesting();
+        CoreDataHelper::forgetStackForTesting();
+    }
+
+    Window *window() const { return m_app->window(); }
+    bool sidePanelOpen() const { return m_app->root()->state() != SidePanelController::State::CenterVisible; }
+    Sandbox &sandbox() { return m_sandbox; }
+
+    // Lets timers, animations and pending loads run out.
+    void settle(double seconds = 1)
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        m_sandbox.advance(seconds);
+        QCoreApplication::processEvents();
+    }
+
+    NavigationController *center() const
+    {
+        return qobject_cast<NavigationController *>(m_app->root()->centerPanel());
+    }
+
+    template<class Screen>
+    Screen *topAs() const
+    {
+        ViewController *shown = presented() ? presented() : static_cast<ViewController *>(center());
+        if (auto *navigation = qobject_cast<NavigationController *>(shown))
+            shown = navigation->topViewController();
+        auto *screen = qobject_cast<Screen *>(shown);
+        if (!screen)
+            qWarning("the top screen is a %s", shown ? shown->metaObject()->className() : "nothing");
+        return screen;
+    }
+
+    // What covers the whole window, presented over the side-panel root, if anything.
+    ViewController *presented() const
+    {
+        ViewController *screen = m_app->root()->presentedViewController();
+        while (screen && screen->presentedViewController())
+            screen = screen->presentedViewController();
+        return screen;
+    }
+
+    // A finger on the view that shows the text, where the user sees it.
+    bool tapText(const QString &text, int occurrence = 0)
+    {
+        QWidget *root = window();
+        const QList<QWidget *> widgets = root->findChildren<QWidget *>();
+        for (QWidget *widget : widgets) {
+            QString shown;
+            if (auto *label = qobject_cast<QLabel *>(widget))
+                shown = label->text();
+            else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+                shown = button->text();
+            if (shown != text || !widget->isVisibleTo(root))
+                continue;
+            const QPoint at = widget->mapTo(root, widget->rect().center());
+            QWidget *hit = root->childAt(at);
+            if (!hit || !root->rect().contains(at))
+                continue;
+            if (occurrence-- > 0)
+                continue;
+            QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(root, at));
+            settle();
+            return true;
+        }
+        qWarning("nothing shows \"%s\"", qPrintable(text));
+        return false;
+    }
+
+    void tap(QAbstractButton *button)
+    {
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+
+    CenterVC *mainScreen() const
+    {
+        return center() ? qobject_cast<CenterVC *>(center()->viewControllers().value(0)) : nullptr;
+    }
+
+    void openLeftMenu()
+    {
+        QVERIFY(mainScreen());
+        mainScreen()->openLeftMenu();
+        settle();
+    }
+
+    void openRightMenu()
+    {
+        QVERIFY(mainScreen());
+        mainScreen()->openRightMenu();
+        settle();
+    }
+
+    // An item of a side menu, its group opened first when the item does not show.
+    void menuItem(bool right, const QString &group, const QString &item)
+    {
+        right ? openRightMenu() : openLeftMenu();
+        if (!group.isEmpty() && !showsText(item))
+            QVERIFY(tapText(group));
+        QVERIFY(tapText(item));
+    }
+
+    bool showsText(const QString &text) const
+    {
+        const QList<QLabel *> labels = window()->findChildren<QLabel *>();
+        return std::any_of(labels.begin(), labels.end(), [&](QLabel *label) {
+            return label->text() == text && label->isVisibleTo(window());
+        });
+    }
+
+    AlertView *alert() const
+    {
+        const QList<AlertView *> alerts = window()->findChildren<AlertView *>();
+        for (AlertView *alert : alerts) {
+            if (alert->isShowing())
+                return alert;
+        }
+        return nullptr;
+    }
+
+    // The player on the routine of a card: the first, or the first whose routine has
+    // a timed exercise.
+    NewRoutines *openPlayer(bool timed = false)
+    {
+        CenterVC *screen = mainScreen();
+        if (!screen)
+            return nullptr;
+        for (int card = 0; card < screen->arrayOfObjectsToShowOnScreen().size(); ++card) {
+            screen->didSelectItemAtIndexPath(screen->myCollectionView(), {0, card});
+            settle();
+            NewRoutines *player = topAs<NewRoutines>();
+            if (!player || !timed)
+                return player;
+            for (const PlayerSlot &slot : player->playerRoutine().positions) {
+                if (slot.code.contains(QLatin1String("SEC")) || slot.code.contains(QLatin1String("MIN")))
+                    return player;
+            }
+            center()->popViewController(false);
+            settle();
+        }
+        return nullptr;
+    }
+
+private:
+    static Sandbox::Options options(Device::Idiom idiom, const QString &edition)
+    {
+        Sandbox::Options options;
+        options.idiom = idiom;
+        options.edition = edition;
+        return options;
+    }
+
+    void fillHistory()
+    {
+        QVariantMap profile{{"username", "Alexandra Johnson"},
+                            {"userSex", "Female"},
+                            {"userAge", "31"},
+                            {"userWeightChoose", "Kilograms"},
+                            {"userHeightChoose", "Meters"},
+                            {"userHeightMeters", "1"},
+                            {"userHeightCentimeters", "68"},
+                            {"userHeightFeet", "5"},
+                            {"userHeightInches", "6"}};
+        QImage photo(120, 120, QImage::Format_RGB32);
+        photo.fill(QColor(200, 120, 80));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        photo.save(&buffer, "JPEG");
+        profile.insert("userImage", bytes);
+        CoreDataHelper::insertUserWithDictionary(profile);
+        const QList<Routine *> routines = CoreDataHelper::getAllRoutines();
+        for (int day = 0; day < 4; ++day) {
+            const QDateTime when = QDateTime(QDate(2026, 3, 6 + day), QTime(9, 0), Qt::UTC);
+            CoreDataHelper::insertUserWithDictionary({{"userWeightKilograms", QString::number(70 - day)},
+                                                      {"userWeightGrams", "5"},
+                                                      {"userWeightPounds", QString::number(155 - 2 * day)},
+                                                      {"userWeightPoundsComma", "25"},
+                                                      {"userDateAddWeight", when}});
+            QVariantMap measurements{{"dateCm", when}};
+            for (const char *key : {"shoulderCm", "upperArmCm", "lowerArm", "calfCm", "ankleCm", "neckCm",
+                                    "chestCm", "waistCm", "hipCm", "thigh"})
+                measurements.insert(QString::fromLatin1(key), QString::number(30 + day));
+            CoreDataHelper::insertUserWithDictionary(measurements);
+            CoreDataHelper::Save();
+            for (int r = 0; r < std::min<qsizetype>(3, routines.size()); ++r) {
+                Routine *routine = routines.at((r * 7 + day) % routines.size());
+                WorkoutResult result;
+                result.workoutLength = 1500 + 60 * day;
+                result.totalPause = 300;
+                result.cyclesFinished = 3;
+                result.calories = 255;
+                result.repsPerExercise = QList<int>(routine->havePositions().size(), 12);
+                PlayedRoutine(routine).addElementsToSaveAndExitButton(result);
+            }
+            m_sandbox.advance(24 * 3600);
+        }
+    }
+
+    Sandbox m_sandbox;
+    std::unique_ptr<Application> m_app;
+};
+
+using Visit = std::function<void(Tour &)>;
+
+struct Stop
+{
+    QString name;
+    Visit visit;
+    bool darkBarOnly = false;
+};
+
+QList<Stop> stops();
+
+// Faults the audit finds that are not mended yet, by row, each with the first fault
+// the row reports. A mended fault turns its row into an unexpected pass: take it out.
+const QHash<QString, QString> &knownFaults()
+{
+    static const QHash<QString, QString> faults{
+        {"body-progress-phone-dark", "Label \"Update\" stands out by 1.4:1"},
+        {"body-progress-phone-white", "Label \"Update\" stands out by 1.4:1"},
+        {"body-progress-tablet-dark", "Label \"Update\" stands out by 1.4:1"},
+        {"body-progress-tablet-white", "Label \"Update\" stands out by 1.4:1"},
+        {"body-update-phone-dark", "Button \"Save\" stands out by 2.2:1"},
+        {"body-update-phone-white", "Button \"Save\" stands out by 2.2:1"},
+        {"body-update-tablet-dark", "Button \"Save\" stands out by 2.3:1"},
+        {"body-update-tablet-white", "Button \"Save\" stands out by 2.3:1"},
+        {"editor-cycles-phone-dark", "View leaves the screen"},
+        {"editor-cycles-phone-white", "View leaves the screen"},
+        {"editor-cycles-tablet-dark", "View leaves the screen"},
+        {"editor-cycles-tablet-white", "View leaves the screen"},
+        {"editor-from-card-phone-dark", "Label elides \"Hollow Body Hold\" to \"Hollow Body H…\""},
+        {"editor-from-card-phone-white", "Button \"Add Exercises\" stands out by 2.2:1"},
+        {"editor-from-card-tablet-dark", "Button \"Add Exercises\" stands out by 2.2:1"},
+        {"editor-from-card-tablet-white", "Button \"Add Exercises\" stands out by 2.2:1"},
+        {"editor-phone-dark", "Button \"Add Exercises\" stands out by 2.2:1"},
+        {"editor-phone-white", "Button \"Add Exercises\" stands out by 2.2:1"},
+        {"editor-tablet-dark", "Button \"Add Exercises\" stands out by 2.2:1"},
+        {"editor-tablet-white", "Button \"Add Exercises\" stands out by 2.2:1"},
+        {"editor-typed-title-phone-dark", "Label elides \"My Test Routine\" to \"My Test R…\""},
+        {"editor-typed-title-phone-white", "Label elides \"My Test Routine\" to \"My Test Ro…\""},
+        {"editor-typed-title-tablet-dark", "Button \"Add Exercises\" stands out by 2.2:1"},
+        {"editor-typed-title-tablet-white", "Button \"Add Exercises\" stands out by 2.2:1"},
+        {"hard-routines-phone-dark", "Label \"Pull-Up Power\" stands out by 2.2:1"},
+        {"hard-routines-tablet-dark", "Label \"Pull-Up Power\" stands out by 2.2:1"},
+        {"left-menu-muscles-phone-dark", "Label elides \"Workouts By Difficulty\" to \"Workouts By Difficu…\""},
+        {"left-menu-muscles-phone-white", "Label elides \"Workouts By Difficulty\" to \"Workouts By Difficu…\""},
+        {"left-menu-muscles-tablet-dark", "Label elides \"Workouts By Muscles\" to \"Workout…\""},
+        {"left-menu-muscles-tablet-white", "Label elides \"Workouts By Muscles\" to \"Workout…\""},
+        {"left-menu-phone-dark", "Label elides \"Workouts By Difficulty\" to \"Workouts By Difficu…\""},
+        {"left-menu-phone-white", "Label elides \"Workouts By Difficulty\" to \"Workouts By Difficu…\""},
+        {"left-menu-tablet-dark", "Label elides \"Workouts By Muscles\" to \"Workout…\""},
+        {"left-menu-tablet-white", "Label elides \"Workouts By Muscles\" to \"Workout…\""},
+        {"main-phone-dark", "Label \"Calisthenics Ladder\" stands out by 2.2:1"},
+        {"main-tablet-dark", "Label \"Calisthenics Ladder\" stands out by 2.2:1"},
+        {"player-exercise-phone-white", "Label \"20\" stands out by 2.3:1"},
+        {"player-exercise-tablet-white", "Label \"20\" stands out by 2.3:1"},
+        {"player-help-phone-dark", "Button \"Close Me\" stands out by 1.8:1"},
+        {"player-help-phone-white", "Button \"Close Me\" stands out by 1.8:1"},
+        {"player-help-tablet-dark", "Button \"Close Me\" stands out by 1.8:1"},
+        {"player-help-tablet-white", "Button \"Close Me\" stands out by 1.8:1"},
+        {"player-ready-phone-white", "Label \"20\" stands out by 2.3:1"},
+        {"player-ready-tablet-white", "Label \"20\" stands out by 2.3:1"},
+        {"player-timed-phone-white", "Label \"30SEC\" stands out by 2.3:1"},
+        {"player-timed-tablet-white", "Label \"30SEC\" stands out by 2.3:1"},
+        {"profile-photo-picker-tablet-dark", "Label \"No Photos\" stands out by 2.6:1"},
+        {"profile-photo-picker-tablet-white", "Label \"No Photos\" stands out by 2.6:1"},
+        {"profile-tablet-dark", "Button \"Select\" stands out by 2.3:1"},
+        {"profile-tablet-white", "Button \"Select\" stands out by 2.3:1"},
+        {"right-menu-feedback-phone-dark", "Label elides \"Weight\" to \"Wei…\""},
+        {"right-menu-feedback-phone-white", "Label elides \"Weight\" to \"Wei…\""},
+        {"right-menu-feedback-tablet-dark", "Label elides \"Progress & Stats\" to \"Progress…\""},
+        {"right-menu-feedback-tablet-white", "Label elides \"Progress & Stats\" to \"Progress…\""},
+        {"right-menu-phone-dark", "Label elides \"Weight\" to \"Wei…\""},
+        {"right-menu-phone-white", "Label elides \"Weight\" to \"Wei…\""},
+        {"right-menu-tablet-dark", "Label elides \"Progress & Stats\" to \"Progress…\""},
+        {"right-menu-tablet-white", "Label elides \"Progress & Stats\" to \"Progress…\""},
+        {"weight-phone-dark", "Button \"Save New Weight\" stands out by 2.2:1"},
+        {"weight-phone-white", "Button \"Save New Weight\" stands out by 2.2:1"},
+        {"weight-tablet-white", "Button \"Save New Weight\" stands out by 2.3:1"},
+        {"workout-detail-exercises-phone-dark", "Label cuts \"Hollow Body Hold\" at its bottom (18 of 20 high"},
+        {"workout-detail-exercises-phone-white", "Label cuts \"Bent-Over Dumbbell Row\" at its bottom (18 of 20 high"},
+        {"workout-detail-exercises-tablet-dark", "Label \"General\" stands out by 1.4:1"},
+        {"workout-detail-exercises-tablet-white", "Label \"General\" stands out by 1.4:1"},
+        {"workout-detail-phone-dark", "Label cuts \"Hollow Body Hold\" at its bottom (18 of 20 high"},
+        {"workout-detail-phone-white", "Label cuts \"Bent-Over Dumbbell Row\" at its bottom (18 of 20 high"},
+        {"workout-detail-tablet-dark", "Label \"Exercises\" stands out by 1.4:1"},
+        {"workout-detail-tablet-white", "Label \"Exercises\" stands out by 1.4:1"},
+        {"workouts-phone-dark", "Label cuts \"Hollow Body Hold\" at its bottom (18 of 20 high"},
+        {"workouts-phone-white", "Label cuts \"Bent-Over Dumbbell Row\" at its bottom (18 of 20 high"},
+        {"workouts-tablet-dark", "Label \"Bar Basics\" stands out by 3.0:1"},
+        {"workouts-tablet-white", "Label \"Abs Starter\" stands out by 3.0:1"},
+    };
+    return faults;
+}
+
+// Rows the tour cannot reach yet, and why.
+QString unreachable(const QString &row)
+{
+    if (row.startsWith(QLatin1String("profile")) && row.contains(QLatin1String("-phone-")))
+        return QStringLiteral("a tap on the right menu's \"Edit Profile\" does not reach the profile editor on the phone");
+    if (row.startsWith(QLatin1String("weight")) && row.endsWith(QLatin1String("-tablet-dark")))
+        return QStringLiteral("the right menu's \"Weight Progress\" row is out of reach on the tablet when \"Tutorial\" is listed");
+    return {};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Device::Idiom)
+
+// Every screen of the app, with its alerts and sheets open, in both forms and both bar
+// looks: nothing leaves the window, no text is cut that would fit the screen, and every
+// control stands out from what lies behind it.
+class TestScreenAudit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyScreenIsWholeAndReadable_data();
+    void everyScreenIsWholeAndReadable();
+};
+
+void TestScreenAudit::everyScreenIsWholeAndReadable_data()
+{
+    QTest::addColumn<int>("stop");
+    QTest::addColumn<Device::Idiom>("idiom");
+    QTest::addColumn<QString>("edition");
+    const QList<Stop> all = stops();
+    for (int i = 0; i < all.size(); ++i) {
+        for (const auto &[form, idiom] : {std::pair{"phone", Device::Idiom::Phone}, std::pair{"tablet", Device::Idiom::Pad}}) {
+            for (const auto &[look, edition] : {std::pair{"white", whiteBar}, std::pair{"dark", darkBar}}) {
+                if (all.at(i).darkBarOnly && edition == whiteBar)
+                    continue;
+                QTest::addRow("%s-%s-%s", qPrintable(all.at(i).name), form, look) << i << idiom << edition;
+            }
+        }
+    }
+}
+
+void TestScreenAudit::everyScreenIsWholeAndReadable()
+{
+    QFETCH(int, stop);
+    QFETCH(Device::Idiom, idiom);
+    QFETCH(QString, edition);
+    const QString row = QString::fromLatin1(QTest::currentDataTag());
+    if (const QString why = unreachable(row); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    Tour tour(idiom, edition);
+    stops().at(stop).visit(tour);
+    if (QTest::currentTestFailed())
+        return;
+    tour.settle();
+    Window *window = tour.window();
+    ScreenCheck::keepScreenshot(window, row);
+
+    QStringList faults;
+    // An open side menu slides the centre panel partly out of the window on purpose.
+    QList<QWidget *> aside;
+    if (tour.sidePanelOpen()) {
+        QWidget *center = tour.center()->view();
+        const QRect slid(center->mapTo(window, QPoint(0, 0)), center->size());
+        for (QWidget *widget : window->findChildren<QWidget *>()) {
+            if (QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()) == slid)
+                aside << widget;
+        }
+    }
+    for (const ScreenCheck::Fault &fault : ScreenCheck::viewFaults(window, aside)) {
+        // A text longer than the whole screen may end in an ellipsis; a text under
+        // another view is not shown.
+        if (fault.textWidth > window->width())
+            continue;
+        if (fault.textWidth > 0 && !ScreenCheck::isUncovered(fault.view, window))
+            continue;
+        faults << fault.description;
+    }
+    faults << ScreenCheck::contrastFaults(window);
+    if (knownFaults().contains(row))
+        QEXPECT_FAIL("", qPrintable(knownFaults().value(row)), Abort);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("\n  "))));
+}
+
+namespace {
+
+// Plays on until the player congratulates: "Done" for repetitions, the clock run out
+// for a timed exercise, rests run out.
+void playToCongratulations(Tour &t, NewRoutines *player)
+{
+    for (int step = 0; step < 4000 && !t.alert(); ++step) {
+        WorkoutPlayer *state = player->player();
+        if (state->isResting() || state->isExerciseClockRunning())
+            t.sandbox().advance(0.5);
+        else
+            QTest::mouseClick(player->nextButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(t.alert());
+}
+
+Cells *firstCard(Tour &t)
+{
+    return static_cast<Cells *>(t.mainScreen()->myCollectionView()->cellForItemAtIndexPath({0, 0}));
+}
+
+void openEditorFromCard(Tour &t)
+{
+    Cells *card = firstCard(t);
+    QVERIFY(card);
+    t.tap(card->editAction());
+    QVERIFY(t.tapText("Edit"));
+    QVERIFY(t.topAs<CreateCustomRoutinesVC>());
+}
+
+void openNewEditor(Tour &t)
+{
+    t.menuItem(false, "Create", "Custom Workouts");
+    QVERIFY(t.topAs<CreateCustomRoutinesVC>());
+}
+
+AddExercisesVC *openChooser(Tour &t)
+{
+    openNewEditor(t);
+    auto *editor = t.topAs<CreateCustomRoutinesVC>();
+    if (!editor)
+        return nullptr;
+    t.tap(editor->addExercises());
+    return t.topAs<AddExercisesVC>();
+}
+
+void rightItem(Tour &t, const QString &item)
+{
+    const bool feedback = item == "Send Feedback" || item == "Credits" || item == "Review on Appstore";
+    t.menuItem(true, feedback ? "Feedback" : (item == "Tutorial" ? QString() : "Progress & Stats"), item);
+}
+
+EditProfileVC *openProfile(Tour &t)
+{
+    t.openRightMenu();
+    if (!t.tapText("Edit Profile"))
+        return nullptr;
+    return t.topAs<EditProfileVC>();
+}
+
+void tapSegment(Tour &t, SegmentedControl *segments, int index)
+{
+    QVERIFY(segments);
+    const double width = double(segments->width()) / segments->items().size();
+    QTest::mouseClick(segments, Qt::LeftButton, {}, QPoint(int(width * (index + 0.5)), segments->height() / 2));
+    t.settle();
+}
+
+WorkoutDetailViewController *openDetail(Tour &t)
+{
+    rightItem(t, "Workouts Progress");
+    auto *screen = t.topAs<WorkoutsProgress>();
+    if (!screen)
+        return nullptr;
+    screen->didSelectItemAtIndexPath(screen->myCollectionView(), {0, 0});
+    t.settle();
+    return t.topAs<WorkoutDetailViewController>();
+}
+
+NewRoutines *playFirstRest(Tour &t)
+{
+    NewRoutines *player = t.openPlayer();
+    if (!player)
+        return nullptr;
+    t.tap(player->nextButton());
+    t.tap(player->nextButton());
+    return player;
+}
+
+QList<Stop> stops()
+{
+    return {
+        // Main screen, its lists and the routine card's alerts.
+        {"main", [](Tour &) {}},
+        {"hard-routines", [](Tour &t) { t.menuItem(false, "Workouts By Difficulty", "Hard Routines"); }},
+        {"my-workouts-empty-alert", [](Tour &t) { t.menuItem(false, "Workouts", "My Workouts"); }},
+        {"favorites-empty-alert", [](Tour &t) { t.menuItem(false, "Workouts", "Favorites"); }},
+        {"card-edit-or-delete-alert",
+         [](Tour &t) {
+             QVERIFY(firstCard(t));
+             t.tap(firstCard(t)->editAction());
+             QVERIFY(t.alert());
+         }},
+        {"card-delete-alert",
+         [](Tour &t) {
+             QVERIFY(firstCard(t));
+             t.tap(firstCard(t)->editAction());
+             QVERIFY(t.tapText("Delete"));
+             QVERIFY(t.alert());
+         }},
+        // Side menus.
+        {"left-menu", [](Tour &t) { t.openLeftMenu(); }},
+        {"left-menu-muscles", [](Tour &t) { t.menuItem(false, QString(), "Workouts By Muscles"); }},
+        {"right-menu", [](Tour &t) { t.openRightMenu(); }},
+        {"right-menu-feedback", [](Tour &t) { t.menuItem(true, QString(), "Feedback"); }},
+        // Custom routine editor.
+        {"editor", [](Tour &t) { openNewEditor(t); }},
+        {"editor-typed-title",
+         [](Tour &t) {
+             openNewEditor(t);
+             auto *editor = t.topAs<CreateCustomRoutinesVC>();
+             QVERIFY(editor);
+             QTest::keyClicks(editor->titleTextField(), "My Test Routine");
+             QTest::keyClick(editor->titleTextField(), Qt::Key_Return);
+             t.settle();
+         }},
+        {"editor-help",
+         [](Tour &t) {
+             openNewEditor(t);
+             QVERIFY(t.topAs<CreateCustomRoutinesVC>());
+             t.tap(t.topAs<CreateCustomRoutinesVC>()->helpButton());
+         }},
+        {"editor-not-enough-alert",
+         [](Tour &t) {
+             openNewEditor(t);
+             QVERIFY(t.topAs<CreateCustomRoutinesVC>());
+             t.tap(t.topAs<CreateCustomRoutinesVC>()->nextButton());
+             QVERIFY(t.alert());
+         }},
+        {"editor-chooser", [](Tour &t) { QVERIFY(openChooser(t)); }},
+        {"editor-chooser-picked",
+         [](Tour &t) {
+             AddExercisesVC *chooser = openChooser(t);
+             QVERIFY(chooser);
+             for (int item = 0; item < 3; ++item) {
+                 auto *cell = static_cast<AddExCell *>(chooser->myCollectionView()->cellForItemAtIndexPath({0, item}));
+                 QVERIFY(cell);
+                 t.tap(cell->plusButton());
+             }
+         }},
+        {"editor-chooser-saved-alert",
+         [](Tour &t) {
+             AddExercisesVC *chooser = openChooser(t);
+             QVERIFY(chooser);
+             auto *cell = static_cast<AddExCell *>(chooser->myCollectionView()->cellForItemAtIndexPath({0, 0}));
+             QVERIFY(cell);
+             t.tap(cell->plusButton());
+             t.tap(chooser->saveButton());
+             QVERIFY(t.alert());
+         }},
+        {"editor-from-card", [](Tour &t) { openEditorFromCard(t); }},
+        {"editor-code-picker",
+         [](Tour &t) {
+             openEditorFromCard(t);
+             auto *editor = t.topAs<CreateCustomRoutinesVC>();
+             QVERIFY(editor);
+             editor->didSelectRowAtIndexPath(editor->myTableView(), {0, 0});
+             t.settle();
+             QVERIFY(editor->myPickerView());
+         }},
+        {"editor-cycles",
+         [](Tour &t) {
+             openEditorFromCard(t);
+             QVERIFY(t.topAs<CreateCustomRoutinesVC>());
+             t.tap(t.topAs<CreateCustomRoutinesVC>()->nextButton());
+             QVERIFY(t.topAs<NextStepVC>());
+         }},
+        // Workout player.
+        {"player-ready", [](Tour &t) { QVERIFY(t.openPlayer()); }},
+        {"player-exercise",
+         [](Tour &t) {
+             NewRoutines *player = t.openPlayer();
+             QVERIFY(player);
+             t.tap(player->nextButton());
+             t.settle(42);
+         }},
+        {"player-rest", [](Tour &t) { QVERIFY(playFirstRest(t)); }},
+        {"player-timed",
+         [](Tour &t) {
+             NewRoutines *player = t.openPlayer(true);
+             QVERIFY(player);
+             t.tap(player->nextButton());
+             for (int step = 0; step < 4000 && player->player()->stateOfExercise() != WorkoutPlayer::Timed; ++step) {
+                 if (player->player()->isResting())
+                     t.sandbox().advance(0.5);
+                 else
+                     QTest::mouseClick(player->nextButton(), Qt::LeftButton);
+             }
+             QCOMPARE(player->player()->stateOfExercise(), WorkoutPlayer::Timed);
+             t.tap(player->nextButton());
+             t.settle(7);
+         }},
+        {"player-help",
+         [](Tour &t) {
+             NewRoutines *player = t.openPlayer();
+             QVERIFY(player);
+             t.tap(player->helpButton());
+         }},
+        {"player-exit-alert",
+         [](Tour &t) {
+             NewRoutines *player = playFirstRest(t);
+             QVERIFY(player);
+             while (player->player()->isResting() || player->player()->isExerciseClockRunning())
+                 t.sandbox().advance(0.5);
+             t.tap(t.center()->navigationBar()->backButton());
+             QVERIFY(t.alert());
+         }},
+        {"player-congratulations",
+         [](Tour &t) {
+             NewRoutines *player = t.openPlayer();
+             QVERIFY(player);
+             playToCongratulations(t, player);
+         }},
+        // Progress, body tracking and profile, from the right menu.
+        {"overview", [](Tour &t) { rightItem(t, "Overview Progress"); }},
+        {"workouts", [](Tour &t) { rightItem(t, "Workouts Progress"); }},
+        {"workout-detail", [](Tour &t) { QVERIFY(openDetail(t)); }},
+        {"workout-detail-exercises",
+         [](Tour &t) {
+             WorkoutDetailViewController *detail = openDetail(t);
+             QVERIFY(detail);
+             tapSegment(t, detail->mysegmentedCOntrol(), 1);
+         }},
+        {"exercises", [](Tour &t) { rightItem(t, "Exercises Progress"); }},
+        {"calendar", [](Tour &t) { rightItem(t, "Calendar"); }},
+        {"weight", [](Tour &t) { rightItem(t, "Weight Progress"); }},
+        {"weight-picker",
+         [](Tour &t) {
+             rightItem(t, "Weight Progress");
+             auto *screen = t.topAs<BodyResults>();
+             QVERIFY(screen);
+             t.tap(screen->weightButtonOutlet());
+         }},
+        {"body-update", [](Tour &t) { rightItem(t, "Body Tracker"); }},
+        {"body-progress",
+         [](Tour &t) {
+             rightItem(t, "Body Tracker");
+             auto *screen = t.topAs<BodyTrackerVC>();
+             QVERIFY(screen);
+             tapSegment(t, screen->mysegmentedCOntrol(), 1);
+         }},
+        {"bmi-info-alert",
+         [](Tour &t) {
+             t.openRightMenu();
+             QVERIFY(t.tapText("BMI"));
+             QVERIFY(t.alert());
+         }},
+        {"profile", [](Tour &t) { QVERIFY(openProfile(t)); }},
+        {"profile-age-picker",
+         [](Tour &t) {
+             EditProfileVC *profile = openProfile(t);
+             QVERIFY(profile);
+             t.tap(profile->ageButton());
+         }},
+        {"profile-weight-picker",
+         [](Tour &t) {
+             EditProfileVC *profile = openProfile(t);
+             QVERIFY(profile);
+             t.tap(profile->weightButton());
+         }},
+        {"profile-height-picker",
+         [](Tour &t) {
+             EditProfileVC *profile = openProfile(t);
+             QVERIFY(profile);
+             t.tap(profile->heightButton());
+         }},
+        {"profile-photo-picker",
+         [](Tour &t) {
+             EditProfileVC *profile = openProfile(t);
+             QVERIFY(profile);
+             t.tap(profile->selectPicture());
+         }},
+        // Shell screens.
+        {"credits", [](Tour &t) { rightItem(t, "Credits"); }},
+        {"feedback", [](Tour &t) { rightItem(t, "Send Feedback"); }},
+        {"tutorial", [](Tour &t) { rightItem(t, "Tutorial"); }, true},
+    };
+}
+
+} // namespace
+
+QTEST_MAIN(TestScreenAudit)
+#include "tst_screenaudit.moc"

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Looks at a window as a person sees it: views that leave it, texts that are cut,
+// controls whose text or icon does not stand out from what lies behind it.
+namespace ScreenCheck {
+
+struct Fault
+{
+    QString description;
+    QWidget *view = nullptr;
+    // The width the whole text needs, for a cut text; 0 for any other fault.
+    int textWidth = 0;
+};
+
+// Views the user sees that lie outside the window, and one-line texts cut by their
+// view or wrapped texts cut at its bottom. What scrolls inside a scroll view is checked
+// through the scroll view; a panel slid away to no size shows nothing; views set aside
+// (a centre panel slid over by a side menu) and what they hold are not checked.
+QList<Fault> viewFaults(QWidget *root, const QList<QWidget *> &aside = {});
+QStringList descriptions(const QList<Fault> &faults);
+
+// Whether the user sees the view: shown, at least half of it in sight, and not covered
+// by another view (an alert's backdrop, a screen presented over it).
+bool isUncovered(QWidget *view, QWidget *root);
+
+// WCAG's contrast ratio of two colours (1 to 21).
+double contrastRatio(const QColor &a, const QColor &b);
+
+// Controls (buttons, bar buttons and back buttons, text fields, segmented controls) and
+// labels that the user can see, not covered by another view, whose text or icon stands
+// out from what lies behind it by less than the given ratio. Measured on grabs of the
+// window with and without the control's text or icon.
+QStringList contrastFaults(QWidget *root, double minimumRatio = 3.0);
+
+// Writes the window to <folder>/<name>.png when TRELVO_SCREENSHOTS names a folder.
+void keepScreenshot(QWidget *window, const QString &name);
+
+} // namespace ScreenCheck
