@@ -317,14 +317,6 @@ const QHash<QString, QString> &knownFaults()
         {"editor-typed-title-tablet-white", "Button \"Add Exercises\" stands out by 2.2:1"},
         {"hard-routines-phone-dark", "Label \"Pull-Up Power\" stands out by 2.2:1"},
         {"hard-routines-tablet-dark", "Label \"Pull-Up Power\" stands out by 2.2:1"},
-        {"left-menu-muscles-phone-dark", "Label elides \"Workouts By Difficulty\" to \"Workouts By Difficu…\""},
-        {"left-menu-muscles-phone-white", "Label elides \"Workouts By Difficulty\" to \"Workouts By Difficu…\""},
-        {"left-menu-muscles-tablet-dark", "Label elides \"Workouts By Muscles\" to \"Workout…\""},
-        {"left-menu-muscles-tablet-white", "Label elides \"Workouts By Muscles\" to \"Workout…\""},
-        {"left-menu-phone-dark", "Label elides \"Workouts By Difficulty\" to \"Workouts By Difficu…\""},
-        {"left-menu-phone-white", "Label elides \"Workouts By Difficulty\" to \"Workouts By Difficu…\""},
-        {"left-menu-tablet-dark", "Label elides \"Workouts By Muscles\" to \"Workout…\""},
-        {"left-menu-tablet-white", "Label elides \"Workouts By Muscles\" to \"Workout…\""},
         {"main-phone-dark", "Label \"Calisthenics Ladder\" stands out by 2.2:1"},
         {"main-tablet-dark", "Label \"Calisthenics Ladder\" stands out by 2.2:1"},
         {"player-exercise-phone-white", "Label \"20\" stands out by 2.3:1"},
@@ -566,7 +558,6 @@ QList<Stop> stops()
          }},
         // Side menus.
         {"left-menu", [](Tour &t) { t.openLeftMenu(); }},
-        {"left-menu-muscles", [](Tour &t) { t.menuItem(false, QString(), "Workouts By Muscles"); }},
         {"right-menu", [](Tour &t) { t.openRightMenu(); }},
         {"right-menu-feedback", [](Tour &t) { t.menuItem(true, QString(), "Feedback"); }},
         // Custom routine editor.
