@@ -155,8 +155,10 @@ bool CoreDataHelper::migrateStore(const QString &from, const QString &to, StoreE
         return nullptr;
     stack().context = std::make_unique<::ManagedObjectContext>(coordinator);
     // The saves of one event-loop turn (a workout, the seed import) share one commit.
+    // Save() reported them saved; when their commit fails the user must still hear it.
     stack().context->setCommitsAtTurnEnd(true, [](const StoreError &error) {
         Log::write(QStringLiteral("[ERROR] Whoops, couldn't save: %1").arg(error.description()));
+        StoreNotices::commitFailed();
     });
     return stack().context.get();
 }

@@ -430,6 +430,13 @@ bool SQLiteStore::commit(StoreError *error)
     return false;
 }
 
+void SQLiteStore::setCommitsFailForTesting(bool fail)
+{
+    // A commit hook that answers non-zero turns the COMMIT into a rollback.
+    const auto refuse = [](void *) { return 1; };
+    sqlite3_commit_hook(m_db, fail ? +refuse : nullptr, nullptr);
+}
+
 void SQLiteStore::rollback()
 {
     std::fill(m_nextRowId.begin(), m_nextRowId.end(), 0);

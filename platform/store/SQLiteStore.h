@@ -67,6 +67,9 @@ public:
     bool begin(StoreError *error);
     bool commit(StoreError *error);
     void rollback();
+    // Test hook: while on, every COMMIT fails and SQLite rolls the transaction back,
+    // as a disk that fills up while the journal is written would make it.
+    void setCommitsFailForTesting(bool fail);
 
     // The id for a new row of the entity: one above the largest in the table, or
     // handed out already in this transaction.

@@ -2,6 +2,8 @@
 #include "../store/StoreFixture.h"
 #include "AlertView.h"
 #include "Application.h"
+#include "BodyTrackerVC.h"
+#include "Button.h"
 #include "Bundle.h"
 #include "CenterVC.h"
 #include "CoreDataHelper.h"
@@ -15,10 +17,12 @@
 #include "PlayedRoutine.h"
 #include "Pozitions.h"
 #include "Routine.h"
+#include "SQLiteStore.h"
 #include "Sets.h"
 #include "Sandbox.h"
 #include "SeedImport.h"
 #include "StoreNotices.h"
+#include "TextField.h"
 #include "Total_Time_Routines.h"
 #include "User.h"
 #include "UserDefaults.h"
@@ -48,6 +52,7 @@ private slots:
     void upgradeKeepsEveryRoutineAndItsHistory();
     void historySavedInTheAppSurvivesASecondImport();
     void unreadableHistoryArchiveIsKeptBesideTheStore();
+    void commitThatFailsAfterTheSavesSaysSoOnTheScreenOnTop();
 
 private:
     // One run of the app up to its listed main screen; the app stays until the next.
@@ -383,6 +388,50 @@ void TestDataLaunch::unreadableHistoryArchiveIsKeptBesideTheStore()
                                                .arg(file.fileName())));
     QCOMPARE(CoreDataHelper::getUser()->transformNSDataToNSArray(CoreDataHelper::getUser()->userWeightKilograms()),
              std::optional<QVariantList>(QVariantList{QStringLiteral("71")}));
+}
+
+// The saves of one event-loop turn report success before their shared commit; when the
+// commit then fails, the screen on top says so, once, and nothing of them is kept.
+void TestDataLaunch::commitThatFailsAfterTheSavesSaysSoOnTheScreenOnTop()
+{
+    QVERIFY(launch());
+    auto *tracker = new BodyTrackerVC;
+    m_app->root()->setCenterPanel(new NavigationController(tracker));
+    QTRY_VERIFY(tracker->isVisible());
+    for (int i = 0; i < 10; ++i) {
+        tracker->field(i)->setFocus();
+        QTest::keyClicks(tracker->field(i), QStringLiteral("40"));
+    }
+    SQLiteStore *store = CoreDataHelper::PersistentStoreCoordinator()->store();
+    store->setCommitsFailForTesting(true);
+    // Two saves in one turn: one commit, one failure, one alert.
+    QTest::mouseClick(tracker->saveUser(), Qt::LeftButton);
+    QTest::mouseClick(tracker->saveUser(), Qt::LeftButton);
+    QVERIFY(!AlertView::shownOver(tracker));
+    QCoreApplication::sendPostedEvents();
+    store->setCommitsFailForTesting(false);
+
+    AlertView *alert = AlertView::shownOver(tracker);
+    QVERIFY(alert);
+    QCOMPARE(alert->title(), StoreNotices::saveFailed().title);
+    QCOMPARE(alert->message(), StoreNotices::saveFailed().message);
+    int alerts = 0;
+    for (Overlay *overlay : tracker->overlays())
+        alerts += qobject_cast<AlertView *>(overlay) ? 1 : 0;
+    QCOMPARE(alerts, 1);
+    QVERIFY(StoreNotices::take().isEmpty());
+    QVERIFY(!CoreDataHelper::getUser());
+
+    // The next save that commits is kept, and says nothing.
+    QTest::mouseClick(alert->button(QStringLiteral("OK")), Qt::LeftButton);
+    QTest::mouseClick(tracker->saveUser(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!AlertView::shownOver(tracker));
+    quit();
+    launch();
+    User *user = CoreDataHelper::getUser();
+    QVERIFY(user);
+    QCOMPARE(user->transformNSDataToNSArray(user->shoulderCm()), std::optional<QVariantList>(QVariantList{QStringLiteral("40")}));
 }
 
 QTEST_MAIN(TestDataLaunch)
