@@ -55,11 +55,15 @@ constexpr double otherCellAlpha = 0.5;
 constexpr int pickerLargeNumbersFrom = 100;
 
 const QColor mainButtonColor(218, 195, 0);
+// Over the image edition's green grid the cells' yellow codes, dimmed by half, stood out by
+// 2.3:1: the same hue lightened to 3:1.
+const QColor imageEditionCodeColor(255, 241, 118);
 const QColor helpButtonColor(12, 155, 199);
 const QColor buttonTitleColor(25, 32, 44);
 const QColor screenBackground(22, 34, 52);
 const QColor captionColor(190, 204, 220);
-const QColor closeMeColor = QColor::fromRgbF(0.46f, 0.8f, 1.0f, 1.0f);
+// The design's light blue (0.46,0.8,1.0) left the white title at 1.8:1; the same hue darkened to 3:1.
+const QColor closeMeColor(0, 152, 241);
 const QColor restPanelTint = QColor::fromRgbF(0, 0.5f, 0.5f, 1);
 const QColor restPanelBase(14, 52, 60, 235);
 
@@ -598,6 +602,8 @@ CollectionViewCell *NewRoutines::cellForItemAtIndexPath(CollectionView *collecti
         cell->exerciseShape()->setImageNamed(slot.imagePng);
         cell->exerciseName()->setText(localized(slot.titleText));
         cell->numberOfRepetitions()->setText(slot.code);
+        if (m_hasImageBackground)
+            cell->numberOfRepetitions()->setTextColor(imageEditionCodeColor);
 
         const bool current = indexPath.item == m_player->currentNumberOfExercise();
         const double alpha = current ? 1.0 : otherCellAlpha;

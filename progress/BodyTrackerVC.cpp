@@ -27,6 +27,8 @@ using namespace ProfileScreens;
 
 namespace {
 constexpr double centimetresPerInch = 2.54;
+// Unselected segment titles: Qt::lightGray stood out by 1.5:1 from the control's grey.
+const QColor segmentTitleColor(124, 124, 124);
 constexpr double fadeOutSeconds = 0.2;
 constexpr double fadeInSeconds = 0.5;
 constexpr double padSegmentScale = 1.3;
@@ -163,7 +165,7 @@ void BodyTrackerVC::buildInterface()
     m_mysegmentedCOntrol->setBackgroundColor(QColor::fromRgbF(0.9, 0.9, 0.9));
     m_mysegmentedCOntrol->setSegmentIndicatorBackgroundColor(Qt::white);
     m_mysegmentedCOntrol->setSegmentIndicatorInset(0);
-    m_mysegmentedCOntrol->setTitleTextColor(Qt::lightGray);
+    m_mysegmentedCOntrol->setTitleTextColor(segmentTitleColor);
     m_mysegmentedCOntrol->setSelectedTitleTextColor(Qt::darkGray);
     m_mysegmentedCOntrol->sizeToFit();
     QRect segments = m_mysegmentedCOntrol->geometry();

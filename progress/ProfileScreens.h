@@ -24,8 +24,10 @@ inline const QColor darkButtonTop{56, 56, 56};
 inline const QColor darkButtonBottom{39, 39, 39};
 inline const QColor redButtonTop{196, 112, 112};
 inline const QColor redButtonBottom{165, 62, 62};
-inline const QColor greenButtonTop{156, 193, 138};
-inline const QColor greenButtonBottom{139, 175, 121};
+// The design's green (156,193,138 to 139,175,121) left the white titles at 2.2:1; the same
+// hue darkened to 3:1.
+inline const QColor greenButtonTop{109, 159, 84};
+inline const QColor greenButtonBottom{96, 131, 78};
 inline const QColor fieldBackground{54, 53, 53};
 inline const QColor placeholderColor{45, 255, 234, int(0.65 * 255 + 0.5)};
 inline const QColor graphBlue{0, 140, 255};

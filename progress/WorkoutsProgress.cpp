@@ -34,8 +34,10 @@ QString numberText(const std::optional<qint64> &value)
 }
 } // namespace
 
-const QColor WorkoutsProgress::evenCardColor(230, 119, 30);
-const QColor WorkoutsProgress::oddCardColor(230, 209, 30);
+// The design's orange (230,119,30) and yellow (230,209,30) left the white texts at 3.0:1 and
+// 1.6:1; the same hues darkened to 3:1.
+const QColor WorkoutsProgress::evenCardColor(213, 108, 24);
+const QColor WorkoutsProgress::oddCardColor(153, 138, 17);
 
 WorkoutsProgress::WorkoutsProgress(QObject *parent)
     : ViewController(parent)

@@ -19,10 +19,11 @@ CellsInterface phoneInterface()
     i.lastDate = QRect(14, 56, 292, 15);
     i.backGroundWithPics = QRect(8, 73, 304, 121);
     i.thumbnails = CellsInterface::grid(4, 2, QSize(71, 54), 4, 4);
-    i.thumbnailImage = QRect(23, 2, 24, 24);
-    // Two lines of name.
-    i.thumbnailName = QRect(1, 26, 69, 18);
-    i.thumbnailNumber = QRect(1, 43, 69, 10);
+    // Two whole lines of name: the picture gives up two points of 24, the code sits on the
+    // thumbnail's bottom edge.
+    i.thumbnailImage = QRect(24, 2, 22, 22);
+    i.thumbnailName = QRect(1, 24, 69, 20);
+    i.thumbnailNumber = QRect(1, 44, 69, 10);
     i.figuresFontSize = 11;
     i.thumbnailNameFontSize = 7.5;
     i.thumbnailNumberFontSize = 9;

@@ -39,6 +39,8 @@ const QString thisEdition = QStringLiteral("Ixor.Trelvo");
 const QString oddCard = QStringLiteral("Cells");
 const QString evenCard = QStringLiteral("Cells2");
 const QColor oddCardColor(255, 149, 0);
+// Under white titles the design's orange stood out by 2.2:1: the same hue darkened to 3:1.
+const QColor oddOpaqueCardColor(206, 120, 0);
 const QColor evenCardColor(0, 122, 255);
 constexpr double translucentCardAlpha = 0.2;
 const QColor translucentPanelColor = QColor::fromRgbF(105 / 255.0, 105 / 255.0, 105 / 255.0, 0.4);
@@ -275,7 +277,7 @@ CollectionViewCell *CenterVC::cellForItemAtIndexPath(CollectionView *collectionV
     const bool odd = row % 2 == 1;
     auto *cell = static_cast<Cells *>(collectionView->dequeueReusableCell(odd ? oddCard : evenCard, indexPath));
 
-    QColor background = odd ? oddCardColor : evenCardColor;
+    QColor background = odd ? (m_hasImageBackground ? oddCardColor : oddOpaqueCardColor) : evenCardColor;
     background.setAlphaF(m_hasImageBackground ? translucentCardAlpha : 1.0);
     cell->setBackgroundColor(background);
 

@@ -7,6 +7,7 @@
 namespace {
 constexpr int codeWidth = 90;
 constexpr int nameLeft = 52;
+constexpr double nameMinimumScale = 0.6;
 const QColor separatorColor(255, 255, 255, 60);
 } // namespace
 
@@ -23,6 +24,9 @@ CreateCustomRoutinesTableViewCell::CreateCustomRoutinesTableViewCell(QWidget *pa
     m_myImageView->hide();
     m_exName->setTextColor(Qt::white);
     m_exName->setFont(Font::named(QStringLiteral("HelveticaNeue-Bold"), 14));
+    // Long exercise names shrink before they elide.
+    m_exName->setAdjustsFontSizeToFitWidth(true);
+    m_exName->setMinimumScaleFactor(nameMinimumScale);
     m_numberOfReps->setTextColor(Qt::white);
     m_numberOfReps->setFont(Font::named(QStringLiteral("HelveticaNeue"), 14));
     m_numberOfReps->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -31,7 +31,8 @@
 namespace {
 const QString cellIdentifier = QStringLiteral("CreateCustomRoutinesTableViewCell");
 const QColor rowColor(12, 155, 199);
-const QColor addButtonColor(255, 149, 0);
+// The design's orange (255,149,0) left the white title at 2.2:1; the same hue darkened to 3:1.
+const QColor addButtonColor(206, 120, 0);
 const QColor helpColor(0, 122, 255);
 constexpr int margin = 15;
 constexpr int fieldTop = 12;

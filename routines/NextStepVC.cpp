@@ -28,7 +28,8 @@ constexpr int controlBelowLabel = 25;
 const QColor containerColor = QColor::fromRgbF(0.96, 0.96, 0.96);
 const QColor controlColor = QColor::fromRgbF(0.9, 0.9, 0.9);
 const QColor labelColor = Qt::darkGray;
-const QColor captionColor = Qt::lightGray;
+// Qt::lightGray in the design stood out by 1.5:1 from the control's grey.
+const QColor captionColor(124, 124, 124);
 const QColor selectedCaptionColor = Qt::darkGray;
 
 // The seconds each rest segment stands for; "0 Sec" keeps a short rest.
@@ -47,8 +48,9 @@ Button *NextStepVC::saveButton() const
 void NextStepVC::viewDidLoad()
 {
     navigationItem()->setRightBarButtonItem(PlainBarButton::make(QStringLiteral("Save"), [this] { saveRoutine(); }));
-    auto *container = new View(view());
-    container->setGeometry(view()->rect());
+    // The screen's own view takes the colour: it is sized below the bar, a child made
+    // at load would keep the whole window's height.
+    auto *container = static_cast<View *>(view());
     container->setBackgroundColor(containerColor);
     int bottom = 0;
     m_numberOfCyclesSegmentControl = addChoice(container, firstLabelTop,

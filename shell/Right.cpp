@@ -68,6 +68,8 @@ QString storedWeight(const User *user)
                         lastEntry(user, metric ? user->userWeightGrams() : user->userWeightPoundsComma()));
 }
 
+constexpr double boxTextMinimumScale = 0.6;
+
 Label *boxLabel(QWidget *box, const QRect &frame, const QFont &font, const QString &text)
 {
     auto *label = new Label(box);
@@ -75,6 +77,9 @@ Label *boxLabel(QWidget *box, const QRect &frame, const QFont &font, const QStri
     label->setFont(font);
     label->setTextColor(Qt::white);
     label->setAlignment(Qt::AlignCenter);
+    // "Weight" is wider than its box in both forms; it shrinks rather than being cut.
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setMinimumScaleFactor(boxTextMinimumScale);
     label->setText(text);
     return label;
 }

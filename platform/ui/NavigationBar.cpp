@@ -12,6 +12,7 @@ namespace {
 constexpr int sideMargin = 8;
 constexpr int arrowWidth = 13;
 constexpr int barContentHeight = NavigationBar::Height - NavigationBar::StatusBarHeight;
+constexpr double titleMinimumScale = 0.6;
 
 struct AppearanceRegistry
 {
@@ -79,6 +80,9 @@ NavigationBar::NavigationBar(QWidget *parent)
     , m_title(new Label(this))
 {
     m_title->setAlignment(Qt::AlignCenter);
+    // A title wider than the room between the items shrinks first, then elides.
+    m_title->setAdjustsFontSizeToFitWidth(true);
+    m_title->setMinimumScaleFactor(titleMinimumScale);
     m_back->hide();
     connect(m_back, &QAbstractButton::clicked, this, &NavigationBar::backPressed);
     registry().bars.append(this);

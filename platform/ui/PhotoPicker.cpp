@@ -106,7 +106,8 @@ PhotoPicker::PhotoPicker(QWidget *parent)
     m_chooseFolder->setContentHorizontalAlignment(Qt::AlignLeft);
     m_cancel->setContentHorizontalAlignment(Qt::AlignRight);
     m_notice->setFont(Font::system(17));
-    m_notice->setTextColor(Qt::gray);
+    // Qt::gray stood out by 2.6:1 from the white panel.
+    m_notice->setTextColor(QColor(146, 146, 146));
     m_notice->setAlignment(Qt::AlignCenter);
     m_grid->setMinimumLineSpacing(spacing);
     m_grid->setMinimumInteritemSpacing(spacing);

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "BodyResults.h"
 #include "BodyTrackerVC.h"
+#include "Button.h"
 #include "Cells.h"
 #include "CenterVC.h"
 #include "CollectionView.h"
@@ -20,9 +21,11 @@
 #include "ReorderTableView.h"
 #include "Routine.h"
 #include "Sandbox.h"
+#include "ScrollView.h"
 #include "ScreenCheck.h"
 #include "SeedImport.h"
 #include "SegmentedControl.h"
+#include "TableView.h"
 #include "SidePanelController.h"
 #include "UserDefaults.h"
 #include "Window.h"
@@ -33,9 +36,9 @@
 
 #include <QAbstractButton>
 #include <QBuffer>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QtTest>
 
 #include <functional>
@@ -125,7 +128,17 @@ public:
                 shown = button->text();
             if (shown != text || !widget->isVisibleTo(root))
                 continue;
-            const QPoint at = widget->mapTo(root, widget->rect().center());
+            scrollIntoSight(widget);
+            // The finger goes on the text where it is drawn: a button's title may sit at
+            // one end of a wide button that other views partly cover.
+            QRect drawn = widget->rect();
+            if (auto *button = qobject_cast<Button *>(widget)) {
+                const QSize title(std::min(button->width(), button->fontMetrics().horizontalAdvance(shown)),
+                                  button->height());
+                drawn = QStyle::alignedRect(Qt::LeftToRight, button->contentHorizontalAlignment() | Qt::AlignVCenter,
+                                            title, button->rect());
+            }
+            const QPoint at = widget->mapTo(root, drawn.center());
             QWidget *hit = root->childAt(at);
             if (!hit || !root->rect().contains(at))
                 continue;
@@ -137,6 +150,24 @@ public:
         }
         qWarning("nothing shows \"%s\"", qPrintable(text));
         return false;
+    }
+
+    // Scrolls what holds the view, as a finger would, until the view is in its sight.
+    void scrollIntoSight(QWidget *view)
+    {
+        for (QWidget *up = view->parentWidget(); up; up = up->parentWidget()) {
+            auto *scroll = qobject_cast<ScrollView *>(up);
+            if (!scroll)
+                continue;
+            const QRect frame(view->mapTo(scroll, QPoint(0, 0)), view->size());
+            if (scroll->rect().contains(frame))
+                return;
+            const double top = scroll->contentOffset().y() + frame.top() - (scroll->height() - frame.height()) / 2;
+            const double lowest = std::max(0.0, scroll->contentSize().height() - scroll->height());
+            scroll->setContentOffset(QPointF(scroll->contentOffset().x(), std::clamp(top, 0.0, lowest)));
+            settle();
+            return;
+        }
     }
 
     void tap(QAbstractButton *button)
@@ -165,13 +196,29 @@ public:
         settle();
     }
 
-    // An item of a side menu, its group opened first when the item does not show.
+    // An item of a side menu: the menu swiped up when the item lies below its end, its
+    // group opened first when the item is not listed.
     void menuItem(bool right, const QString &group, const QString &item)
     {
         right ? openRightMenu() : openLeftMenu();
-        if (!group.isEmpty() && !showsText(item))
+        swipeMenusToShow(item);
+        if (!group.isEmpty() && !showsText(item)) {
             QVERIFY(tapText(group));
+            swipeMenusToShow(item);
+        }
         QVERIFY(tapText(item));
+    }
+
+    // Rows are made as they come into sight: a row below a menu's end has no text yet.
+    void swipeMenusToShow(const QString &text)
+    {
+        if (showsText(text))
+            return;
+        for (TableView *menu : window()->findChildren<TableView *>()) {
+            if (menu->isVisibleTo(window()))
+                menu->setContentOffset(QPointF(0, std::max(0.0, menu->contentSize().height() - menu->height())));
+        }
+        settle();
     }
 
     bool showsText(const QString &text) const
@@ -286,90 +333,6 @@ struct Stop
 
 QList<Stop> stops();
 
-// Faults the audit finds that are not mended yet, by row, each with the first fault
-// the row reports. A mended fault turns its row into an unexpected pass: take it out.
-const QHash<QString, QString> &knownFaults()
-{
-    static const QHash<QString, QString> faults{
-        {"body-progress-phone-dark", "Label \"Update\" stands out by 1.4:1"},
-        {"body-progress-phone-white", "Label \"Update\" stands out by 1.4:1"},
-        {"body-progress-tablet-dark", "Label \"Update\" stands out by 1.4:1"},
-        {"body-progress-tablet-white", "Label \"Update\" stands out by 1.4:1"},
-        {"body-update-phone-dark", "Button \"Save\" stands out by 2.2:1"},
-        {"body-update-phone-white", "Button \"Save\" stands out by 2.2:1"},
-        {"body-update-tablet-dark", "Button \"Save\" stands out by 2.3:1"},
-        {"body-update-tablet-white", "Button \"Save\" stands out by 2.3:1"},
-        {"editor-cycles-phone-dark", "View leaves the screen"},
-        {"editor-cycles-phone-white", "View leaves the screen"},
-        {"editor-cycles-tablet-dark", "View leaves the screen"},
-        {"editor-cycles-tablet-white", "View leaves the screen"},
-        {"editor-from-card-phone-dark", "Label elides \"Hollow Body Hold\" to \"Hollow Body H…\""},
-        {"editor-from-card-phone-white", "Button \"Add Exercises\" stands out by 2.2:1"},
-        {"editor-from-card-tablet-dark", "Button \"Add Exercises\" stands out by 2.2:1"},
-        {"editor-from-card-tablet-white", "Button \"Add Exercises\" stands out by 2.2:1"},
-        {"editor-phone-dark", "Button \"Add Exercises\" stands out by 2.2:1"},
-        {"editor-phone-white", "Button \"Add Exercises\" stands out by 2.2:1"},
-        {"editor-tablet-dark", "Button \"Add Exercises\" stands out by 2.2:1"},
-        {"editor-tablet-white", "Button \"Add Exercises\" stands out by 2.2:1"},
-        {"editor-typed-title-phone-dark", "Label elides \"My Test Routine\" to \"My Test R…\""},
-        {"editor-typed-title-phone-white", "Label elides \"My Test Routine\" to \"My Test Ro…\""},
-        {"editor-typed-title-tablet-dark", "Button \"Add Exercises\" stands out by 2.2:1"},
-        {"editor-typed-title-tablet-white", "Button \"Add Exercises\" stands out by 2.2:1"},
-        {"hard-routines-phone-dark", "Label \"Pull-Up Power\" stands out by 2.2:1"},
-        {"hard-routines-tablet-dark", "Label \"Pull-Up Power\" stands out by 2.2:1"},
-        {"main-phone-dark", "Label \"Calisthenics Ladder\" stands out by 2.2:1"},
-        {"main-tablet-dark", "Label \"Calisthenics Ladder\" stands out by 2.2:1"},
-        {"player-exercise-phone-white", "Label \"20\" stands out by 2.3:1"},
-        {"player-exercise-tablet-white", "Label \"20\" stands out by 2.3:1"},
-        {"player-help-phone-dark", "Button \"Close Me\" stands out by 1.8:1"},
-        {"player-help-phone-white", "Button \"Close Me\" stands out by 1.8:1"},
-        {"player-help-tablet-dark", "Button \"Close Me\" stands out by 1.8:1"},
-        {"player-help-tablet-white", "Button \"Close Me\" stands out by 1.8:1"},
-        {"player-ready-phone-white", "Label \"20\" stands out by 2.3:1"},
-        {"player-ready-tablet-white", "Label \"20\" stands out by 2.3:1"},
-        {"player-timed-phone-white", "Label \"30SEC\" stands out by 2.3:1"},
-        {"player-timed-tablet-white", "Label \"30SEC\" stands out by 2.3:1"},
-        {"profile-photo-picker-tablet-dark", "Label \"No Photos\" stands out by 2.6:1"},
-        {"profile-photo-picker-tablet-white", "Label \"No Photos\" stands out by 2.6:1"},
-        {"profile-tablet-dark", "Button \"Select\" stands out by 2.3:1"},
-        {"profile-tablet-white", "Button \"Select\" stands out by 2.3:1"},
-        {"right-menu-feedback-phone-dark", "Label elides \"Weight\" to \"Wei…\""},
-        {"right-menu-feedback-phone-white", "Label elides \"Weight\" to \"Wei…\""},
-        {"right-menu-feedback-tablet-dark", "Label elides \"Progress & Stats\" to \"Progress…\""},
-        {"right-menu-feedback-tablet-white", "Label elides \"Progress & Stats\" to \"Progress…\""},
-        {"right-menu-phone-dark", "Label elides \"Weight\" to \"Wei…\""},
-        {"right-menu-phone-white", "Label elides \"Weight\" to \"Wei…\""},
-        {"right-menu-tablet-dark", "Label elides \"Progress & Stats\" to \"Progress…\""},
-        {"right-menu-tablet-white", "Label elides \"Progress & Stats\" to \"Progress…\""},
-        {"weight-phone-dark", "Button \"Save New Weight\" stands out by 2.2:1"},
-        {"weight-phone-white", "Button \"Save New Weight\" stands out by 2.2:1"},
-        {"weight-tablet-white", "Button \"Save New Weight\" stands out by 2.3:1"},
-        {"workout-detail-exercises-phone-dark", "Label cuts \"Hollow Body Hold\" at its bottom (18 of 20 high"},
-        {"workout-detail-exercises-phone-white", "Label cuts \"Bent-Over Dumbbell Row\" at its bottom (18 of 20 high"},
-        {"workout-detail-exercises-tablet-dark", "Label \"General\" stands out by 1.4:1"},
-        {"workout-detail-exercises-tablet-white", "Label \"General\" stands out by 1.4:1"},
-        {"workout-detail-phone-dark", "Label cuts \"Hollow Body Hold\" at its bottom (18 of 20 high"},
-        {"workout-detail-phone-white", "Label cuts \"Bent-Over Dumbbell Row\" at its bottom (18 of 20 high"},
-        {"workout-detail-tablet-dark", "Label \"Exercises\" stands out by 1.4:1"},
-        {"workout-detail-tablet-white", "Label \"Exercises\" stands out by 1.4:1"},
-        {"workouts-phone-dark", "Label cuts \"Hollow Body Hold\" at its bottom (18 of 20 high"},
-        {"workouts-phone-white", "Label cuts \"Bent-Over Dumbbell Row\" at its bottom (18 of 20 high"},
-        {"workouts-tablet-dark", "Label \"Bar Basics\" stands out by 3.0:1"},
-        {"workouts-tablet-white", "Label \"Abs Starter\" stands out by 3.0:1"},
-    };
-    return faults;
-}
-
-// Rows the tour cannot reach yet, and why.
-QString unreachable(const QString &row)
-{
-    if (row.startsWith(QLatin1String("profile")) && row.contains(QLatin1String("-phone-")))
-        return QStringLiteral("a tap on the right menu's \"Edit Profile\" does not reach the profile editor on the phone");
-    if (row.startsWith(QLatin1String("weight")) && row.endsWith(QLatin1String("-tablet-dark")))
-        return QStringLiteral("the right menu's \"Weight Progress\" row is out of reach on the tablet when \"Tutorial\" is listed");
-    return {};
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Device::Idiom)
@@ -409,8 +372,6 @@ void TestScreenAudit::everyScreenIsWholeAndReadable()
     QFETCH(Device::Idiom, idiom);
     QFETCH(QString, edition);
     const QString row = QString::fromLatin1(QTest::currentDataTag());
-    if (const QString why = unreachable(row); !why.isEmpty())
-        QSKIP(qPrintable(why));
     Tour tour(idiom, edition);
     stops().at(stop).visit(tour);
     if (QTest::currentTestFailed())
@@ -440,8 +401,6 @@ void TestScreenAudit::everyScreenIsWholeAndReadable()
         faults << fault.description;
     }
     faults << ScreenCheck::contrastFaults(window);
-    if (knownFaults().contains(row))
-        QEXPECT_FAIL("", qPrintable(knownFaults().value(row)), Abort);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("\n  "))));
 }
 

@@ -273,7 +273,9 @@ void TestRoutines::cardsAlternateInTheEditionsLook()
         int row;
         QString identifier;
         QColor colour;
-    } expected[] = {{0, QStringLiteral("Cells2"), QColor(0, 122, 255)}, {1, QStringLiteral("Cells"), QColor(255, 149, 0)}};
+    } expected[] = {{0, QStringLiteral("Cells2"), QColor(0, 122, 255)},
+                    // Under white titles the orange is darkened until they stand out 3:1.
+                    {1, QStringLiteral("Cells"), translucent ? QColor(255, 149, 0) : QColor(206, 120, 0)}};
     for (const auto &row : expected) {
         Cells *cell = card(screen, row.row);
         QVERIFY(cell);

@@ -76,9 +76,10 @@ void TestWorkoutsProgress::cardsShowTotalsAndAlternateColours()
     QCOMPARE(figures(card(screen, row)),
              (QStringList{"Abs Starter", "Total Cycles: 3", "Total Calories: 60", "Performing Time: 00:10:00",
                           "Length: 00:15:00", "last Workout: 3/11,2026"}));
-    QCOMPARE(card(screen, 0)->backgroundColor(), QColor(230, 119, 30));
-    QCOMPARE(card(screen, 1)->backgroundColor(), QColor(230, 209, 30));
-    QCOMPARE(card(screen, 2)->backgroundColor(), QColor(230, 119, 30));
+    // The design's orange and yellow, darkened until the white texts stand out 3:1.
+    QCOMPARE(card(screen, 0)->backgroundColor(), QColor(213, 108, 24));
+    QCOMPARE(card(screen, 1)->backgroundColor(), QColor(153, 138, 17));
+    QCOMPARE(card(screen, 2)->backgroundColor(), QColor(213, 108, 24));
     for (int i = 0; i < 3; ++i) {
         Cells *shown = card(screen, i);
         for (QWidget *part : {static_cast<QWidget *>(shown->likeAction()), static_cast<QWidget *>(shown->editAction()),

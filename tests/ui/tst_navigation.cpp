@@ -291,6 +291,8 @@ void TestNavigation::barTitleEndsInAnEllipsisWhenItDoesNotFit_data()
     QTest::addColumn<bool>("items");
     QTest::addColumn<bool>("whole");
     QTest::newRow("short, between two items") << QStringLiteral("Routines") << true << true;
+    // A little too wide: the font shrinks and the whole title reads.
+    QTest::newRow("a little too wide, between two items") << QStringLiteral("My Test Routine") << true << true;
     QTest::newRow("long, between two items") << QStringLiteral("My Test Routine With A Long Name") << true << false;
     QTest::newRow("long, beside the back button") << QStringLiteral("My Test Routine With A Long Name") << false
                                                   << false;
@@ -334,7 +336,7 @@ void TestNavigation::barTitleEndsInAnEllipsisWhenItDoesNotFit()
         QVERIFY(title.startsWith(shown.chopped(1)));
         QVERIFY(shown.size() > 4);
     }
-    QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->width());
+    QVERIFY(QFontMetrics(label->shownFont()).horizontalAdvance(shown) <= label->width());
     const QWidget *left = items ? bar->leftView() : bar->backButton();
     QVERIFY(label->geometry().left() >= left->geometry().right());
     if (items)
