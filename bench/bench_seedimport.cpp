@@ -1,7 +1,9 @@
 // Times the first-launch import of the catalogue into a fresh store against copying
 // the very rows it wrote into an empty database of the same schema in one plain
-// SQLite transaction. Run: build/bench/bench_seedimport [runs]
+// SQLite transaction (and, for comparison, into the same tables without their
+// indexes). Run: build/bench/bench_seedimport [runs]
 #include "CoreDataHelper.h"
+#include "Figures.h"
 #include "Sandbox.h"
 #include "SeedImport.h"
 
@@ -11,7 +13,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -26,7 +27,9 @@ void exec(sqlite3 *db, const QByteArray &sql)
 }
 
 // Copies every row of the store into a new database in one transaction; returns ms.
-double plainCopy(const QString &storePath, const QString &copyPath)
+// With indexes, the new database has the store's whole schema (its indexes too, which
+// every insert keeps up), else only its tables.
+double plainCopy(const QString &storePath, const QString &copyPath, bool withIndexes)
 {
     QFile::remove(copyPath);
     sqlite3 *source = nullptr;
@@ -46,6 +49,16 @@ double plainCopy(const QString &storePath, const QString &copyPath)
     sqlite3_finalize(list);
     for (const Table &table : tables)
         exec(target, table.create);
+    if (withIndexes) {
+        QList<QByteArray> indexes;
+        sqlite3_prepare_v2(source, "SELECT sql FROM sqlite_master WHERE type='index' AND sql IS NOT NULL", -1, &list,
+                           nullptr);
+        while (sqlite3_step(list) == SQLITE_ROW)
+            indexes << reinterpret_cast<const char *>(sqlite3_column_text(list, 0));
+        sqlite3_finalize(list);
+        for (const QByteArray &index : std::as_const(indexes))
+            exec(target, index);
+    }
 
     QElapsedTimer timer;
     timer.start();
@@ -76,11 +89,6 @@ double plainCopy(const QString &storePath, const QString &copyPath)
     return ms;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -89,6 +97,7 @@ int main(int argc, char *argv[])
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     std::vector<double> imports;
     std::vector<double> copies;
+    std::vector<double> tableCopies;
     for (int run = 0; run < runs; ++run) {
         Sandbox sandbox;
         CoreDataHelper::forgetStackForTesting();
@@ -97,18 +106,18 @@ int main(int argc, char *argv[])
         timer.start();
         SeedImport::importAllPicsInCoreData();
         SeedImport::importOnAppearance();
+        // The import's saves share the commit at the end of their event-loop turn.
+        QCoreApplication::sendPostedEvents();
         imports.push_back(timer.nsecsElapsed() / 1e6);
         const QString store = CoreDataHelper::newStoreURL();
         CoreDataHelper::forgetStackForTesting();
-        copies.push_back(plainCopy(store, sandbox.dataRoot() + QStringLiteral("/plain.sqlite")));
+        copies.push_back(plainCopy(store, sandbox.dataRoot() + QStringLiteral("/plain.sqlite"), true));
+        tableCopies.push_back(plainCopy(store, sandbox.dataRoot() + QStringLiteral("/tables.sqlite"), false));
     }
-    const double import = median(imports);
-    const double copy = median(copies);
-    const auto [importLow, importHigh] = std::minmax_element(imports.begin(), imports.end());
-    const auto [copyLow, copyHigh] = std::minmax_element(copies.begin(), copies.end());
-    std::printf("first-launch import (median of %d): %.2f ms  (min %.2f, max %.2f)\n", runs, import, *importLow,
-                *importHigh);
-    std::printf("same rows in one plain transaction:  %.2f ms  (min %.2f, max %.2f)\n", copy, *copyLow, *copyHigh);
-    std::printf("ratio of the medians: %.1f\n", import / copy);
+    Figures::printRow("first-launch import, its commit included", imports);
+    Figures::printRow("same rows in one plain transaction", copies);
+    Figures::printRow("same rows, tables only (no indexes)", tableCopies);
+    std::printf("ratio of the medians: %.1f (to the tables only: %.1f)\n", Figures::median(imports) / Figures::median(copies),
+                Figures::median(imports) / Figures::median(tableCopies));
     return 0;
 }

@@ -94,7 +94,62 @@ bool updateRoutine(Routine *routine, const QVariantMap &dictionary)
     return changed;
 }
 
+Pozitions *makeSlot(std::optional<qint64> position, std::optional<qint64> entityId, Routine *routine,
+                    Exercise *exercise)
+{
+    Pozitions *slot = CurrentContext::insertNew<Pozitions>();
+    if (!slot)
+        return nullptr;
+    slot->setPosition(position);
+    slot->setEntity_Id(entityId);
+    slot->setForRoutine(routine);
+    slot->setContainsExercise(exercise);
+    return slot;
+}
+
+Sets *makeCodeRow(const QString &code, Exercise *exercise, Routine *routine)
+{
+    Sets *row = CurrentContext::insertNew<Sets>();
+    if (!row)
+        return nullptr;
+    row->setTime(code);
+    row->setReps(code);
+    row->setSetsForExercise(exercise);
+    row->setSetsForRoutina(routine);
+    return row;
+}
+
+// The store's exercises by identifier while an ExerciseIndex lives; read on first use.
+struct ExerciseIndexState
+{
+    int users = 0;
+    bool read = false;
+    QHash<qint64, Exercise *> byId;
+};
+
+ExerciseIndexState &exerciseIndex()
+{
+    static ExerciseIndexState state;
+    return state;
+}
+
+void forgetExerciseIndex()
+{
+    exerciseIndex().read = false;
+    exerciseIndex().byId.clear();
+}
 } // namespace
+
+CoreDataHelper::ExerciseIndex::ExerciseIndex()
+{
+    ++exerciseIndex().users;
+}
+
+CoreDataHelper::ExerciseIndex::~ExerciseIndex()
+{
+    if (--exerciseIndex().users == 0)
+        forgetExerciseIndex();
+}
 
 QList<Categories *> CoreDataHelper::GetCategories()
 {
@@ -168,8 +223,22 @@ Exercise *CoreDataHelper::getExerciseWithDictionary(const QVariantMap &dictionar
 
 Exercise *CoreDataHelper::getExerciseWithID(std::optional<qint64> identifier)
 {
-    return CurrentContext::fetchFirst<Exercise>(
-        FetchRequest(Exercise::entityName()).where(keyEntityId, FetchRequest::number(identifier)));
+    ExerciseIndexState &index = exerciseIndex();
+    if (index.users == 0 || !identifier) {
+        return CurrentContext::fetchFirst<Exercise>(
+            FetchRequest(Exercise::entityName()).where(keyEntityId, FetchRequest::number(identifier)));
+    }
+    if (!index.read) {
+        // The first of several with one identifier answers, as the fetch's first match.
+        for (Exercise *exercise : CurrentContext::fetch<Exercise>(FetchRequest(Exercise::entityName()))) {
+            if (const std::optional<qint64> id = exercise->entity_id(); id && !index.byId.contains(*id))
+                index.byId.insert(*id, exercise);
+        }
+        index.read = true;
+    }
+    Exercise *exercise = index.byId.value(*identifier);
+    // A save that failed took back the records it held.
+    return exercise && !exercise->isDeleted() ? exercise : nullptr;
 }
 
 QList<Exercise *> CoreDataHelper::getAllExercise()
@@ -261,26 +330,57 @@ bool CoreDataHelper::completeRoutineWithDictionary(Routine *routine, const QVari
         DictionaryValues::array(dictionary, QStringLiteral("exercises")).value_or(QVariantList());
     const QVariantList codes =
         DictionaryValues::array(dictionary, QStringLiteral("eachRepetitionForExercise")).value_or(QVariantList());
-    for (qsizetype i = qMin(slotCount, rowCount); i < exercises.size(); ++i) {
+    const qsizetype first = qMin(slotCount, rowCount);
+
+    // Each new slot and code row is fetched back (getPozition, getSetsWith) and added
+    // to its routine or exercise. The records those fetches can find are read once
+    // here, every one the loop makes added unless an earlier one answers for its key;
+    // the record just made is in place already, through the inverse of its link.
+    QHash<qint64, Pozitions *> slotAt;
+    QHash<qint64, Sets *> rowOf;
+    const QVariant routineId = identifierOf(routine);
+    if (first < exercises.size() && routineId.isValid()) {
+        for (Pozitions *slot : CurrentContext::fetch<Pozitions>(
+                 FetchRequest(Pozitions::entityName()).where(QStringLiteral("forRoutine.entity_id"), routineId))) {
+            if (const std::optional<qint64> position = slot->position(); position && !slotAt.contains(*position))
+                slotAt.insert(*position, slot);
+        }
+        for (Sets *row : CurrentContext::fetch<Sets>(
+                 FetchRequest(Sets::entityName()).where(QStringLiteral("setsForRoutina.entity_id"), routineId))) {
+            const Exercise *exercise = row->setsForExercise();
+            if (const std::optional<qint64> id = exercise ? exercise->entity_id() : std::nullopt;
+                id && !rowOf.contains(*id))
+                rowOf.insert(*id, row);
+        }
+    }
+    for (qsizetype i = first; i < exercises.size(); ++i) {
         const std::optional<qint64> exerciseId = DictionaryValues::number(exercises.at(i));
         Exercise *exercise = exerciseId ? getExerciseWithID(exerciseId) : nullptr;
+        const std::optional<qint64> exerciseKey = exercise ? exercise->entity_id() : std::nullopt;
 
         if (i >= slotCount) {
-            insertPositionWithPosition(i, std::nullopt, routine, exercise);
+            Pozitions *made = makeSlot(i, std::nullopt, routine, exercise);
             Save();
-            if (Pozitions *slot = getPozition(i, routine))
-                routine->addObject(QStringLiteral("havePositions"), slot);
+            Pozitions *found = routineId.isValid() ? slotAt.value(i) : getPozition(i, routine);
+            if (!found && made && routineId.isValid())
+                slotAt.insert(i, made);
+            else if (found)
+                routine->addObject(QStringLiteral("havePositions"), found);
         }
 
         if (i >= rowCount) {
             // A code that is missing or not a text is an empty text.
             const QString code = i < codes.size() ? DictionaryValues::text(codes.at(i)).value_or(QString())
                                                   : QString();
-            insertSetWithTime(code, code, exercise, routine);
+            Sets *made = makeCodeRow(code, exercise, routine);
             Save();
-            Sets *row = getSetsWith(exercise, routine);
-            if (row && exercise)
-                exercise->addWithSetObject(row);
+            const bool keyed = exerciseKey && routineId.isValid();
+            const qint64 key = exerciseKey.value_or(0);
+            Sets *found = keyed ? rowOf.value(key) : getSetsWith(exercise, routine);
+            if (!found && made && keyed)
+                rowOf.insert(key, made);
+            else if (found && exercise)
+                exercise->addWithSetObject(found);
         }
     }
 
@@ -304,6 +404,7 @@ bool CoreDataHelper::insertExerciseWithDictionary(const QVariantMap &dictionary)
     // An exercise without an identifier could never be found again; it is not stored.
     if (!identifier)
         return false;
+    forgetExerciseIndex();
 
     if (Exercise *exercise = getExerciseWithDictionary(dictionary)) {
         bool changed = false;
@@ -332,13 +433,7 @@ bool CoreDataHelper::insertPositionWithPosition(std::optional<qint64> position,
                                                 std::optional<qint64> entityId, Routine *routine,
                                                 Exercise *exercise)
 {
-    Pozitions *slot = CurrentContext::insertNew<Pozitions>();
-    if (!slot)
-        return true;
-    slot->setPosition(position);
-    slot->setEntity_Id(entityId);
-    slot->setForRoutine(routine);
-    slot->setContainsExercise(exercise);
+    makeSlot(position, entityId, routine, exercise);
     return true;
 }
 
@@ -346,12 +441,6 @@ bool CoreDataHelper::insertSetWithTime(const QString &time, const QString &reps,
                                        Routine *routine)
 {
     Q_UNUSED(reps) // the row takes the first code in both places
-    Sets *row = CurrentContext::insertNew<Sets>();
-    if (!row)
-        return true;
-    row->setTime(time);
-    row->setReps(time);
-    row->setSetsForExercise(exercise);
-    row->setSetsForRoutina(routine);
+    makeCodeRow(time, exercise, routine);
     return true;
 }

@@ -63,6 +63,17 @@ public:
     static QList<Routine *> getEasyAndMediumRoutines();
     static QList<Routine *> getEasyAndHardRoutines();
     static QList<Routine *> getAllCustomRoutines();
+    // While one lives, getExerciseWithID answers from the store's exercises read in one
+    // fetch, rather than a fetch a call: the seed import looks up every slot's exercise.
+    // An exercise insert reads them again on the next lookup.
+    class ExerciseIndex
+    {
+    public:
+        ExerciseIndex();
+        ~ExerciseIndex();
+        ExerciseIndex(const ExerciseIndex &) = delete;
+        ExerciseIndex &operator=(const ExerciseIndex &) = delete;
+    };
     static Exercise *getExerciseWithDictionary(const QVariantMap &dictionary);
     static Exercise *getExerciseWithID(std::optional<qint64> identifier);
     static QList<Exercise *> getAllExercise();

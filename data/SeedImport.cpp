@@ -213,6 +213,8 @@ bool SeedImport::importOnAppearance()
 
     const QString edition = Bundle::bundleIdentifier();
     importSeedFile(exerciseResourceName(edition), &CoreDataHelper::insertExerciseWithDictionary);
+    // Every slot of every routine looks its exercise up.
+    const CoreDataHelper::ExerciseIndex exercises;
     importSeedFile(routineResourceName(edition), &importRoutine);
 
     UserDefaults &standard = UserDefaults::standard();

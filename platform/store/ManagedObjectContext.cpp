@@ -99,6 +99,44 @@ bool same(const QVariant &a, const QVariant &b)
     return a.isValid() == b.isValid() && (!a.isValid() || a == b);
 }
 
+// Fetches of one shape (entity, key paths, comparisons, which values are empty, sorts,
+// a limit or none) compile to the same statement; only the bound values differ.
+QString shapeOf(const FetchRequest &request, FetchCompiler::Mode mode)
+{
+    QString shape = QString::number(int(mode)) + request.entityName();
+    for (const FetchRequest::Term &t : request.terms()) {
+        const bool isNull = !t.value.isValid() || t.value.isNull();
+        shape += QLatin1Char('|') + t.keyPath
+            + QLatin1Char(t.comparison == FetchRequest::Comparison::Equal ? '=' : '!')
+            + QLatin1Char(isNull ? '0' : '1') + QLatin1Char(t.comparesRecord ? 'r' : 'a');
+    }
+    for (const FetchRequest::Sort &sort : request.sorts())
+        shape += QLatin1Char(sort.ascending ? '<' : '>') + sort.keyPath;
+    if (request.fetchLimit() > 0)
+        shape += QLatin1Char('#');
+    return shape;
+}
+
+// The compiled statement of another fetch of the request's shape, bound to the
+// request's values: every term with a value binds it, in order, then the limit.
+bool rebound(const FetchRequest &request, FetchCompiler::Mode mode, FetchCompiler::Result *compiled)
+{
+    qsizetype next = 0;
+    for (const FetchRequest::Term &t : request.terms()) {
+        if (!t.value.isValid() || t.value.isNull())
+            continue;
+        if (next == compiled->binds.size())
+            return false;
+        compiled->binds[next++].value = t.value;
+    }
+    if (mode != FetchCompiler::Mode::Count && request.fetchLimit() > 0) {
+        if (next == compiled->binds.size())
+            return false;
+        compiled->binds[next++].value = qint64(request.fetchLimit());
+    }
+    return next == compiled->binds.size();
+}
+
 SqlStatement prepared(SQLiteStore *store, const FetchCompiler::Result &compiled)
 {
     SqlStatement statement = store->prepare(compiled.sql);
@@ -162,6 +200,22 @@ void ManagedObjectContext::setCommitsAtTurnEnd(bool on, std::function<void(const
     m_commitFailed = std::move(commitFailed);
     if (on && !m_turnEnd)
         m_turnEnd = std::make_unique<TurnEnd>([this] { turnEnded(); });
+}
+
+bool ManagedObjectContext::compileCached(FetchCompiler &compiler, const FetchRequest &request,
+                                         FetchCompiler::Mode mode, FetchCompiler::Result *result, QString *error)
+{
+    const QString shape = shapeOf(request, mode);
+    const auto found = m_compiledFetches.constFind(shape);
+    if (found != m_compiledFetches.cend()) {
+        *result = *found;
+        if (rebound(request, mode, result))
+            return true;
+    }
+    if (!compiler.compile(request, mode, result, error))
+        return false;
+    m_compiledFetches.insert(shape, *result);
+    return true;
 }
 
 SQLiteStore *ManagedObjectContext::store()
@@ -431,7 +485,7 @@ QList<ManagedObject *> ManagedObjectContext::executeFetchRequest(const FetchRequ
     SqlStatement statement = compiledFetch(
         s, m_coordinator->managedObjectModel(),
         [&](FetchCompiler &compiler, FetchCompiler::Result *result, QString *message) {
-            return compiler.compile(request, mode, result, message);
+            return compileCached(compiler, request, mode, result, message);
         },
         &compiled, error);
     if (!statement.isValid())
@@ -463,7 +517,7 @@ int ManagedObjectContext::countForFetchRequest(const FetchRequest &request, Stor
     SqlStatement statement = compiledFetch(
         s, m_coordinator->managedObjectModel(),
         [&](FetchCompiler &compiler, FetchCompiler::Result *result, QString *message) {
-            return compiler.compile(request, FetchCompiler::Mode::Count, result, message);
+            return compileCached(compiler, request, FetchCompiler::Mode::Count, result, message);
         },
         &compiled, error);
     if (!statement.isValid())

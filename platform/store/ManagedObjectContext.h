@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FetchCompiler.h"
 #include "FetchRequest.h"
 #include "ManagedObject.h"
 #include "StoreError.h"
@@ -124,6 +125,9 @@ private:
     };
 
     SQLiteStore *store();
+    // Compiles the request, or takes the statement compiled for its shape before.
+    bool compileCached(FetchCompiler &compiler, const FetchRequest &request, FetchCompiler::Mode mode,
+                       FetchCompiler::Result *result, QString *error);
     bool writable();
     // Writes the queued changes of every record; false when one could not be written.
     bool writePending();
@@ -177,6 +181,7 @@ private:
     bool m_commitsAtTurnEnd = false;
     bool m_commitPosted = false;
     std::function<void(const StoreError &)> m_commitFailed;
+    QHash<QString, FetchCompiler::Result> m_compiledFetches; // by the shape of the fetch
     std::unique_ptr<QObject> m_turnEnd;
     Timer m_idle;
 };

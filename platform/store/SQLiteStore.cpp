@@ -256,8 +256,10 @@ void SQLiteStore::prepareSql()
                 if (!dr.isToMany())
                     memberColumns << QStringLiteral("m.") + quoted(dr.name);
             }
-            sql.joinAdd << (many ? QStringLiteral("INSERT OR IGNORE INTO %1 (Z_OWNER, Z_MEMBER, Z_ORDER) "
-                                                  "SELECT ?1, ?2, COALESCE(MAX(Z_ORDER) + 1, 0) FROM %1 WHERE Z_OWNER = ?1")
+            // The order as a subquery of one row: an INSERT that SELECTs from its own
+            // table would stage its rows in a temporary table first.
+            sql.joinAdd << (many ? QStringLiteral("INSERT OR IGNORE INTO %1 (Z_OWNER, Z_MEMBER, Z_ORDER) VALUES "
+                                                  "(?1, ?2, (SELECT COALESCE(MAX(Z_ORDER) + 1, 0) FROM %1 WHERE Z_OWNER = ?1))")
                                        .arg(join)
                                  : QString());
             sql.joinRemove << (many ? QStringLiteral("DELETE FROM %1 WHERE Z_OWNER = ? AND Z_MEMBER = ?").arg(join)
