@@ -95,8 +95,10 @@ bool CoreDataHelper::insertUserWithDictionary(const QVariantMap &dictionary)
             if (!dictionary.contains(key))
                 return;
             const QByteArray stored = user->dataValue(key);
-            const std::optional<QVariantList> readable = ArchivedArray::unarchive(stored);
-            if (!readable && !stored.isEmpty()) {
+            const QVariant entry = historyEntry(dictionary, key, isDate);
+            // Years of entries stay as they are stored; the new one goes at the end.
+            std::optional<QByteArray> history = ArchivedArray::append(stored, entry);
+            if (!history && !stored.isEmpty()) {
                 const QString kept = keepUnreadableHistory(key, stored);
                 if (kept.isEmpty()) {
                     // Better a history one entry short than one overwritten.
@@ -105,9 +107,7 @@ bool CoreDataHelper::insertUserWithDictionary(const QVariantMap &dictionary)
                 }
                 Log::write(QStringLiteral("The history %1 could not be read and was kept at %2").arg(key, kept));
             }
-            QVariantList history = readable.value_or(QVariantList());
-            history.append(historyEntry(dictionary, key, isDate));
-            user->setDataValue(key, ArchivedArray::archive(history));
+            user->setDataValue(key, history.value_or(ArchivedArray::archive({entry})));
             changed = true;
         });
         return changed;

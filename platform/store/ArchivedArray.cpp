@@ -4,12 +4,114 @@
 #include <QDateTime>
 #include <QIODevice>
 
+#include <limits>
+
 namespace {
 constexpr quint32 magic = 0x54414131; // "TAA1"
 constexpr quint16 version = 1;
 constexpr QDataStream::Version streamVersion = QDataStream::Qt_6_4;
 
 enum Tag : quint8 { Empty = 0, Text = 1, Integer = 2, Real = 3, Date = 4 };
+} // namespace
+
+namespace {
+// Writes one entry; false for a value of a kind that cannot be archived.
+bool writeEntry(QDataStream &out, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        out << quint8(Empty);
+        return true;
+    case QMetaType::QString:
+        out << quint8(Text) << value.toString();
+        return true;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        out << quint8(Integer) << value.toLongLong();
+        return true;
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return false;
+        out << quint8(Integer) << value.toLongLong();
+        return true;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        out << quint8(Real) << value.toDouble();
+        return true;
+    case QMetaType::QDateTime: {
+        const QDateTime date = value.toDateTime();
+        if (!date.isValid())
+            out << quint8(Empty);
+        else
+            out << quint8(Date) << date.toMSecsSinceEpoch();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+constexpr qsizetype headerSize = 4 + 2 + 4; // magic, version, count
+
+quint32 bigEndian32(const char *p)
+{
+    return quint32(quint8(p[0])) << 24 | quint32(quint8(p[1])) << 16 | quint32(quint8(p[2])) << 8
+        | quint32(quint8(p[3]));
+}
+
+// The number of entries when the data is an archive that unarchive() reads whole,
+// found by stepping over the entries without making them.
+std::optional<quint32> entryCount(const QByteArray &data)
+{
+    const qsizetype size = data.size();
+    const char *bytes = data.constData();
+    if (size < headerSize || bigEndian32(bytes) != magic
+        || (quint16(quint8(bytes[4])) << 8 | quint8(bytes[5])) != version)
+        return std::nullopt;
+    const quint32 count = bigEndian32(bytes + 6);
+    if (count > quint32(size))
+        return std::nullopt;
+    qsizetype at = headerSize;
+    for (quint32 i = 0; i < count; ++i) {
+        if (at >= size)
+            return std::nullopt;
+        switch (quint8(bytes[at++])) {
+        case Empty:
+            break;
+        case Text: {
+            if (size - at < 4)
+                return std::nullopt;
+            const quint32 length = bigEndian32(bytes + at);
+            at += 4;
+            if (length == 0xffffffff) // a null text
+                break;
+            // Texts are UTF-16: an odd length is damage.
+            if ((length & 1) || quint64(size - at) < length)
+                return std::nullopt;
+            at += length;
+            break;
+        }
+        case Integer:
+        case Real:
+        case Date:
+            if (size - at < 8)
+                return std::nullopt;
+            at += 8;
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
+    if (at != size)
+        return std::nullopt;
+    return count;
+}
 } // namespace
 
 QByteArray ArchivedArray::archive(const QVariantList &array, bool *ok)
@@ -19,44 +121,7 @@ QByteArray ArchivedArray::archive(const QVariantList &array, bool *ok)
     out.setVersion(streamVersion);
     out << magic << version << quint32(array.size());
     for (const QVariant &value : array) {
-        switch (value.typeId()) {
-        case QMetaType::UnknownType:
-            out << quint8(Empty);
-            break;
-        case QMetaType::QString:
-            out << quint8(Text) << value.toString();
-            break;
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            out << quint8(Integer) << value.toLongLong();
-            break;
-        case QMetaType::ULongLong:
-        case QMetaType::ULong:
-            if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max())) {
-                if (ok)
-                    *ok = false;
-                return {};
-            }
-            out << quint8(Integer) << value.toLongLong();
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            out << quint8(Real) << value.toDouble();
-            break;
-        case QMetaType::QDateTime: {
-            const QDateTime date = value.toDateTime();
-            if (!date.isValid())
-                out << quint8(Empty);
-            else
-                out << quint8(Date) << date.toMSecsSinceEpoch();
-            break;
-        }
-        default:
+        if (!writeEntry(out, value)) {
             if (ok)
                 *ok = false;
             return {};
@@ -65,6 +130,26 @@ QByteArray ArchivedArray::archive(const QVariantList &array, bool *ok)
     if (ok)
         *ok = true;
     return data;
+}
+
+std::optional<QByteArray> ArchivedArray::append(const QByteArray &data, const QVariant &value)
+{
+    const std::optional<quint32> count = entryCount(data);
+    if (!count || *count == std::numeric_limits<quint32>::max())
+        return std::nullopt;
+    QByteArray appended = data;
+    {
+        QDataStream out(&appended, QIODevice::WriteOnly | QIODevice::Append);
+        out.setVersion(streamVersion);
+        if (!writeEntry(out, value))
+            return std::nullopt;
+    }
+    const quint32 n = *count + 1;
+    appended[6] = char(n >> 24);
+    appended[7] = char(n >> 16);
+    appended[8] = char(n >> 8);
+    appended[9] = char(n);
+    return appended;
 }
 
 std::optional<QVariantList> ArchivedArray::unarchive(const QByteArray &data)

@@ -16,4 +16,9 @@ public:
     static QByteArray archive(const QVariantList &array, bool *ok = nullptr);
     // No data, or data that is not an archive of ours, gives no array.
     static std::optional<QVariantList> unarchive(const QByteArray &data);
+    // The archive with the value added at its end: the bytes archive() makes of the
+    // unarchived array with the value appended, without making the entries (a history
+    // of years grows by one entry at a time). Nothing when the data is not an archive
+    // that unarchive() reads, or the value cannot be archived.
+    static std::optional<QByteArray> append(const QByteArray &data, const QVariant &value);
 };

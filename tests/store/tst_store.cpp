@@ -104,6 +104,9 @@ private slots:
     void archivedArraysKeepOrderAndKinds();
     void damagedArchivesReadAsNoArray_data();
     void damagedArchivesReadAsNoArray();
+    void appendingGivesTheArchiveOfTheLongerArray_data();
+    void appendingGivesTheArchiveOfTheLongerArray();
+    void appendingReadsAnArchiveExactlyAsUnarchiving();
 
 private:
     std::unique_ptr<Sandbox> m_sandbox;
@@ -960,12 +963,68 @@ void TestStore::damagedArchivesReadAsNoArray_data()
     badTag[10] = 42;
     QTest::newRow("unknown entry kind") << badTag;
     QTest::newRow("random bytes") << QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a", 10);
+    QByteArray oddText = good;
+    oddText[14] = 5; // "one" is six bytes of UTF-16
+    QTest::newRow("text of an odd length") << oddText;
 }
 
 void TestStore::damagedArchivesReadAsNoArray()
 {
     QFETCH(QByteArray, data);
     QCOMPARE(ArchivedArray::unarchive(data), std::nullopt);
+    QCOMPARE(ArchivedArray::append(data, QStringLiteral("more")), std::nullopt);
+}
+
+void TestStore::appendingGivesTheArchiveOfTheLongerArray_data()
+{
+    QTest::addColumn<QVariantList>("array");
+    QTest::addColumn<QVariant>("value");
+    const QDateTime date(QDate(2020, 1, 2), QTime(3, 4, 5, 6), Qt::UTC);
+    const QVariantList every{QStringLiteral("b"), QStringLiteral(""), QString(), qint64(-7), 2.5, date, QVariant()};
+    QTest::newRow("text to nothing") << QVariantList() << QVariant(QStringLiteral("81"));
+    QTest::newRow("text to every kind") << every << QVariant(QStringLiteral("41.5"));
+    QTest::newRow("date") << every << QVariant(date);
+    QTest::newRow("empty value") << every << QVariant();
+    QTest::newRow("empty text") << every << QVariant(QStringLiteral(""));
+    QTest::newRow("number") << every << QVariant(qint64(12));
+    QTest::newRow("kind an archive refuses") << every << QVariant(QVariantMap{{"a", 1}});
+}
+
+void TestStore::appendingGivesTheArchiveOfTheLongerArray()
+{
+    QFETCH(QVariantList, array);
+    QFETCH(QVariant, value);
+    bool ok = false;
+    const QByteArray longer = ArchivedArray::archive(array + QVariantList{value}, &ok);
+    const std::optional<QByteArray> appended = ArchivedArray::append(ArchivedArray::archive(array), value);
+    QCOMPARE(appended, ok ? std::optional<QByteArray>(longer) : std::nullopt);
+}
+
+// Every cut and every changed byte of an archive: appending accepts exactly what
+// unarchiving reads.
+void TestStore::appendingReadsAnArchiveExactlyAsUnarchiving()
+{
+    const QDateTime date(QDate(2020, 1, 2), QTime(3, 4, 5, 6), Qt::UTC);
+    const QByteArray good =
+        ArchivedArray::archive({QStringLiteral("ab"), QString(), QStringLiteral(""), qint64(3), 1.5, date, QVariant()});
+    QList<QByteArray> variants;
+    for (qsizetype n = 0; n <= good.size(); ++n)
+        variants << good.left(n);
+    for (qsizetype i = 0; i < good.size(); ++i) {
+        for (const char byte : {'\x00', '\x01', '\x05', '\x7f', '\xff'}) {
+            QByteArray changed = good;
+            changed[i] = byte;
+            variants << changed;
+        }
+    }
+    for (const QByteArray &data : std::as_const(variants)) {
+        const std::optional<QVariantList> array = ArchivedArray::unarchive(data);
+        const std::optional<QByteArray> appended = ArchivedArray::append(data, qint64(9));
+        QVERIFY2(array.has_value() == appended.has_value(), data.toHex().constData());
+        // Compared as bytes: a changed byte can make a real that is not a number.
+        if (array)
+            QCOMPARE(*appended, ArchivedArray::archive(*array + QVariantList{qint64(9)}));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStore)
