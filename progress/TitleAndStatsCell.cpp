@@ -7,7 +7,9 @@ namespace {
 const QColor titleColor(255, 255, 255);
 const QColor captionColor(170, 176, 190);
 const QColor figureColor(255, 255, 255);
-const QColor countColor(230, 119, 30);
+// The design's orange (230,119,30) stood out by 3.1:1 from the calendar's grey, by less on
+// the phone's small glyphs: the same hue lightened a little.
+const QColor countColor(232, 127, 44);
 
 // The phone layout; the tablet's is the same drawn larger.
 constexpr double phoneHeight = 100;

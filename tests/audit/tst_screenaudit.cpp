@@ -4,6 +4,8 @@
 #include "Application.h"
 #include "BodyResults.h"
 #include "BodyTrackerVC.h"
+#include "CalendarVC.h"
+#include "CalendarView.h"
 #include "Button.h"
 #include "Cells.h"
 #include "CenterVC.h"
@@ -12,6 +14,7 @@
 #include "CreateCustomRoutinesVC.h"
 #include "Device.h"
 #include "EditProfileVC.h"
+#include "MailComposeViewController.h"
 #include "NavigationBar.h"
 #include "NavigationController.h"
 #include "NewRoutines.h"
@@ -27,6 +30,7 @@
 #include "SegmentedControl.h"
 #include "TableView.h"
 #include "SidePanelController.h"
+#include "Services.h"
 #include "UserDefaults.h"
 #include "Window.h"
 #include "WorkoutDetailViewController.h"
@@ -55,14 +59,16 @@ const QString darkBar = QStringLiteral("com.Ixor.Quimb1");
 class Tour
 {
 public:
-    Tour(Device::Idiom idiom, const QString &edition)
+    // A new user has the catalogue and nothing else: no profile, no history.
+    Tour(Device::Idiom idiom, const QString &edition, bool newUser)
         : m_sandbox(options(idiom, edition))
     {
         ZPCoreDataController::sharedInstance().forgetStackForTesting();
         CoreDataHelper::forgetStackForTesting();
         SeedImport::importAllPicsInCoreData();
         SeedImport::importOnAppearance();
-        fillHistory();
+        if (!newUser)
+            fillHistory();
         m_app = std::make_unique<Application>();
         m_app->launch();
         settle();
@@ -70,6 +76,7 @@ public:
 
     ~Tour()
     {
+        MailComposeViewController::setMailHandler({});
         m_app.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ZPCoreDataController::sharedInstance().forgetStackForTesting();
@@ -77,6 +84,13 @@ public:
     }
 
     Window *window() const { return m_app->window(); }
+
+    // A desktop with no browser and no mail client.
+    static void openNothing()
+    {
+        UrlOpener::setHandler([](const QUrl &) { return false; });
+        MailComposeViewController::setMailHandler([](const QUrl &) { return false; });
+    }
     bool sidePanelOpen() const { return m_app->root()->state() != SidePanelController::State::CenterVisible; }
     Sandbox &sandbox() { return m_sandbox; }
 
@@ -329,6 +343,7 @@ struct Stop
     QString name;
     Visit visit;
     bool darkBarOnly = false;
+    bool newUser = false;
 };
 
 QList<Stop> stops();
@@ -372,7 +387,7 @@ void TestScreenAudit::everyScreenIsWholeAndReadable()
     QFETCH(Device::Idiom, idiom);
     QFETCH(QString, edition);
     const QString row = QString::fromLatin1(QTest::currentDataTag());
-    Tour tour(idiom, edition);
+    Tour tour(idiom, edition, stops().at(stop).newUser);
     stops().at(stop).visit(tour);
     if (QTest::currentTestFailed())
         return;
@@ -457,6 +472,14 @@ void rightItem(Tour &t, const QString &item)
     t.menuItem(true, feedback ? "Feedback" : (item == "Tutorial" ? QString() : "Progress & Stats"), item);
 }
 
+// The screen a right menu item puts in the centre.
+template<class Screen>
+Screen *fromRightMenu(Tour &t, const QString &item)
+{
+    rightItem(t, item);
+    return t.topAs<Screen>();
+}
+
 EditProfileVC *openProfile(Tour &t)
 {
     t.openRightMenu();
@@ -475,8 +498,7 @@ void tapSegment(Tour &t, SegmentedControl *segments, int index)
 
 WorkoutDetailViewController *openDetail(Tour &t)
 {
-    rightItem(t, "Workouts Progress");
-    auto *screen = t.topAs<WorkoutsProgress>();
+    auto *screen = fromRightMenu<WorkoutsProgress>(t, "Workouts Progress");
     if (!screen)
         return nullptr;
     screen->didSelectItemAtIndexPath(screen->myCollectionView(), {0, 0});
@@ -494,6 +516,37 @@ NewRoutines *playFirstRest(Tour &t)
     return player;
 }
 
+void tapDay(Tour &t, const QDate &day)
+{
+    auto *screen = t.topAs<CalendarVC>();
+    QVERIFY(screen);
+    const QRect frame = screen->calendar()->frameForDate(day);
+    QVERIFY(!frame.isNull());
+    QTest::mouseClick(screen->calendar(), Qt::LeftButton, {}, frame.center());
+    t.settle();
+}
+
+// The edit button of the first card whose routine holds more exercises than the editor.
+void editLongRoutine(Tour &t)
+{
+    CenterVC *screen = t.mainScreen();
+    QVERIFY(screen);
+    const QList<Routine *> routines = screen->arrayOfObjectsToShowOnScreen();
+    const auto longer = std::find_if(routines.begin(), routines.end(), [](Routine *routine) {
+        return routine->havePositions().size() > CreateCustomRoutinesVC::slotCount;
+    });
+    QVERIFY(longer != routines.end());
+    const IndexPath at{0, int(longer - routines.begin())};
+    CollectionView *cards = screen->myCollectionView();
+    const double lowest = std::max(0.0, cards->contentSize().height() - cards->height());
+    cards->setContentOffset(QPointF(0, std::clamp(cards->frameForItemAtIndexPath(at).top(), 0.0, lowest)));
+    t.settle();
+    auto *card = static_cast<Cells *>(cards->cellForItemAtIndexPath(at));
+    QVERIFY(card);
+    t.tap(card->editAction());
+    QVERIFY(t.tapText("Edit"));
+}
+
 QList<Stop> stops()
 {
     return {
@@ -506,6 +559,11 @@ QList<Stop> stops()
          [](Tour &t) {
              QVERIFY(firstCard(t));
              t.tap(firstCard(t)->editAction());
+             QVERIFY(t.alert());
+         }},
+        {"card-too-many-exercises-alert",
+         [](Tour &t) {
+             editLongRoutine(t);
              QVERIFY(t.alert());
          }},
         {"card-delete-alert",
@@ -554,6 +612,16 @@ QList<Stop> stops()
                  t.tap(cell->plusButton());
              }
          }},
+        {"editor-chooser-too-many-alert",
+         [](Tour &t) {
+             AddExercisesVC *chooser = openChooser(t);
+             QVERIFY(chooser);
+             auto *cell = static_cast<AddExCell *>(chooser->myCollectionView()->cellForItemAtIndexPath({0, 0}));
+             QVERIFY(cell);
+             for (int tap = 0; tap <= CreateCustomRoutinesVC::slotCount; ++tap)
+                 t.tap(cell->plusButton());
+             QVERIFY(t.alert());
+         }},
         {"editor-chooser-saved-alert",
          [](Tour &t) {
              AddExercisesVC *chooser = openChooser(t);
@@ -565,6 +633,22 @@ QList<Stop> stops()
              QVERIFY(t.alert());
          }},
         {"editor-from-card", [](Tour &t) { openEditorFromCard(t); }},
+        {"editor-rows-help",
+         [](Tour &t) {
+             AddExercisesVC *chooser = openChooser(t);
+             QVERIFY(chooser);
+             QVERIFY(t.tapText("Got It"));
+             auto *cell = static_cast<AddExCell *>(chooser->myCollectionView()->cellForItemAtIndexPath({0, 0}));
+             QVERIFY(cell);
+             for (int tap = 0; tap < 5; ++tap)
+                 t.tap(cell->plusButton());
+             t.tap(chooser->saveButton());
+             QVERIFY(t.tapText("Got It"));
+             auto *editor = t.topAs<CreateCustomRoutinesVC>();
+             QVERIFY(editor);
+             QVERIFY(editor->helpButton2());
+             t.tap(editor->helpButton2());
+         }},
         {"editor-code-picker",
          [](Tour &t) {
              openEditorFromCard(t);
@@ -612,6 +696,14 @@ QList<Stop> stops()
              QVERIFY(player);
              t.tap(player->helpButton());
          }},
+        {"player-video-alert",
+         [](Tour &t) {
+             Tour::openNothing();
+             NewRoutines *player = t.openPlayer();
+             QVERIFY(player);
+             t.tap(player->videoButton());
+             QVERIFY(t.alert());
+         }},
         {"player-exit-alert",
          [](Tour &t) {
              NewRoutines *player = playFirstRest(t);
@@ -639,19 +731,34 @@ QList<Stop> stops()
          }},
         {"exercises", [](Tour &t) { rightItem(t, "Exercises Progress"); }},
         {"calendar", [](Tour &t) { rightItem(t, "Calendar"); }},
+        {"calendar-workout-day",
+         [](Tour &t) {
+             rightItem(t, "Calendar");
+             tapDay(t, QDate(2026, 3, 10));
+         }},
+        {"calendar-rest-day",
+         [](Tour &t) {
+             rightItem(t, "Calendar");
+             tapDay(t, QDate(2026, 3, 3));
+         }},
         {"weight", [](Tour &t) { rightItem(t, "Weight Progress"); }},
         {"weight-picker",
          [](Tour &t) {
-             rightItem(t, "Weight Progress");
-             auto *screen = t.topAs<BodyResults>();
+             auto *screen = fromRightMenu<BodyResults>(t, "Weight Progress");
              QVERIFY(screen);
              t.tap(screen->weightButtonOutlet());
          }},
         {"body-update", [](Tour &t) { rightItem(t, "Body Tracker"); }},
+        {"body-cant-save-alert",
+         [](Tour &t) {
+             auto *screen = fromRightMenu<BodyTrackerVC>(t, "Body Tracker");
+             QVERIFY(screen);
+             t.tap(screen->saveUser());
+             QVERIFY(t.alert());
+         }},
         {"body-progress",
          [](Tour &t) {
-             rightItem(t, "Body Tracker");
-             auto *screen = t.topAs<BodyTrackerVC>();
+             auto *screen = fromRightMenu<BodyTrackerVC>(t, "Body Tracker");
              QVERIFY(screen);
              tapSegment(t, screen->mysegmentedCOntrol(), 1);
          }},
@@ -662,6 +769,14 @@ QList<Stop> stops()
              QVERIFY(t.alert());
          }},
         {"profile", [](Tour &t) { QVERIFY(openProfile(t)); }},
+        {"profile-cant-save-alert",
+         [](Tour &t) {
+             EditProfileVC *profile = openProfile(t);
+             QVERIFY(profile);
+             t.tap(profile->saveButton());
+             QVERIFY(t.alert());
+         },
+         false, true},
         {"profile-age-picker",
          [](Tour &t) {
              EditProfileVC *profile = openProfile(t);
@@ -689,6 +804,32 @@ QList<Stop> stops()
         // Shell screens.
         {"credits", [](Tour &t) { rightItem(t, "Credits"); }},
         {"feedback", [](Tour &t) { rightItem(t, "Send Feedback"); }},
+        {"feedback-not-sent-alert",
+         [](Tour &t) {
+             Tour::openNothing();
+             auto *form = fromRightMenu<MailComposeViewController>(t, "Send Feedback");
+             QVERIFY(form);
+             t.tap(form->sendButton());
+             QVERIFY(t.alert());
+         }},
+        {"review-alert",
+         [](Tour &t) {
+             Tour::openNothing();
+             rightItem(t, "Review on Appstore");
+             QVERIFY(t.alert());
+         }},
+        {"workouts-empty-alert",
+         [](Tour &t) {
+             rightItem(t, "Workouts Progress");
+             QVERIFY(t.alert());
+         },
+         false, true},
+        {"exercises-empty-alert",
+         [](Tour &t) {
+             rightItem(t, "Exercises Progress");
+             QVERIFY(t.alert());
+         },
+         false, true},
         {"tutorial", [](Tour &t) { rightItem(t, "Tutorial"); }, true},
     };
 }
