@@ -3,7 +3,9 @@
 // ten-year store, the user's saves: one workout as the player saves it, one weight as
 // the weight screen saves it and one set of body measurements as the body tracker does.
 // Each save is timed to the end of its event-loop turn, so a commit that lands there
-// counts. Run: build/bench/bench_store [saves per row]
+// counts. Beside each weight and body save, the same histories are appended in a bare
+// SQLite connection to a copy of the store: the floor for such a save.
+// Run: build/bench/bench_store [saves per row]
 
 #include "Calendar.h"
 #include "Clock.h"
@@ -16,10 +18,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include <sqlite3.h>
@@ -114,9 +118,73 @@ std::vector<double> workoutSaves(Sandbox &sandbox, int saves)
     return ms;
 }
 
-std::vector<double> userSaves(Sandbox &sandbox, int saves, const QVariantMap &entry, const QString &dateKey)
+// A bare SQLite connection to a copy of the ten-year store: the least any save of a
+// user's histories costs, as SQLite rewrites the whole user row (every history of ten
+// years) for a change of any column of it.
+class BareUserRow
+{
+public:
+    explicit BareUserRow(const QString &path)
+    {
+        sqlite3_open(path.toUtf8().constData(), &m_db);
+        sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", nullptr,
+                     nullptr, nullptr);
+    }
+    ~BareUserRow() { sqlite3_close(m_db); }
+
+    // One entry's bytes appended to each column, in one UPDATE and its COMMIT; ms.
+    double append(const QStringList &columns)
+    {
+        QByteArray select = "SELECT Z_PK";
+        QByteArray update = "UPDATE User SET ";
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            select += ", \"" + columns.at(c).toUtf8() + '"';
+            update += (c ? ", \"" : "\"") + columns.at(c).toUtf8() + "\" = ?";
+        }
+        select += " FROM User ORDER BY Z_PK LIMIT 1";
+        update += " WHERE Z_PK = ?";
+        sqlite3_stmt *read = nullptr;
+        sqlite3_prepare_v2(m_db, select.constData(), -1, &read, nullptr);
+        QList<QByteArray> values;
+        qint64 row = 0;
+        if (sqlite3_step(read) == SQLITE_ROW) {
+            row = sqlite3_column_int64(read, 0);
+            for (int c = 1; c <= columns.size(); ++c)
+                values << QByteArray(static_cast<const char *>(sqlite3_column_blob(read, c)), sqlite3_column_bytes(read, c))
+                              + QByteArray("\x01\x00\x00\x00\x04\x00\x38\x00\x31", 9);
+        }
+        sqlite3_finalize(read);
+        QElapsedTimer timer;
+        timer.start();
+        sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_stmt *write = nullptr;
+        sqlite3_prepare_v2(m_db, update.constData(), -1, &write, nullptr);
+        for (int c = 0; c < values.size(); ++c)
+            sqlite3_bind_blob(write, c + 1, values.at(c).constData(), int(values.at(c).size()), SQLITE_STATIC);
+        sqlite3_bind_int64(write, int(values.size()) + 1, row);
+        sqlite3_step(write);
+        sqlite3_finalize(write);
+        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        // As the app's store does when idle, never inside a save.
+        sqlite3_exec(m_db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        return ms;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+// Each save of the entry, and beside it the bare UPDATE of the same histories.
+std::vector<double> userSaves(Sandbox &sandbox, int saves, const QVariantMap &entry, const QString &dateKey,
+                              BareUserRow &bare, std::vector<double> *bareMs)
 {
     std::vector<double> ms;
+    QStringList histories{dateKey};
+    for (const QString &key : entry.keys()) {
+        if (key != QLatin1String("userWeightChoose"))
+            histories << key;
+    }
     for (int i = 0; i < saves; ++i) {
         sandbox.clock().advance(3600 * 24);
         QCoreApplication::sendPostedEvents();
@@ -126,6 +194,7 @@ std::vector<double> userSaves(Sandbox &sandbox, int saves, const QVariantMap &en
             if (CoreDataHelper::insertUserWithDictionary(dictionary))
                 CoreDataHelper::Save();
         }));
+        bareMs->push_back(bare.append(histories));
     }
     return ms;
 }
@@ -159,18 +228,28 @@ int main(int argc, char *argv[])
     }
     std::printf("ten-year store: %s\n", qPrintable(HistoryStore::cachePath()));
     printRow("save one workout (8 slots)", workoutSaves(sandbox, saves));
+    const QString bareCopy = dir.filePath(QStringLiteral("bare-user-row.sqlite"));
+    if (!QFile::copy(HistoryStore::cachePath(), bareCopy)) {
+        std::fprintf(stderr, "could not copy the ten-year store\n");
+        return 1;
+    }
+    BareUserRow bare(bareCopy);
+    std::vector<double> bareMs;
     printRow("save one weight", userSaves(sandbox, saves,
                                           {{QStringLiteral("userWeightChoose"), QStringLiteral("Kilograms")},
                                            {QStringLiteral("userWeightKilograms"), QStringLiteral("81")},
                                            {QStringLiteral("userWeightGrams"), QStringLiteral("5")},
                                            {QStringLiteral("userWeightPounds"), QStringLiteral("179")},
                                            {QStringLiteral("userWeightPoundsComma"), QStringLiteral("6")}},
-                                          QStringLiteral("userDateAddWeight")));
+                                          QStringLiteral("userDateAddWeight"), bare, &bareMs));
+    printRow("  bare SQLite, the same histories", std::exchange(bareMs, {}));
     QVariantMap body;
     for (const char *key : {"shoulderCm", "upperArmCm", "lowerArm", "calfCm", "ankleCm", "neckCm", "chestCm",
                             "waistCm", "hipCm", "thigh"})
         body.insert(QLatin1String(key), QStringLiteral("41.5"));
-    printRow("save one set of body measurements", userSaves(sandbox, saves, body, QStringLiteral("dateCm")));
+    printRow("save one set of body measurements",
+             userSaves(sandbox, saves, body, QStringLiteral("dateCm"), bare, &bareMs));
+    printRow("  bare SQLite, the same histories", bareMs);
     CoreDataHelper::forgetStackForTesting();
     return 0;
 }

@@ -119,6 +119,38 @@ Sets *makeCodeRow(const QString &code, Exercise *exercise, Routine *routine)
     return row;
 }
 
+enum class CategoryStep { Created, Added, Unchanged };
+
+// The category insert, with the category it found or made: none found, one is made
+// with the title and position; found, the routine (if any) joins it unless a routine
+// with its identifier is a member already.
+Categories *placeInCategory(const QString &title, std::optional<qint64> position, Routine *routine,
+                            CategoryStep *step)
+{
+    *step = CategoryStep::Unchanged;
+    Categories *category = CoreDataHelper::GetCategoriesWithName(title);
+    if (!category) {
+        category = CurrentContext::insertNew<Categories>();
+        if (!category)
+            return nullptr;
+        category->setTitleName(title);
+        category->setPosition(position);
+        *step = CategoryStep::Created;
+        return category;
+    }
+    if (!routine)
+        return category;
+    // Counted in the store: the members need not be read.
+    const int members = CurrentContext::count(FetchRequest(Routine::entityName())
+                                                  .whereRecord(QStringLiteral("partOfCategories"), category)
+                                                  .where(keyEntityId, FetchRequest::number(routine->entity_id())));
+    if (members > 0)
+        return category;
+    category->addObject(QStringLiteral("haveRoutines"), routine);
+    *step = CategoryStep::Added;
+    return category;
+}
+
 // The store's exercises by identifier while an ExerciseIndex lives; read on first use.
 struct ExerciseIndexState
 {
@@ -265,23 +297,9 @@ Sets *CoreDataHelper::getSetsWith(Exercise *exercise, Routine *routine)
 bool CoreDataHelper::insertCategoryWithName(const QString &title, std::optional<qint64> position,
                                             Routine *routine)
 {
-    Categories *category = GetCategoriesWithName(title);
-    if (!category) {
-        category = CurrentContext::insertNew<Categories>();
-        if (!category)
-            return false;
-        category->setTitleName(title);
-        category->setPosition(position);
-        return true;
-    }
-    if (!routine)
-        return false;
-    for (const Routine *member : category->haveRoutines()) {
-        if (member->entity_id() == routine->entity_id())
-            return false;
-    }
-    category->addObject(QStringLiteral("haveRoutines"), routine);
-    return true;
+    CategoryStep step = CategoryStep::Unchanged;
+    placeInCategory(title, position, routine, &step);
+    return step != CategoryStep::Unchanged;
 }
 
 bool CoreDataHelper::insertRoutineWithDictionary(const QVariantMap &dictionary)
@@ -390,9 +408,12 @@ bool CoreDataHelper::completeRoutineWithDictionary(Routine *routine, const QVari
         const std::optional<QString> title = DictionaryValues::text(entry);
         if (!title)
             continue;
-        if (insertCategoryWithName(*title, std::nullopt, routine))
+        CategoryStep step = CategoryStep::Unchanged;
+        Categories *category = placeInCategory(*title, std::nullopt, routine, &step);
+        if (step != CategoryStep::Unchanged)
             Save();
-        if (Categories *category = GetCategoriesWithName(*title))
+        // One the routine joined holds it already, and through the inverse it holds the category.
+        if (category && step != CategoryStep::Added)
             routine->addPartOfCategoriesObject(category);
     }
     return changed;

@@ -26,6 +26,12 @@ public:
         ::ManagedObjectContext *context = CoreDataHelper::ManagedObjectContext();
         return context ? context->fetchFirst<T>(request) : nullptr;
     }
+    // -1 when the fetch fails or there is no context.
+    static int count(const FetchRequest &request)
+    {
+        ::ManagedObjectContext *context = CoreDataHelper::ManagedObjectContext();
+        return context ? context->countForFetchRequest(request) : -1;
+    }
     static QList<::ManagedObjectContext::SumGroup> sums(const FetchRequest &request, const QStringList &sumKeyPaths,
                                                         const QStringList &groupKeyPaths = {})
     {
