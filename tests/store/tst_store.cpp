@@ -93,6 +93,7 @@ private slots:
     void fetchMatchesKeyPaths_data();
     void fetchMatchesKeyPaths();
     void fetchSortsAndLimits();
+    void fetchesOfOneShapeKeepTheirOwnValues();
     void badKeyPathFailsAsEmpty();
     void sumsCountAndGroupTheFetchedRecords_data();
     void sumsCountAndGroupTheFetchedRecords();
@@ -763,6 +764,44 @@ void TestStore::fetchMatchesKeyPaths()
     }
     QCOMPARE(got, expected);
     QCOMPARE(store.ctx().countForFetchRequest(request), expected.size());
+}
+
+// Fetches that differ only in their values share a compiled statement: each still
+// gets its own records, whatever ran before it.
+void TestStore::fetchesOfOneShapeKeepTheirOwnValues()
+{
+    OpenStore store(m_model, m_path);
+    auto &ctx = store.ctx();
+    buildFetchFixture(ctx);
+    const QString plan = QStringLiteral("Plan");
+    const QString title = QStringLiteral("title");
+    struct Case
+    {
+        FetchRequest request;
+        QList<qint64> planIds;
+    };
+    const QList<Case> cases = {
+        {FetchRequest(plan).where(title, QStringLiteral("Arms")), {2}},
+        {FetchRequest(plan).where(title, QStringLiteral("Core")), {3}},
+        {FetchRequest(plan).where(title, QVariant()), {4}},
+        {FetchRequest(plan).whereNot(title, QStringLiteral("Arms")), {1, 3, 4}},
+        {FetchRequest(plan).whereNot(title, QVariant()), {1, 2, 3}},
+        {FetchRequest(plan).setFetchLimit(2), {1, 2}},
+        {FetchRequest(plan).setFetchLimit(3), {1, 2, 3}},
+        {FetchRequest(plan).where(title, QStringLiteral("Legs")).setFetchLimit(1), {1}},
+        {FetchRequest(plan).where(QStringLiteral("days.day"), 2), {2, 3}},
+        {FetchRequest(plan).where(QStringLiteral("days.day"), 1), {1, 2}},
+        {FetchRequest(plan).where(title, QStringLiteral("Core")).where(QStringLiteral("planId"), 3), {3}},
+        {FetchRequest(plan).where(title, QStringLiteral("Core")).where(QStringLiteral("planId"), 2), {}},
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            // The last pass runs them backwards.
+            const Case &c = cases.at(pass == 2 ? cases.size() - 1 - i : i);
+            QCOMPARE(planIds(ctx.executeFetchRequest(c.request)), c.planIds);
+            QCOMPARE(ctx.countForFetchRequest(c.request), c.planIds.size());
+        }
+    }
 }
 
 void TestStore::fetchSortsAndLimits()
