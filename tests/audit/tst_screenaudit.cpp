@@ -19,8 +19,10 @@
 #include "NavigationController.h"
 #include "NewRoutines.h"
 #include "NextStepVC.h"
+#include "PhotoPicker.h"
 #include "PlayedRoutine.h"
 #include "PlayerRoutine.h"
+#include "RatingPrompt.h"
 #include "ReorderTableView.h"
 #include "Routine.h"
 #include "Sandbox.h"
@@ -30,6 +32,7 @@
 #include "SegmentedControl.h"
 #include "TableView.h"
 #include "SidePanelController.h"
+#include "StoreNotices.h"
 #include "Services.h"
 #include "UserDefaults.h"
 #include "Window.h"
@@ -40,6 +43,7 @@
 
 #include <QAbstractButton>
 #include <QBuffer>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -60,7 +64,7 @@ class Tour
 {
 public:
     // A new user has the catalogue and nothing else: no profile, no history.
-    Tour(Device::Idiom idiom, const QString &edition, bool newUser)
+    Tour(Device::Idiom idiom, const QString &edition, bool newUser, const std::function<void()> &beforeLaunch)
         : m_sandbox(options(idiom, edition))
     {
         ZPCoreDataController::sharedInstance().forgetStackForTesting();
@@ -69,6 +73,8 @@ public:
         SeedImport::importOnAppearance();
         if (!newUser)
             fillHistory();
+        if (beforeLaunch)
+            beforeLaunch();
         m_app = std::make_unique<Application>();
         m_app->launch();
         settle();
@@ -77,6 +83,10 @@ public:
     ~Tour()
     {
         MailComposeViewController::setMailHandler({});
+        // The prompt lives as long as the process: an unanswered question would keep
+        // the next tour's from showing.
+        if (RatingPrompt::shared().isPromptShowing())
+            RatingPrompt::shared().remindLater();
         m_app.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ZPCoreDataController::sharedInstance().forgetStackForTesting();
@@ -344,6 +354,8 @@ struct Stop
     Visit visit;
     bool darkBarOnly = false;
     bool newUser = false;
+    // What happened before the app started, for notices the launch shows.
+    std::function<void()> beforeLaunch;
 };
 
 QList<Stop> stops();
@@ -387,8 +399,9 @@ void TestScreenAudit::everyScreenIsWholeAndReadable()
     QFETCH(Device::Idiom, idiom);
     QFETCH(QString, edition);
     const QString row = QString::fromLatin1(QTest::currentDataTag());
-    Tour tour(idiom, edition, stops().at(stop).newUser);
-    stops().at(stop).visit(tour);
+    const Stop visited = stops().at(stop);
+    Tour tour(idiom, edition, visited.newUser, visited.beforeLaunch);
+    visited.visit(tour);
     if (QTest::currentTestFailed())
         return;
     tour.settle();
@@ -552,6 +565,27 @@ QList<Stop> stops()
     return {
         // Main screen, its lists and the routine card's alerts.
         {"main", [](Tour &) {}},
+        {"store-kept-aside-alert", [](Tour &t) { QVERIFY(t.alert()); }, false, false,
+         [] { StoreNotices::keptAside(QStringLiteral("/home/alexandra/.local/share/Trelvo/Trelvo 2026-03-10 10.00.00.sqlite")); }},
+        {"store-cannot-save-alert", [](Tour &t) { QVERIFY(t.alert()); }, false, false,
+         [] {
+             StoreNotices::cannotSave(QStringLiteral("/home/alexandra/.local/share/Trelvo/Trelvo.sqlite"),
+                                      QStringLiteral("disk I/O error"));
+         }},
+        {"save-failed-alert",
+         [](Tour &t) {
+             StoreNotices::commitFailed();
+             t.settle();
+             QVERIFY(t.alert());
+         }},
+        {"rating-question-alert",
+         [](Tour &t) {
+             RatingPrompt::shared().setDebug(true);
+             RatingPrompt::shared().appEnteredForeground(true);
+             RatingPrompt::shared().setDebug(false);
+             t.settle();
+             QVERIFY(t.alert());
+         }},
         {"hard-routines", [](Tour &t) { t.menuItem(false, "Workouts By Difficulty", "Hard Routines"); }},
         {"my-workouts-empty-alert", [](Tour &t) { t.menuItem(false, "Workouts", "My Workouts"); }},
         {"favorites-empty-alert", [](Tour &t) { t.menuItem(false, "Workouts", "Favorites"); }},
@@ -777,6 +811,20 @@ QList<Stop> stops()
              QVERIFY(t.alert());
          },
          false, true},
+        {"profile-photo-picker-photos",
+         [](Tour &t) {
+             const QString folder = QDir(t.sandbox().dataRoot()).filePath(QStringLiteral("Holiday photos"));
+             QVERIFY(QDir().mkpath(folder));
+             for (int i = 0; i < 5; ++i) {
+                 QImage photo(640, 480, QImage::Format_RGB32);
+                 photo.fill(QColor::fromHsv(i * 60, 160, 200));
+                 QVERIFY(photo.save(QDir(folder).filePath(QStringLiteral("beach %1.jpg").arg(i))));
+             }
+             UserDefaults::standard().setValue(PhotoPicker::chosenFolderKey, folder);
+             EditProfileVC *profile = openProfile(t);
+             QVERIFY(profile);
+             t.tap(profile->selectPicture());
+         }},
         {"profile-age-picker",
          [](Tour &t) {
              EditProfileVC *profile = openProfile(t);
