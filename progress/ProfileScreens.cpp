@@ -2,6 +2,7 @@
 
 #include "Button.h"
 #include "Animation.h"
+#include "Calendar.h"
 #include "Device.h"
 #include "Label.h"
 #include "LineGraphView.h"
@@ -162,7 +163,11 @@ void fadeLabels(const QList<Label *> &labels, double alpha, double seconds, std:
 
 QString graphDateLabel(const QDateTime &date)
 {
-    return date.toLocalTime().toString(QStringLiteral("MM/dd"));
+    // A graph asks for one under each of thousands of points: no format is parsed.
+    if (!date.isValid())
+        return {};
+    const DayMonthYear day = Calendar::components(date);
+    return QStringLiteral("%1/%2").arg(day.month, 2, 10, QLatin1Char('0')).arg(day.day, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace ProfileScreens

@@ -10,7 +10,10 @@ QTimeZone &zoneSlot()
 
 QTimeZone Calendar::timeZone()
 {
-    return zoneSlot().isValid() ? zoneSlot() : QTimeZone::systemTimeZone();
+    // Looked up once: finding the system's zone reads its settings, and a date is
+    // placed in it for every point of a graph.
+    static const QTimeZone system = QTimeZone::systemTimeZone();
+    return zoneSlot().isValid() ? zoneSlot() : system;
 }
 
 void Calendar::setTimeZone(const QTimeZone &zone)

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 constexpr double labelSize = 11;
@@ -485,10 +484,14 @@ QPainterPath LineGraphView::linePath(const QList<QPointF> &points) const
     return path;
 }
 
+QSize LineGraphView::layerSize(qreal pixelRatio) const
+{
+    return QSize(std::max(1, int(std::ceil(width() * pixelRatio))), std::max(1, int(std::ceil(height() * pixelRatio))));
+}
+
 QPixmap LineGraphView::newLayer(qreal pixelRatio) const
 {
-    QPixmap layer(QSize(std::max(1, int(std::ceil(width() * pixelRatio))),
-                        std::max(1, int(std::ceil(height() * pixelRatio)))));
+    QPixmap layer(layerSize(pixelRatio));
     layer.setDevicePixelRatio(pixelRatio);
     layer.fill(Qt::transparent);
     return layer;
@@ -500,6 +503,34 @@ void LineGraphView::drawFills(QPainter &painter, const QPainterPath &line) const
     const QRectF plot = placement().plot;
     const double first = line.elementAt(0).x;
     const double last = line.currentPosition().x();
+    const QRectF between(QPointF(first, 0), QPointF(last, plot.bottom()));
+    QLinearGradient gradient(0, 0, 0, plot.bottom());
+    gradient.setStops(m_bottomGradient);
+    painter.setPen(Qt::NoPen);
+    if (m_topColor == m_bottomColor && m_topAlpha == m_bottomAlpha && lineHidesFillEdge()) {
+        // The fills are one rectangle, and the gradient is that rectangle less all
+        // above the line. The line covers that cut, so its edge is left rough: along a
+        // long series a smoothed edge costs more than all the rest of the graph.
+        if (!m_bottomGradient.isEmpty()) {
+            painter.fillRect(between, gradient);
+            QPainterPath cut = line;
+            cut.lineTo(last + 1, cut.currentPosition().y());
+            cut.lineTo(last + 1, -1);
+            cut.lineTo(first - 1, -1);
+            cut.lineTo(first - 1, line.elementAt(0).y);
+            cut.closeSubpath();
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+            painter.fillPath(cut, Qt::black);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+        }
+        painter.setOpacity(m_topAlpha);
+        painter.fillRect(between, m_topColor);
+        painter.setOpacity(1);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return;
+    }
     QPainterPath above = line;
     above.lineTo(last, 0);
     above.lineTo(first, 0);
@@ -508,11 +539,10 @@ void LineGraphView::drawFills(QPainter &painter, const QPainterPath &line) const
     below.lineTo(last, plot.bottom());
     below.lineTo(first, plot.bottom());
     below.closeSubpath();
-    painter.setPen(Qt::NoPen);
     if (m_topColor == m_bottomColor && m_topAlpha == m_bottomAlpha) {
         // Together the two fills cover the rectangle between the line's ends.
         painter.setOpacity(m_topAlpha);
-        painter.fillRect(QRectF(QPointF(first, 0), QPointF(last, plot.bottom())), m_topColor);
+        painter.fillRect(between, m_topColor);
     } else {
         painter.setOpacity(m_topAlpha);
         painter.fillPath(above, m_topColor);
@@ -520,11 +550,14 @@ void LineGraphView::drawFills(QPainter &painter, const QPainterPath &line) const
         painter.fillPath(below, m_bottomColor);
     }
     painter.setOpacity(1);
-    if (!m_bottomGradient.isEmpty()) {
-        QLinearGradient gradient(0, 0, 0, plot.bottom());
-        gradient.setStops(m_bottomGradient);
+    if (!m_bottomGradient.isEmpty())
         painter.fillPath(below, gradient);
-    }
+}
+
+bool LineGraphView::lineHidesFillEdge() const
+{
+    // Opaque and wide enough to cover the pixels on either side of its middle.
+    return m_lineWidth >= 2 && m_lineAlpha >= 1 && m_lineColor.alpha() == 255;
 }
 
 void LineGraphView::drawGrid(QPainter &painter, qreal pixelRatio) const
@@ -540,19 +573,19 @@ void LineGraphView::drawGrid(QPainter &painter, qreal pixelRatio) const
             painter.drawLine(QPointF(plot.left(), yFor(value)), QPointF(plot.right(), yFor(value)));
     }
     if (m_referenceX) {
-        // One line per pixel column, filled as a column of pixels: more lines would
-        // only draw over it, and outlines cost far more than the pixels themselves.
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        qint64 lastColumn = std::numeric_limits<qint64>::min();
+        // One line per pixel column that holds a point, each a column of pixels: more
+        // lines would only draw over it. Filled as one row of pixels stretched down:
+        // the raster engine fills a column as one short run per row, and a few
+        // hundred of those cost far more than the pixels themselves.
+        QImage columns(layerSize(pixelRatio).width(), 1, QImage::Format_ARGB32_Premultiplied);
+        columns.fill(Qt::transparent);
+        const QRgb pixel = qPremultiply(referenceColor.rgba());
         for (int index = 0; index < m_values.size(); ++index) {
             const auto column = qint64(std::floor(xFor(index) * pixelRatio));
-            if (column == lastColumn)
-                continue;
-            lastColumn = column;
-            painter.fillRect(QRectF(column / pixelRatio, plot.top(), 1 / pixelRatio, plot.height()), referenceColor);
+            if (column >= 0 && column < columns.width())
+                columns.setPixel(int(column), 0, pixel);
         }
-        painter.restore();
+        painter.drawImage(QRectF(0, plot.top(), columns.width() / pixelRatio, plot.height()), columns);
     }
     if (m_frame) {
         painter.setPen(thinPen(frameColor));
@@ -607,28 +640,57 @@ void LineGraphView::makeLayers(qreal pixelRatio)
         return;
     const QList<QPointF> points = shownPoints(pixelRatio);
     const QPainterPath line = linePath(points);
-    m_layers.fills = newLayer(pixelRatio);
-    {
-        QPainter painter(&m_layers.fills);
+    // A line that mostly climbs and falls (a long series reduced to pixel columns) is
+    // drawn on its side and turned upright, which costs a copy of the layer.
+    double across = 0;
+    double upright = 0;
+    for (qsizetype index = 1; index < points.size(); ++index) {
+        across += std::abs(points.at(index).x() - points.at(index - 1).x());
+        upright += std::abs(points.at(index).y() - points.at(index - 1).y());
+    }
+    const bool onItsSide = upright > 2 * across;
+    m_layers.fills = drawnLayer(pixelRatio, onItsSide, [&](QPainter &painter) { drawFills(painter, line); });
+    m_layers.line = drawnLayer(pixelRatio, onItsSide, [&](QPainter &painter) {
+        QColor lineColor = m_lineColor;
+        lineColor.setAlphaF(std::clamp(m_lineAlpha, 0.0, 1.0));
+        // Joins of a line reduced to pixel columns are too close together to show round.
+        const bool reduced = points.size() < m_values.size();
+        painter.setPen(
+            QPen(lineColor, m_lineWidth, Qt::SolidLine, Qt::RoundCap, reduced ? Qt::BevelJoin : Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(line);
+        if (m_alwaysDisplayPoints) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(m_pointColor);
+            for (const QPointF &point : points)
+                painter.drawEllipse(point, m_pointSize / 2, m_pointSize / 2);
+        }
+    });
+}
+
+QPixmap LineGraphView::drawnLayer(qreal pixelRatio, bool onItsSide, const std::function<void(QPainter &)> &draw) const
+{
+    if (!onItsSide) {
+        QPixmap layer = newLayer(pixelRatio);
+        QPainter painter(&layer);
         painter.setRenderHint(QPainter::Antialiasing);
-        drawFills(painter, line);
+        draw(painter);
+        return layer;
     }
-    m_layers.line = newLayer(pixelRatio);
-    QPainter painter(&m_layers.line);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor lineColor = m_lineColor;
-    lineColor.setAlphaF(std::clamp(m_lineAlpha, 0.0, 1.0));
-    // Joins of a line reduced to pixel columns are too close together to show round.
-    const bool reduced = points.size() < m_values.size();
-    painter.setPen(QPen(lineColor, m_lineWidth, Qt::SolidLine, Qt::RoundCap, reduced ? Qt::BevelJoin : Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(line);
-    if (m_alwaysDisplayPoints) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_pointColor);
-        for (const QPointF &point : points)
-            painter.drawEllipse(point, m_pointSize / 2, m_pointSize / 2);
+    // The raster engine fills row by row and sorts the edges that cross each row: many
+    // steep strokes side by side cross every row many times, and cost far more than
+    // the same strokes lying down.
+    QImage lying(layerSize(pixelRatio).transposed(), QImage::Format_ARGB32_Premultiplied);
+    lying.fill(Qt::transparent);
+    {
+        QPainter painter(&lying);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(QTransform(0, pixelRatio, pixelRatio, 0, 0, 0));
+        draw(painter);
     }
+    QPixmap layer = QPixmap::fromImage(lying.transformed(QTransform(0, 1, 1, 0, 0, 0)));
+    layer.setDevicePixelRatio(pixelRatio);
+    return layer;
 }
 
 void LineGraphView::paintEvent(QPaintEvent *event)

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QStringList>
 
+#include <functional>
+
 class LineGraphDataSource;
 class LineGraphDelegate;
 class QVariantAnimation;
@@ -132,8 +134,11 @@ private:
     QList<QPointF> shownPoints(qreal pixelRatio) const;
     QPainterPath linePath(const QList<QPointF> &points) const;
     void makeLayers(qreal pixelRatio);
+    QSize layerSize(qreal pixelRatio) const;
     QPixmap newLayer(qreal pixelRatio) const;
+    QPixmap drawnLayer(qreal pixelRatio, bool onItsSide, const std::function<void(QPainter &)> &draw) const;
     void drawFills(QPainter &painter, const QPainterPath &line) const;
+    bool lineHidesFillEdge() const;
     void drawGrid(QPainter &painter, qreal pixelRatio) const;
     void drawXLabels(QPainter &painter) const;
     QColor textColor() const;

@@ -305,25 +305,42 @@ void TestGraphs::longSeriesShowEveryExtremeAndReportTheirOwnIndices_data()
 
 void TestGraphs::longSeriesShowEveryExtremeAndReportTheirOwnIndices()
 {
-    // Ten years of daily values, many to a pixel column: one day out of the ordinary
-    // must still show, and a finger on it must name that day, not a column.
+    // Ten years of daily values going up and down, many to a pixel column: one day out
+    // of the ordinary must still show, and a finger on it must name that day, not a
+    // column. (CTest runs this once more on a screen of twice the pixels.)
     QFETCH(int, index);
     QFETCH(double, value);
     QFETCH(int, width);
     Graph g;
-    g.weights.values = QList<double>(3650, 50.0);
+    g.weights.values.clear();
+    for (int day = 0; day < 3650; ++day)
+        g.weights.values << (day % 2 ? 45.0 : 55.0);
     g.weights.values[index] = value;
     g.weights.labels = QStringList(3650, QStringLiteral("03/07"));
+    g.graph.setBottomGradient({{0, QColor(255, 255, 255, 200)}, {1, QColor(255, 255, 255, 200)}});
     g.showAndLoad();
     g.graph.resize(width, 200);
-    const QPointF point = g.graph.positionOfPointAtIndex(index);
     const QImage picture = g.graph.grab().toImage();
+    const qreal pixelRatio = picture.devicePixelRatio();
+    const auto pixel = [&](double x, double y) { return picture.pixelColor(int(x * pixelRatio), int(y * pixelRatio)); };
+    const QPointF point = g.graph.positionOfPointAtIndex(index);
     bool reached = false;
-    for (int y = int(point.y()) - 2; y <= int(point.y()) + 2; ++y) {
-        const QColor pixel = picture.pixelColor(qRound(point.x()), y);
-        reached = reached || (pixel.red() > 240 && pixel.green() > 240 && pixel.blue() > 240);
+    for (double y = point.y() - 2; y <= point.y() + 2; y += 1 / pixelRatio) {
+        const QColor seen = pixel(point.x(), y);
+        reached = reached || (seen.red() > 240 && seen.green() > 240 && seen.blue() > 240);
     }
     QVERIFY2(reached, "the line does not reach the point");
+
+    // The gradient lies below the line, not above it; reference lines stand in the
+    // pixel columns of the points, from the first.
+    const QPointF first = g.graph.positionOfPointAtIndex(0);
+    const QPointF middle = g.graph.positionOfPointAtIndex(1800);
+    const double low = std::max(g.graph.positionOfPointAtIndex(1800).y(), g.graph.positionOfPointAtIndex(1801).y());
+    const double high = std::min(g.graph.positionOfPointAtIndex(1800).y(), g.graph.positionOfPointAtIndex(1801).y());
+    QVERIFY(pixel(middle.x(), low + 4).lightness() > pixel(middle.x(), high - 4).lightness() + 20);
+    const double firstColumn = std::floor(first.x() * pixelRatio) / pixelRatio;
+    QCOMPARE(pixel(firstColumn - 1 / pixelRatio, 1), QColor(0, 140, 255));
+    QVERIFY(pixel(firstColumn, 1).lightness() > QColor(0, 140, 255).lightness());
 
     // A finger lands on whole pixels, each many days wide: the report names the day
     // closest to it, counted in the whole series.
