@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -26,10 +27,19 @@ void exec(sqlite3 *db, const QByteArray &sql)
     }
 }
 
+// The processor time this thread has used: on a busy machine, the part of a wall time
+// that is the work itself rather than waiting for a processor.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 // Copies every row of the store into a new database in one transaction; returns ms.
 // With indexes, the new database has the store's whole schema (its indexes too, which
 // every insert keeps up), else only its tables.
-double plainCopy(const QString &storePath, const QString &copyPath, bool withIndexes)
+double plainCopy(const QString &storePath, const QString &copyPath, bool withIndexes, double *cpuMs)
 {
     QFile::remove(copyPath);
     sqlite3 *source = nullptr;
@@ -62,6 +72,7 @@ double plainCopy(const QString &storePath, const QString &copyPath, bool withInd
 
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = threadCpuMs();
     exec(target, "BEGIN");
     for (const Table &table : tables) {
         sqlite3_stmt *read = nullptr;
@@ -84,6 +95,7 @@ double plainCopy(const QString &storePath, const QString &copyPath, bool withInd
     }
     exec(target, "COMMIT");
     const double ms = timer.nsecsElapsed() / 1e6;
+    *cpuMs = threadCpuMs() - cpuStart;
     sqlite3_close(source);
     sqlite3_close(target);
     return ms;
@@ -95,29 +107,40 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    std::vector<double> imports;
-    std::vector<double> copies;
-    std::vector<double> tableCopies;
+    std::vector<double> imports, copies, tableCopies;
+    std::vector<double> importsCpu, copiesCpu, tableCopiesCpu;
     for (int run = 0; run < runs; ++run) {
         Sandbox sandbox;
         CoreDataHelper::forgetStackForTesting();
         CoreDataHelper::ManagedObjectContext(); // opening the store is not the import's time
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = threadCpuMs();
         SeedImport::importAllPicsInCoreData();
         SeedImport::importOnAppearance();
         // The import's saves share the commit at the end of their event-loop turn.
         QCoreApplication::sendPostedEvents();
         imports.push_back(timer.nsecsElapsed() / 1e6);
+        importsCpu.push_back(threadCpuMs() - cpuStart);
         const QString store = CoreDataHelper::newStoreURL();
         CoreDataHelper::forgetStackForTesting();
-        copies.push_back(plainCopy(store, sandbox.dataRoot() + QStringLiteral("/plain.sqlite"), true));
-        tableCopies.push_back(plainCopy(store, sandbox.dataRoot() + QStringLiteral("/tables.sqlite"), false));
+        double cpu = 0;
+        copies.push_back(plainCopy(store, sandbox.dataRoot() + QStringLiteral("/plain.sqlite"), true, &cpu));
+        copiesCpu.push_back(cpu);
+        tableCopies.push_back(plainCopy(store, sandbox.dataRoot() + QStringLiteral("/tables.sqlite"), false, &cpu));
+        tableCopiesCpu.push_back(cpu);
     }
     Figures::printRow("first-launch import, its commit included", imports);
     Figures::printRow("same rows in one plain transaction", copies);
     Figures::printRow("same rows, tables only (no indexes)", tableCopies);
     std::printf("ratio of the medians: %.1f (to the tables only: %.1f)\n", Figures::median(imports) / Figures::median(copies),
                 Figures::median(imports) / Figures::median(tableCopies));
+    std::printf("processor time of the same runs:\n");
+    Figures::printRow("  import", importsCpu);
+    Figures::printRow("  plain transaction", copiesCpu);
+    Figures::printRow("  tables only", tableCopiesCpu);
+    std::printf("ratio of the medians: %.1f (to the tables only: %.1f)\n",
+                Figures::median(importsCpu) / Figures::median(copiesCpu),
+                Figures::median(importsCpu) / Figures::median(tableCopiesCpu));
     return 0;
 }

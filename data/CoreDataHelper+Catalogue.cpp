@@ -165,11 +165,6 @@ ExerciseIndexState &exerciseIndex()
     return state;
 }
 
-void forgetExerciseIndex()
-{
-    exerciseIndex().read = false;
-    exerciseIndex().byId.clear();
-}
 } // namespace
 
 CoreDataHelper::ExerciseIndex::ExerciseIndex()
@@ -179,8 +174,10 @@ CoreDataHelper::ExerciseIndex::ExerciseIndex()
 
 CoreDataHelper::ExerciseIndex::~ExerciseIndex()
 {
-    if (--exerciseIndex().users == 0)
-        forgetExerciseIndex();
+    if (--exerciseIndex().users == 0) {
+        exerciseIndex().read = false;
+        exerciseIndex().byId.clear();
+    }
 }
 
 QList<Categories *> CoreDataHelper::GetCategories()
@@ -425,7 +422,6 @@ bool CoreDataHelper::insertExerciseWithDictionary(const QVariantMap &dictionary)
     // An exercise without an identifier could never be found again; it is not stored.
     if (!identifier)
         return false;
-    forgetExerciseIndex();
 
     if (Exercise *exercise = getExerciseWithDictionary(dictionary)) {
         bool changed = false;
@@ -442,6 +438,13 @@ bool CoreDataHelper::insertExerciseWithDictionary(const QVariantMap &dictionary)
     Exercise *exercise = CurrentContext::insertNew<Exercise>();
     if (!exercise)
         return false;
+    // A later one with the same identifier is never the first match, unless a failed
+    // save took the first back.
+    if (ExerciseIndexState &index = exerciseIndex(); index.read) {
+        Exercise *&first = index.byId[*identifier];
+        if (!first || first->isDeleted())
+            first = exercise;
+    }
     for (const QString &key : exerciseTextKeys)
         exercise->setTextValue(key, DictionaryValues::text(dictionary, key).value_or(QString()));
     exercise->setEntity_id(identifier);

@@ -64,8 +64,9 @@ public:
     static QList<Routine *> getEasyAndHardRoutines();
     static QList<Routine *> getAllCustomRoutines();
     // While one lives, getExerciseWithID answers from the store's exercises read in one
-    // fetch, rather than a fetch a call: the seed import looks up every slot's exercise.
-    // An exercise insert reads them again on the next lookup.
+    // fetch, rather than a fetch a call: the seed import looks up every exercise before
+    // it inserts or updates it, and every slot's exercise. The exercise insert adds the
+    // exercises it makes; nothing else may add, delete or renumber exercises meanwhile.
     class ExerciseIndex
     {
     public:

@@ -212,10 +212,12 @@ bool SeedImport::importOnAppearance()
     suite().synchronize();
 
     const QString edition = Bundle::bundleIdentifier();
-    importSeedFile(exerciseResourceName(edition), &CoreDataHelper::insertExerciseWithDictionary);
-    // Every slot of every routine looks its exercise up.
-    const CoreDataHelper::ExerciseIndex exercises;
-    importSeedFile(routineResourceName(edition), &importRoutine);
+    {
+        // Every exercise is looked up before it is stored, and every slot's exercise.
+        const CoreDataHelper::ExerciseIndex exercises;
+        importSeedFile(exerciseResourceName(edition), &CoreDataHelper::insertExerciseWithDictionary);
+        importSeedFile(routineResourceName(edition), &importRoutine);
+    }
 
     UserDefaults &standard = UserDefaults::standard();
     for (const QVariant &legacy : standard.value(QStringLiteral("arrayWithCustomObjects")).toList()) {
