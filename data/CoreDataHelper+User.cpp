@@ -79,7 +79,9 @@ QString keepUnreadableHistory(const QString &key, const QByteArray &bytes)
 
 User *CoreDataHelper::getUser()
 {
-    return CurrentContext::fetchFirst<User>(FetchRequest(User::entityName()));
+    // Ids only: the row holds every history of years, read when a value is, and only
+    // when the record does not hold it already.
+    return CurrentContext::fetchFirst<User>(FetchRequest(User::entityName()).setIncludesPropertyValues(false));
 }
 
 bool CoreDataHelper::insertUserWithDictionary(const QVariantMap &dictionary)
