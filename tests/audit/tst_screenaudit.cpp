@@ -6,7 +6,6 @@
 #include "BodyTrackerVC.h"
 #include "CalendarVC.h"
 #include "CalendarView.h"
-#include "Button.h"
 #include "Cells.h"
 #include "CenterVC.h"
 #include "CollectionView.h"
@@ -46,7 +45,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 #include <QtTest>
 
 #include <functional>
@@ -153,16 +151,8 @@ public:
             if (shown != text || !widget->isVisibleTo(root))
                 continue;
             scrollIntoSight(widget);
-            // The finger goes on the text where it is drawn: a button's title may sit at
-            // one end of a wide button that other views partly cover.
-            QRect drawn = widget->rect();
-            if (auto *button = qobject_cast<Button *>(widget)) {
-                const QSize title(std::min(button->width(), button->fontMetrics().horizontalAdvance(shown)),
-                                  button->height());
-                drawn = QStyle::alignedRect(Qt::LeftToRight, button->contentHorizontalAlignment() | Qt::AlignVCenter,
-                                            title, button->rect());
-            }
-            const QPoint at = widget->mapTo(root, drawn.center());
+            // The finger goes on the text where it is drawn.
+            const QPoint at = widget->mapTo(root, ScreenCheck::textFrame(widget).center());
             QWidget *hit = root->childAt(at);
             if (!hit || !root->rect().contains(at))
                 continue;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTest>
 
 #include <algorithm>
@@ -206,6 +207,22 @@ QImage grabPart(QWidget *root, const QRect &part)
     return root->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+bool drawsNothingOver(QWidget *cover, QWidget *root, const QRect &part)
+{
+    // Only a button without title or image may be a bare tap area; grabbing under every
+    // alert's backdrop would cost much.
+    auto *button = qobject_cast<QAbstractButton *>(cover);
+    if (!button || !button->text().isEmpty() || !button->icon().isNull())
+        return false;
+    if (auto *ours = qobject_cast<Button *>(button); ours && !ours->image().isNull())
+        return false;
+    const QImage with = grabPart(root, part);
+    cover->hide();
+    const QImage without = grabPart(root, part);
+    cover->show();
+    return with == without;
+}
+
 } // namespace
 
 QList<Fault> viewFaults(QWidget *root, const QList<QWidget *> &aside)
@@ -258,8 +275,33 @@ bool isUncovered(QWidget *view, QWidget *root)
     const QRect part = visiblePart(view, root);
     if (part.isEmpty() || 2 * part.width() * part.height() < view->width() * view->height())
         return false;
-    QWidget *top = root->childAt(part.center());
-    return !top || top == view || view->isAncestorOf(top) || top->isAncestorOf(view);
+    const auto related = [view](QWidget *top) {
+        return !top || top == view || view->isAncestorOf(top) || top->isAncestorOf(view);
+    };
+    // A view that draws nothing there (a bare tap area laid over a box) hides nothing:
+    // look under it.
+    QList<QWidget *> seeThrough;
+    const QPoint at = view->mapTo(root, textFrame(view).center());
+    QWidget *top = root->childAt(at);
+    while (!related(top) && drawsNothingOver(top, root, part)) {
+        top->setAttribute(Qt::WA_TransparentForMouseEvents);
+        seeThrough << top;
+        top = root->childAt(at);
+    }
+    for (QWidget *passed : std::as_const(seeThrough))
+        passed->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    return related(top);
+}
+
+QRect textFrame(QWidget *view)
+{
+    auto *button = qobject_cast<Button *>(view);
+    if (!button || button->text().isEmpty())
+        return view->rect();
+    const QSize title(std::min(button->width(), button->fontMetrics().horizontalAdvance(button->text())),
+                      button->height());
+    return QStyle::alignedRect(Qt::LeftToRight, button->contentHorizontalAlignment() | Qt::AlignVCenter, title,
+                               button->rect());
 }
 
 double contrastRatio(const QColor &a, const QColor &b)

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -26,9 +27,12 @@ struct Fault
 QList<Fault> viewFaults(QWidget *root, const QList<QWidget *> &aside = {});
 QStringList descriptions(const QList<Fault> &faults);
 
-// Whether the user sees the view: shown, at least half of it in sight, and not covered
-// by another view (an alert's backdrop, a screen presented over it).
+// Whether the user sees the view: shown, at least half of it in sight, and its text not
+// covered by another view that draws there (an alert's backdrop, a screen presented over it).
 bool isUncovered(QWidget *view, QWidget *root);
+
+// Where the view shows its text: a button's title may sit at one end of a wide button.
+QRect textFrame(QWidget *view);
 
 // WCAG's contrast ratio of two colours (1 to 21).
 double contrastRatio(const QColor &a, const QColor &b);
