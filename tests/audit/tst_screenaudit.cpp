@@ -291,7 +291,7 @@ private:
                             {"userSex", "Female"},
                             {"userAge", "31"},
                             {"userWeightChoose", "Kilograms"},
-                            {"userHeightChoose", "Meters"},
+                            {"userHeightChoose", "M"},
                             {"userHeightMeters", "1"},
                             {"userHeightCentimeters", "68"},
                             {"userHeightFeet", "5"},
