@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTextEdit>
 #include <QStyle>
 #include <QTest>
 
@@ -110,6 +112,25 @@ double luminance(const QColor &color)
     return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
 }
 
+// Takes the text and placeholder off a text box, rich or plain; an empty call when it
+// shows neither.
+template<class Box>
+std::function<void()> takeBoxText(Box *box, QString (Box::*read)() const, void (Box::*write)(const QString &))
+{
+    const QString text = (box->*read)();
+    const QString placeholder = box->placeholderText();
+    if (box->toPlainText().trimmed().isEmpty() && placeholder.trimmed().isEmpty())
+        return {};
+    const QSignalBlocker blocker(box);
+    box->clear();
+    box->setPlaceholderText(QString());
+    return [box, text, placeholder, write] {
+        const QSignalBlocker blocker(box);
+        (box->*write)(text);
+        box->setPlaceholderText(placeholder);
+    };
+}
+
 // Takes the text or icon off a view and gives back a call that puts it back; an empty
 // call for views that carry neither.
 std::function<void()> takeForeground(QWidget *widget)
@@ -167,6 +188,10 @@ std::function<void()> takeForeground(QWidget *widget)
             field->setPlaceholderText(placeholder);
         };
     }
+    if (auto *box = qobject_cast<QTextEdit *>(widget))
+        return takeBoxText(box, &QTextEdit::toHtml, &QTextEdit::setHtml);
+    if (auto *box = qobject_cast<QPlainTextEdit *>(widget))
+        return takeBoxText(box, &QPlainTextEdit::toPlainText, &QPlainTextEdit::setPlainText);
     if (auto *segments = qobject_cast<SegmentedControl *>(widget)) {
         const QColor title = segments->titleTextColor();
         const QColor selected = segments->selectedTitleTextColor();
@@ -336,6 +361,10 @@ QStringList contrastFaults(QWidget *root, double minimumRatio)
                 text = button->text();
             else if (auto *field = qobject_cast<QLineEdit *>(widget))
                 text = field->text().isEmpty() ? field->placeholderText() : field->text();
+            else if (auto *box = qobject_cast<QTextEdit *>(widget))
+                text = box->toPlainText().left(40);
+            else if (auto *box = qobject_cast<QPlainTextEdit *>(widget))
+                text = box->toPlainText().isEmpty() ? box->placeholderText() : box->toPlainText().left(40);
             else if (auto *segments = qobject_cast<SegmentedControl *>(widget))
                 text = segments->items().join(QLatin1Char('|'));
             faults << QStringLiteral("%1 \"%2\" at (%3,%4) stands out by %5:1")

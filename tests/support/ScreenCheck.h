@@ -37,7 +37,7 @@ QRect textFrame(QWidget *view);
 // WCAG's contrast ratio of two colours (1 to 21).
 double contrastRatio(const QColor &a, const QColor &b);
 
-// Controls (buttons, bar buttons and back buttons, text fields, segmented controls) and
+// Controls (buttons, bar buttons and back buttons, text fields and boxes, segmented controls) and
 // labels that the user can see, not covered by another view, whose text or icon stands
 // out from what lies behind it by less than the given ratio. Measured on grabs of the
 // window with and without the control's text or icon.
