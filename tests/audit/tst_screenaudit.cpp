@@ -599,6 +599,7 @@ QList<Stop> stops()
          }},
         // Side menus.
         {"left-menu", [](Tour &t) { t.openLeftMenu(); }},
+        {"left-menu-muscles", [](Tour &t) { t.menuItem(false, QString(), "Workouts By Muscles"); }},
         {"right-menu", [](Tour &t) { t.openRightMenu(); }},
         {"right-menu-feedback", [](Tour &t) { t.menuItem(true, QString(), "Feedback"); }},
         // Custom routine editor.
