@@ -2,9 +2,11 @@
 // model: 200 routines (a quarter of them the user's own, some favourites), 60
 // exercises and ten years of daily workouts with their repetitions rows, day totals,
 // all-time totals and weekly weights. The store is written once and kept (cached) at
-// a path in the temporary directory; each run migrates a fresh copy of it.
+// a path in the temporary directory; each run migrates a fresh copy of it, in turn
+// record by record and with the plain mappings copied in bulk.
 // Run: build/bench/bench_migration [runs]
 #include "../tests/migration/LegacyStore.h"
+#include "MigrationManager.h"
 #include "Sandbox.h"
 #include "UserDefaults.h"
 #include "ZPCoreDataController.h"
@@ -82,11 +84,14 @@ int main(int argc, char *argv[])
         }
     }
 
-    std::vector<double> ms;
+    // The record-by-record copy and the store's bulk copy of the plain mappings, run in
+    // turn on the same machine.
+    std::vector<double> ms[2];
     QString version;
     qlonglong custom = 0;
     qlonglong favourites = 0;
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; run < 2 * runs; ++run) {
+        const bool bulk = run % 2 == 1;
         Sandbox sandbox;
         ZPCoreDataController &controller = ZPCoreDataController::sharedInstance();
         const QString path = controller.sourceStoreURL();
@@ -95,11 +100,12 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "could not copy %s\n", qPrintable(cached));
             return 1;
         }
+        MigrationManager::setBulkCopyEnabled(bulk);
         QElapsedTimer elapsed;
         elapsed.start();
         StoreError error;
         const bool migrated = controller.isMigrationNeeded() && controller.migrate(&error);
-        ms.push_back(double(elapsed.nsecsElapsed()) / 1e6);
+        ms[bulk].push_back(double(elapsed.nsecsElapsed()) / 1e6);
         if (!migrated) {
             std::fprintf(stderr, "migration failed: %s\n", qPrintable(error.description()));
             return 1;
@@ -108,10 +114,14 @@ int main(int argc, char *argv[])
         custom = UserDefaults::standard().value(QStringLiteral("arrayWithCustomObjects")).toList().size();
         favourites = UserDefaults::standard().value(QStringLiteral("favoriteObjects")).toList().size();
     }
-    std::sort(ms.begin(), ms.end());
     std::printf("Model 4 store of %.1f MB (%s)\n", double(QFileInfo(cached).size()) / 1e6, qPrintable(cached));
-    std::printf("migration to %s in 3 steps (median of %d): %.0f ms  (min %.0f, max %.0f); "
-                "%lld custom routines and %lld favourites carried over\n",
-                qPrintable(version), runs, ms[ms.size() / 2], ms.front(), ms.back(), custom, favourites);
+    for (const bool bulk : {false, true}) {
+        std::vector<double> &times = ms[bulk];
+        std::sort(times.begin(), times.end());
+        std::printf("migration to %s in 3 steps, %s (median of %d): %.0f ms  (min %.0f, max %.0f)\n",
+                    qPrintable(version), bulk ? "plain mappings copied in bulk" : "record by record", runs,
+                    times[times.size() / 2], times.front(), times.back());
+    }
+    std::printf("%lld custom routines and %lld favourites carried over\n", custom, favourites);
     return 0;
 }

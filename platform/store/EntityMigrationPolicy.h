@@ -34,6 +34,12 @@ public:
                                                            MigrationManager &manager,
                                                            StoreError *error);
 
+    // True when the policy touches only the records it makes and leaves their
+    // relationships to the mapping: it reads no other mapping's records and keeps the
+    // default createRelationshipsForDestinationInstance. The store may then copy the
+    // step's plain mappings in bulk. A subclass that does more says false.
+    virtual bool touchesOnlyItsOwnRecords() const { return true; }
+
     static void registerPolicy(const QString &className, Factory factory);
     template<class T>
     static void registerPolicy(const QString &className)

@@ -3,10 +3,43 @@
 #include "EntityMigrationPolicy.h"
 #include "ManagedObjectContext.h"
 #include "PersistentStoreCoordinator.h"
+#include "SQLiteStore.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
+#include <algorithm>
 #include <vector>
+
+namespace {
+// The schema under which the destination's connection reads the source file.
+const QString sourceSchema = QStringLiteral("migration_source");
+
+QString sourceTable(const QString &table)
+{
+    return sourceSchema + QLatin1Char('.') + SQLiteStore::quoted(table);
+}
+
+// Source Z_PK (old) to the first destination record made from it (new), per source entity.
+QString madeFromTable(int sourceEntity)
+{
+    return QStringLiteral("temp.migration_first_%1").arg(sourceEntity);
+}
+
+// Every destination record (new) one mapping made, with its source (old).
+QString madeByTable(int mapping)
+{
+    return QStringLiteral("temp.migration_made_%1").arg(mapping);
+}
+
+bool bulkCopyEnabled = true;
+
+int count(const QList<EntityMapping> &mappings, QString EntityMapping::*entity, const QString &name)
+{
+    return int(std::count_if(mappings.cbegin(), mappings.cend(),
+                             [&](const EntityMapping &m) { return m.*entity == name; }));
+}
+} // namespace
 
 MigrationManager::MigrationManager(ManagedObjectModel sourceModel, ManagedObjectModel destinationModel)
     : m_sourceModel(std::move(sourceModel))
@@ -30,6 +63,11 @@ void MigrationManager::finish()
     m_destinationCoordinator.reset();
     m_sourceContext.reset();
     m_sourceCoordinator.reset();
+}
+
+void MigrationManager::setBulkCopyEnabled(bool enabled)
+{
+    bulkCopyEnabled = enabled;
 }
 
 void MigrationManager::setProgress(float progress)
@@ -107,24 +145,48 @@ bool MigrationManager::migrateStore(const QString &sourcePath, const QString &de
         return failed(e);
     m_destinationContext = std::make_unique<ManagedObjectContext>(m_destinationCoordinator.get());
     m_destinationContext->setUsesRecordClasses(false);
+    // The destination reads the source file itself for the mappings it copies in bulk;
+    // read-only, and gone with the connection.
+    SqlStatement attach = m_destinationCoordinator->store()->prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(sourceSchema));
+    attach.bindText(1, QStringLiteral("file:%1?mode=ro")
+                           .arg(QString::fromUtf8(QUrl::toPercentEncoding(QFileInfo(sourcePath).absoluteFilePath(), "/"))));
+    if (!attach.exec())
+        return failed(m_destinationCoordinator->store()->lastError(StoreError::MigrationFailed));
+    attach = SqlStatement();
 
     const QList<EntityMapping> &mappings = mapping.entityMappings();
-    std::vector<std::unique_ptr<EntityMigrationPolicy>> policies;
-    QList<QList<ManagedObject *>> sources;
-    qint64 work = 0;
+    Policies policies;
     for (const EntityMapping &m : mappings) {
         policies.push_back(EntityMigrationPolicy::create(m.entityMigrationPolicyClassName));
         if (!policies.back())
             return failed(StoreError::store(StoreError::MigrationFailed,
                                             QStringLiteral("No policy class named %1").arg(m.entityMigrationPolicyClassName)));
-        sources.append(m_sourceContext->executeFetchRequest(FetchRequest(m.sourceEntityName), &e));
-        if (!e.isNull())
-            return failed(e);
-        work += 2 * sources.last().size();
+    }
+    const QList<bool> bulk = bulkMappings(mappings, policies, &e);
+    if (!e.isNull())
+        return failed(e);
+    QList<QList<ManagedObject *>> sources;
+    QList<qint64> counts;
+    qint64 work = 0;
+    for (int i = 0; i < mappings.size(); ++i) {
+        if (!bulk.isEmpty() && bulk[i]) {
+            SqlStatement count = m_destinationCoordinator->store()->prepare(
+                QStringLiteral("SELECT count(*) FROM %1").arg(sourceTable(mappings[i].sourceEntityName)));
+            if (!count.next())
+                return failed(m_destinationCoordinator->store()->lastError(StoreError::MigrationFailed));
+            sources.append(QList<ManagedObject *>());
+            counts.append(count.integer(0));
+        } else {
+            sources.append(m_sourceContext->executeFetchRequest(FetchRequest(mappings[i].sourceEntityName), &e));
+            if (!e.isNull())
+                return failed(e);
+            counts.append(sources.last().size());
+        }
+        work += 2 * counts.last();
     }
     qint64 done = 0;
-    auto step = [&] {
-        ++done;
+    auto step = [&](qint64 records) {
+        done += records;
         setProgress(work ? float(double(done) / double(work)) * 0.99f : 0.0f);
     };
     setProgress(0);
@@ -133,18 +195,23 @@ bool MigrationManager::migrateStore(const QString &sourcePath, const QString &de
         for (ManagedObject *source : std::as_const(sources[i])) {
             if (!policies[size_t(i)]->createDestinationInstancesForSourceInstance(source, mappings[i], *this, &e))
                 return failed(e.isNull() ? StoreError::store(StoreError::MigrationFailed, mappings[i].name) : e);
-            step();
+            step(1);
         }
     }
-    for (int i = 0; i < mappings.size(); ++i) {
+    if (!bulk.isEmpty()) {
+        m_currentMapping = nullptr;
+        if (!m_destinationContext->save(&e) || !copyInBulk(mappings, bulk, sources, &e))
+            return failed(e);
+        step(work - done);
+    }
+    for (int i = 0; bulk.isEmpty() && i < mappings.size(); ++i) {
         m_currentMapping = &mappings[i];
         const QList<ManagedObject *> made = m_madeByMapping.value(mappings[i].name).value(nullptr);
         for (ManagedObject *destination : made) {
             if (!policies[size_t(i)]->createRelationshipsForDestinationInstance(destination, mappings[i], *this, &e))
                 return failed(e.isNull() ? StoreError::store(StoreError::MigrationFailed, mappings[i].name) : e);
         }
-        for (qsizetype k = 0; k < sources[i].size(); ++k)
-            step();
+        step(counts[i]);
     }
     if (!m_destinationContext->save(&e))
         return failed(e);
@@ -154,4 +221,186 @@ bool MigrationManager::migrateStore(const QString &sourcePath, const QString &de
     setProgress(1);
     StoreError::clear(error);
     return true;
+}
+
+// A plain mapping (default policy, the only one from its source entity and to its
+// destination entity) is copied by the store itself when the whole step allows it:
+// every policy keeps to its own records, and each relationship either has no inverse
+// or is one end of a many-to-many pair that both mappings carry over from a source
+// pair whose rows agree. The result is what the record-by-record copy writes: the
+// same Z_PKs (a record's rank in its source table), values in their column's type,
+// each ordered list renumbered from 0 in its source order.
+QList<bool> MigrationManager::bulkMappings(const QList<EntityMapping> &mappings, const Policies &policies,
+                                           StoreError *error)
+{
+    QList<bool> bulk;
+    bool any = false;
+    if (!bulkCopyEnabled)
+        return {};
+    for (int i = 0; i < mappings.size(); ++i) {
+        const EntityMapping &m = mappings[i];
+        if (!policies[size_t(i)]->touchesOnlyItsOwnRecords())
+            return {};
+        bulk.append(m.entityMigrationPolicyClassName.isEmpty()
+                    && count(mappings, &EntityMapping::sourceEntityName, m.sourceEntityName) == 1
+                    && count(mappings, &EntityMapping::destinationEntityName, m.destinationEntityName) == 1);
+        any = any || bulk.last();
+    }
+    if (!any)
+        return {};
+    SQLiteStore *store = m_destinationCoordinator->store();
+    for (const EntityMapping &m : mappings) {
+        const EntityDescription &from = *m_sourceModel.entity(m.sourceEntityName);
+        const EntityDescription &to = *m_destinationModel.entity(m.destinationEntityName);
+        for (const auto &p : m.relationshipMappings) {
+            const RelationshipDescription &r = *to.relationship(p.name);
+            const RelationshipDescription &s = *from.relationship(p.source);
+            // Every record made from a member has the relationship's destination entity.
+            for (const EntityMapping &other : mappings) {
+                if (other.sourceEntityName == s.destinationEntity
+                    && other.destinationEntityName != r.destinationEntity)
+                    return {};
+            }
+            if (!r.hasInverse())
+                continue;
+            const EntityDescription &memberTo = m_destinationModel.entityAt(r.destinationIndex);
+            const RelationshipDescription &rInverse = memberTo.relationships[r.inverseIndex];
+            if (!r.isToMany() || !rInverse.isToMany() || !s.hasInverse())
+                return {};
+            const EntityDescription &memberFrom = m_sourceModel.entityAt(s.destinationIndex);
+            const RelationshipDescription &sInverse = memberFrom.relationships[s.inverseIndex];
+            if (!sInverse.isToMany())
+                return {};
+            const auto inverseMapping = std::find_if(mappings.cbegin(), mappings.cend(), [&](const EntityMapping &o) {
+                return o.destinationEntityName == memberTo.name;
+            });
+            if (inverseMapping == mappings.cend() || inverseMapping->sourceEntityName != memberFrom.name
+                || std::none_of(inverseMapping->relationshipMappings.cbegin(), inverseMapping->relationshipMappings.cend(),
+                                [&](const EntityMapping::PropertyMapping &q) {
+                                    return q.name == rInverse.name && q.source == sInverse.name;
+                                }))
+                return {};
+            // A row on one side without its mirror would make the record-by-record copy
+            // add it to the other side too.
+            SqlStatement unmatched = store->prepare(
+                QStringLiteral("SELECT count(*) FROM %1 j JOIN %2 o ON o.Z_PK = j.Z_OWNER JOIN %3 t ON t.Z_PK = j.Z_MEMBER "
+                               "WHERE NOT EXISTS (SELECT 1 FROM %4 k WHERE k.Z_OWNER = j.Z_MEMBER AND k.Z_MEMBER = j.Z_OWNER)")
+                    .arg(sourceSchema + QLatin1Char('.') + SQLiteStore::joinTable(from, s), sourceTable(from.name),
+                         sourceTable(memberFrom.name),
+                         sourceSchema + QLatin1Char('.') + SQLiteStore::joinTable(memberFrom, sInverse)));
+            if (!unmatched.next()) {
+                StoreError::report(error, store->lastError(StoreError::MigrationFailed));
+                return {};
+            }
+            if (unmatched.integer(0) != 0)
+                return {};
+        }
+    }
+    return bulk;
+}
+
+bool MigrationManager::copyInBulk(const QList<EntityMapping> &mappings, const QList<bool> &bulk,
+                                  const QList<QList<ManagedObject *>> &sources, StoreError *error)
+{
+    SQLiteStore *store = m_destinationCoordinator->store();
+    if (!store->begin(error))
+        return false;
+    bool ok = true;
+    auto exec = [&](const QString &sql) {
+        ok = ok && store->exec(sql, error);
+        return ok;
+    };
+    auto insertPairs = [&](const QString &table, const QList<QPair<qint64, qint64>> &pairs) {
+        for (const auto &[made, source] : pairs) {
+            if (!ok)
+                return;
+            SqlStatement insert = store->prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (new, old) VALUES (?, ?)").arg(table));
+            insert.bindInteger(1, made);
+            insert.bindInteger(2, source);
+            ok = insert.exec();
+            if (!ok)
+                StoreError::report(error, store->lastError(StoreError::MigrationFailed));
+        }
+    };
+    // Where each source record went: its rank for a plain mapping, else the first
+    // record any mapping made from it.
+    for (int i = 0; i < mappings.size(); ++i) {
+        const int entity = m_sourceModel.entity(mappings[i].sourceEntityName)->index;
+        const QString first = madeFromTable(entity);
+        const QString made = madeByTable(i);
+        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (old INTEGER PRIMARY KEY, new INTEGER NOT NULL)").arg(first));
+        if (bulk[i]) {
+            exec(QStringLiteral("INSERT INTO %1 (old, new) SELECT Z_PK, ROW_NUMBER() OVER (ORDER BY Z_PK) FROM %2")
+                     .arg(first, sourceTable(mappings[i].sourceEntityName)));
+            continue;
+        }
+        exec(QStringLiteral("CREATE TABLE %1 (new INTEGER PRIMARY KEY, old INTEGER NOT NULL)").arg(made));
+        QList<QPair<qint64, qint64>> firsts;
+        for (ManagedObject *source : sources[i]) {
+            const QList<ManagedObject *> to = m_made.value(source);
+            if (!to.isEmpty())
+                firsts.append({to.first()->objectID(), source->objectID()});
+        }
+        insertPairs(first, firsts);
+        QList<QPair<qint64, qint64>> all;
+        for (ManagedObject *destination : m_madeByMapping.value(mappings[i].name).value(nullptr))
+            all.append({destination->objectID(), m_sourceOf.value(destination)->objectID()});
+        insertPairs(made, all);
+    }
+    auto firstMade = [&](const QString &sourceEntity) {
+        return madeFromTable(m_sourceModel.entity(sourceEntity)->index);
+    };
+    // Records first (a plain mapping's to-one links go in with them), then the lists
+    // and the to-one links of the records the policies made.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; ok && i < mappings.size(); ++i) {
+            const EntityMapping &m = mappings[i];
+            if (pass == 0 && !bulk[i])
+                continue;
+            const EntityDescription &from = *m_sourceModel.entity(m.sourceEntityName);
+            const EntityDescription &to = *m_destinationModel.entity(m.destinationEntityName);
+            const QString made = bulk[i] ? firstMade(from.name) : madeByTable(i);
+            QStringList columns{QStringLiteral("Z_PK")};
+            QStringList values{QStringLiteral("d.new")};
+            for (const auto &p : m.attributeMappings) {
+                columns << SQLiteStore::quoted(p.name);
+                values << QStringLiteral("CAST(s.%1 AS %2)")
+                              .arg(SQLiteStore::quoted(p.source), SQLiteStore::columnType(to.attribute(p.name)->type));
+            }
+            for (const auto &p : m.relationshipMappings) {
+                const RelationshipDescription &r = *to.relationship(p.name);
+                const RelationshipDescription &s = *from.relationship(p.source);
+                if (count(mappings, &EntityMapping::sourceEntityName, s.destinationEntity) == 0)
+                    continue; // no member is carried over
+                const QString members = firstMade(s.destinationEntity);
+                if (pass == 0) {
+                    if (!r.isToMany()) {
+                        columns << SQLiteStore::quoted(p.name);
+                        values << QStringLiteral("(SELECT t.new FROM %1 t WHERE t.old = s.%2)")
+                                      .arg(members, SQLiteStore::quoted(p.source));
+                    }
+                } else if (r.isToMany()) {
+                    exec(QStringLiteral("INSERT INTO main.%1 (Z_OWNER, Z_MEMBER, Z_ORDER) "
+                                        "SELECT d.new, t.new, ROW_NUMBER() OVER (PARTITION BY d.new ORDER BY j.Z_ORDER) - 1 "
+                                        "FROM %2 d JOIN %3 j ON j.Z_OWNER = d.old JOIN %4 t ON t.old = j.Z_MEMBER")
+                             .arg(SQLiteStore::joinTable(to, r), made,
+                                  sourceSchema + QLatin1Char('.') + SQLiteStore::joinTable(from, s), members));
+                } else if (!bulk[i]) {
+                    exec(QStringLiteral("UPDATE main.%1 SET %2 = (SELECT t.new FROM %3 d JOIN %4 s ON s.Z_PK = d.old "
+                                        "JOIN %5 t ON t.old = s.%6 WHERE d.new = main.%1.Z_PK) WHERE Z_PK IN (SELECT new FROM %3)")
+                             .arg(SQLiteStore::quoted(to.name), SQLiteStore::quoted(p.name), made,
+                                  sourceTable(from.name), members, SQLiteStore::quoted(p.source)));
+                }
+            }
+            if (pass == 0)
+                exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4 s JOIN %5 d ON d.old = s.Z_PK ORDER BY d.new")
+                         .arg(SQLiteStore::quoted(to.name), columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')),
+                              sourceTable(from.name), made));
+        }
+    }
+    if (!ok) {
+        store->rollback();
+        return false;
+    }
+    return store->commit(error);
 }

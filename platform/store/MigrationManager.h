@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class EntityMigrationPolicy;
 class ManagedObject;
 class ManagedObjectContext;
 class PersistentStoreCoordinator;
@@ -42,6 +43,10 @@ public:
     ManagedObjectContext *destinationContext() const { return m_destinationContext.get(); }
     const EntityMapping *currentEntityMapping() const { return m_currentMapping; }
 
+    // Test and benchmark hook: while off, every step goes record by record, the way to
+    // check the bulk copy against.
+    static void setBulkCopyEnabled(bool enabled);
+
     void associate(ManagedObject *source, ManagedObject *destination, const EntityMapping &mapping);
     // Records made from a source record, by any mapping or by the named one.
     QList<ManagedObject *> destinationInstances(ManagedObject *source) const;
@@ -50,6 +55,13 @@ public:
     ManagedObject *sourceInstance(ManagedObject *destination) const;
 
 private:
+    using Policies = std::vector<std::unique_ptr<EntityMigrationPolicy>>;
+    // Which mappings the store copies itself (true) in a step whose relationships it
+    // can then set in SQL; empty when the step goes record by record.
+    QList<bool> bulkMappings(const QList<EntityMapping> &mappings, const Policies &policies,
+                             StoreError *error);
+    bool copyInBulk(const QList<EntityMapping> &mappings, const QList<bool> &bulk,
+                    const QList<QList<ManagedObject *>> &sources, StoreError *error);
     void setProgress(float progress);
     void finish();
 

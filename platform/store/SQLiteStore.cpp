@@ -7,8 +7,9 @@
 
 namespace {
 const QString metadataTable = QStringLiteral("Z_METADATA");
+} // namespace
 
-QString columnType(AttributeDescription::Type type)
+QString SQLiteStore::columnType(AttributeDescription::Type type)
 {
     switch (type) {
     case AttributeDescription::Type::Integer:
@@ -22,7 +23,6 @@ QString columnType(AttributeDescription::Type type)
     }
     return {};
 }
-} // namespace
 
 SQLiteStore::~SQLiteStore()
 {
@@ -91,7 +91,7 @@ sqlite3 *SQLiteStore::openConnection(const QString &path, bool readOnly, StoreEr
 {
     sqlite3 *db = nullptr;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
-        | SQLITE_OPEN_NOMUTEX;
+        | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
     const int rc = sqlite3_open_v2(QFileInfo(path).absoluteFilePath().toUtf8().constData(), &db,
                                    flags, nullptr);
     if (rc != SQLITE_OK) {

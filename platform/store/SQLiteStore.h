@@ -86,6 +86,8 @@ public:
 
     const EntitySql &entitySql(int entityIndex) const { return m_entitySql[size_t(entityIndex)]; }
     static QString quoted(const QString &identifier);
+    // The declared type of an attribute's column (INTEGER, TEXT or BLOB).
+    static QString columnType(AttributeDescription::Type type);
     static QString joinTable(const EntityDescription &entity, const RelationshipDescription &relationship);
 
 private:

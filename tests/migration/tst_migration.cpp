@@ -11,7 +11,10 @@
 #include "ZPMigrationManager.h"
 
 #include <QCryptographicHash>
+#include <QJsonDocument>
 #include <QTest>
+
+#include <sqlite3.h>
 
 // The launch-time migration: the controller's check and walk, and the manager's steps,
 // on store files written with the older model versions.
@@ -28,6 +31,8 @@ private slots:
     void olderStoreMigratesStepByStep_data();
     void olderStoreMigratesStepByStep();
     void historySurvivesTheWalk();
+    void bulkCopyWritesWhatTheRecordCopyWrites_data();
+    void bulkCopyWritesWhatTheRecordCopyWrites();
     void storeTwoVersionsBehindLogsEveryStep();
     void leftoverIntermediateFileIsReplaced();
     void storeWithoutMappingIsKeptAsideAndFilesFolderGoes();
@@ -62,6 +67,12 @@ private:
     // A custom routine that is a favourite, a preset one, an exercise, a user and,
     // where the version keeps them, days of history.
     static bool writeStore(const QString &version, const QString &path, int days = 12);
+    // Every table of a store file, rows in order with each value's storage class, and
+    // the schema; what a migration writes, compared without the file's page layout.
+    static QStringList dump(const QString &path);
+    // A store after its walk to the current model and the store before the last step,
+    // with the dictionaries carried over.
+    QStringList migratedDump(const QString &version, bool bulk);
 
     std::unique_ptr<Sandbox> m_sandbox;
 };
@@ -92,6 +103,94 @@ bool tst_Migration::writeStore(const QString &version, const QString &path, int 
     if (store.has(QStringLiteral("Date_Workouts")))
         store.addHistory({custom, preset}, exercises, QDate(2015, 6, 1), days);
     return store.save();
+}
+
+QStringList tst_Migration::dump(const QString &path)
+{
+    QStringList lines;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {QStringLiteral("cannot open %1").arg(path)};
+    }
+    auto rows = [&](const QString &sql) {
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr);
+        QList<QStringList> result;
+        while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+            QStringList row;
+            for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+                const int type = sqlite3_column_type(statement, c);
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_blob(statement, c));
+                row << QString::number(type) + QLatin1Char(':')
+                        + QString::fromLatin1(QByteArray(text, sqlite3_column_bytes(statement, c)).toHex());
+            }
+            result << row;
+        }
+        sqlite3_finalize(statement);
+        return result;
+    };
+    const QList<QStringList> schema =
+        rows(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name"));
+    for (const QStringList &entry : schema) {
+        lines << entry.join(QLatin1Char(' '));
+        const QString name = QString::fromUtf8(QByteArray::fromHex(entry[1].section(QLatin1Char(':'), 1).toLatin1()));
+        if (entry[0] != QLatin1String("3:7461626c65")) // "table"
+            continue;
+        for (const QStringList &row : rows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1, 2, 3").arg(name)))
+            lines << name + QStringLiteral(": ") + row.join(QLatin1Char(' '));
+    }
+    sqlite3_close(db);
+    return lines;
+}
+
+QStringList tst_Migration::migratedDump(const QString &version, bool bulk)
+{
+    init();
+    if (!writeStore(version, storePath(), 40))
+        return {QStringLiteral("cannot write")};
+    {
+        // What years of use leave: records deleted between others (gaps in Z_PK, links
+        // emptied), a list in another order, values stored in another type than the
+        // column's.
+        const ManagedObjectModel model = ManagedObjectModel::fromPath(LegacyStore::modelPath(version));
+        OpenStore old(model, storePath());
+        ManagedObjectContext &context = old.ctx();
+        context.setUsesRecordClasses(false);
+        if (ManagedObject *day = !model.entity(QStringLiteral("Date_Workouts")) ? nullptr : context.fetchFirst(FetchRequest(QStringLiteral("Date_Workouts")).where(QStringLiteral("day"), 4)))
+            context.deleteObject(day);
+        const QList<ManagedObject *> exercises = context.executeFetchRequest(FetchRequest(QStringLiteral("Exercise")));
+        if (!exercises.isEmpty()) {
+            ManagedObject *exercise = exercises.first();
+            if (exercise->entity().relationship(QStringLiteral("dateWhenTheExerciseWasDone"))) {
+                QList<ManagedObject *> days = exercise->objects(QStringLiteral("dateWhenTheExerciseWasDone"));
+                std::reverse(days.begin(), days.end());
+                exercise->setObjects(QStringLiteral("dateWhenTheExerciseWasDone"), days);
+            }
+            exercise->setValue(QStringLiteral("titleText"), QStringLiteral(""));
+        }
+        if (!context.save())
+            return {QStringLiteral("cannot change")};
+    }
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(storePath()).constData(), &db);
+        for (const char *sql : {"UPDATE Exercise SET entity_id = '8x' WHERE entity_id = 8",
+                                "UPDATE Exercise SET titleText = 12 WHERE entity_id = 7",
+                                "UPDATE User SET username = x'416e61'"})
+            sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    MigrationManager::setBulkCopyEnabled(bulk);
+    StoreError error;
+    const bool migrated = ZPCoreDataController::sharedInstance().migrate(&error);
+    MigrationManager::setBulkCopyEnabled(true);
+    QStringList lines = migrated ? dump(storePath()) : QStringList{error.description()};
+    lines << dump(ZPMigrationManager::backupStoreURLWithSourceStoreURL(storePath()));
+    for (const char *key : {"arrayWithCustomObjects", "favoriteObjects"})
+        lines << QString::fromUtf8(QJsonDocument::fromVariant(UserDefaults::standard().value(QLatin1String(key))).toJson());
+    cleanup();
+    return lines;
 }
 
 void tst_Migration::init()
@@ -217,6 +316,24 @@ void tst_Migration::historySurvivesTheWalk()
         QVERIFY(total->object(QStringLiteral("forRutina")));
         QVERIFY(total->object(QStringLiteral("dateLast")));
     }
+}
+
+void tst_Migration::bulkCopyWritesWhatTheRecordCopyWrites_data()
+{
+    olderStoreMigratesStepByStep_data();
+}
+
+// The store copies the plain mappings itself; what it writes is what the record by
+// record copy writes, at every step of the walk.
+void tst_Migration::bulkCopyWritesWhatTheRecordCopyWrites()
+{
+    QFETCH(QString, version);
+    const QStringList byRecord = migratedDump(version, false);
+    const QStringList inBulk = migratedDump(version, true);
+    QVERIFY(byRecord.size() > 20);
+    for (qsizetype i = 0; i < std::min(byRecord.size(), inBulk.size()); ++i)
+        QCOMPARE(inBulk[i], byRecord[i]);
+    QCOMPARE(inBulk.size(), byRecord.size());
 }
 
 void tst_Migration::storeTwoVersionsBehindLogsEveryStep()
