@@ -5,7 +5,7 @@
 #include <QPainter>
 
 ImageView::ImageView(QWidget *parent)
-    : View(parent)
+    : ImageView(QPixmap(), parent)
 {
 }
 
@@ -13,6 +13,7 @@ ImageView::ImageView(const QPixmap &image, QWidget *parent)
     : View(parent)
     , m_image(image)
 {
+    layer()->setPaintsOneThing([] { return true; });
 }
 
 void ImageView::setImage(const QPixmap &image)
@@ -35,6 +36,7 @@ void ImageView::setContentMode(ContentMode mode)
 void ImageView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    painter.setOpacity(layer()->paintOpacity());
     layer()->paintBackground(painter);
     if (!m_image.isNull()) {
         painter.save();

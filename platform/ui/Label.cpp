@@ -1,5 +1,6 @@
 #include "Label.h"
 
+#include <QChildEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
@@ -17,6 +18,7 @@ Label::Label(const QString &text, QWidget *parent)
 {
     setTextColor(Qt::black);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_layer.setPaintsOneThing([this] { return drawsOneLine(); });
 }
 
 QColor Label::textColor() const
@@ -98,12 +100,18 @@ QString Label::shownText() const
 
 void Label::paintEvent(QPaintEvent *event)
 {
+    if (m_layer.paintOpacity() < 1 && !drawsOneLine()) {
+        // It drew its alpha itself while on one line; lines are drawn by the base
+        // class, faded by an effect from the next paint on.
+        QMetaObject::invokeMethod(this, [this] { m_layer.setOpacity(m_layer.opacity()); }, Qt::QueuedConnection);
+    }
     {
         QPainter painter(this);
         m_layer.paintBackground(painter);
     }
     if (drawsOneLine()) {
         QPainter painter(this);
+        painter.setOpacity(m_layer.paintOpacity());
         painter.setFont(shownFont());
         style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(), shownText(),
                               foregroundRole());
@@ -118,4 +126,12 @@ void Label::resizeEvent(QResizeEvent *event)
 {
     QLabel::resizeEvent(event);
     m_layer.updateMask();
+}
+
+void Label::childEvent(QChildEvent *event)
+{
+    QLabel::childEvent(event);
+    // A subview is faded with its label only by an opacity effect.
+    if (event->added() && event->child()->isWidgetType() && m_layer.opacity() < 1)
+        m_layer.setOpacity(m_layer.opacity());
 }

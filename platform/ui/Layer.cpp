@@ -59,8 +59,13 @@ void Layer::setBorderColor(const QColor &color)
 void Layer::setOpacity(double opacity)
 {
     m_opacity = qBound(0.0, opacity, 1.0);
-    if (m_opacity >= 1.0) {
+    const bool paintedByOwner = m_paintsOneThing && m_paintsOneThing() && !hasGradient()
+                                && (!m_backgroundColor.isValid() || m_backgroundColor.alpha() == 0)
+                                && m_borderWidth <= 0
+                                && !m_owner->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    if (m_opacity >= 1.0 || paintedByOwner) {
         m_owner->setGraphicsEffect(nullptr);
+        m_owner->update();
         return;
     }
     auto *effect = qobject_cast<QGraphicsOpacityEffect *>(m_owner->graphicsEffect());
@@ -69,6 +74,11 @@ void Layer::setOpacity(double opacity)
         m_owner->setGraphicsEffect(effect);
     }
     effect->setOpacity(m_opacity);
+}
+
+double Layer::paintOpacity() const
+{
+    return m_owner->graphicsEffect() ? 1.0 : m_opacity;
 }
 
 QPainterPath Layer::shape() const
@@ -129,5 +139,7 @@ void Layer::updateMask()
 
 void Layer::changed()
 {
+    if (m_opacity < 1.0)
+        setOpacity(m_opacity); // what the layer draws decides who applies the alpha
     m_owner->update();
 }

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QPainterPath>
 
+#include <functional>
+
 class QPainter;
 class QWidget;
 
@@ -33,8 +35,16 @@ public:
     void setBorderWidth(double width);
     void setBorderColor(const QColor &color);
 
+    // The alpha of the view with its subviews. A view that paints one thing, with no
+    // subviews, no background and no border, paints it with the alpha; any other is
+    // composed through an opacity effect, which costs a copy of the view on each paint.
     double opacity() const { return m_opacity; }
     void setOpacity(double opacity);
+    // Set by a view that can paint its content with the alpha: whether it paints one
+    // thing now.
+    void setPaintsOneThing(std::function<bool()> paintsOneThing) { m_paintsOneThing = std::move(paintsOneThing); }
+    // The alpha for the owner to paint with: 1 while an effect applies it.
+    double paintOpacity() const;
 
     QPainterPath shape() const;
     void paintBackground(QPainter &painter) const;
@@ -54,4 +64,5 @@ private:
     double m_borderWidth = 0;
     double m_opacity = 1.0;
     bool m_masksToBounds = false;
+    std::function<bool()> m_paintsOneThing;
 };

@@ -1,5 +1,6 @@
 #include "View.h"
 
+#include <QChildEvent>
 #include <QPainter>
 
 View::View(QWidget *parent)
@@ -19,4 +20,12 @@ void View::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_layer.updateMask();
+}
+
+void View::childEvent(QChildEvent *event)
+{
+    QWidget::childEvent(event);
+    // A subview is faded with its view only by an opacity effect.
+    if (event->added() && event->child()->isWidgetType() && m_layer.opacity() < 1)
+        m_layer.setOpacity(m_layer.opacity());
 }

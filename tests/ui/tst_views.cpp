@@ -53,6 +53,8 @@ private slots:
     void oneLineLabelShrinksThenElidesAtTheEnd_data();
     void oneLineLabelShrinksThenElidesAtTheEnd();
     void layerOpacityAndBorder();
+    void viewsPaintingOneThingDrawTheirOwnAlpha_data();
+    void viewsPaintingOneThingDrawTheirOwnAlpha();
     void viewsAreFoundByTag();
     void fontSizesArePoints();
 
@@ -231,6 +233,89 @@ void TestViews::layerOpacityAndBorder()
     QVERIFY(view.graphicsEffect());
     view.layer()->setOpacity(1);
     QVERIFY(!view.graphicsEffect());
+
+    // A faded view that paints its own alpha hands it to an effect once it paints more
+    // than one thing.
+    ImageView image;
+    image.layer()->setOpacity(0.5);
+    QVERIFY(!image.graphicsEffect());
+    image.setBackgroundColor(Qt::red);
+    QVERIFY(image.graphicsEffect());
+    image.setBackgroundColor(QColor());
+    QVERIFY(!image.graphicsEffect());
+    new View(&image);
+    QVERIFY(image.graphicsEffect());
+    Label label(QStringLiteral("one"));
+    label.resize(60, 20);
+    label.layer()->setOpacity(0.5);
+    QVERIFY(!label.graphicsEffect());
+    label.setText(QStringLiteral("one\ntwo"));
+    label.grab();
+    QTRY_VERIFY(label.graphicsEffect());
+}
+
+void TestViews::viewsPaintingOneThingDrawTheirOwnAlpha_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("effect");
+    QTest::newRow("image view") << "image" << false;
+    QTest::newRow("label of one line") << "label" << false;
+    QTest::newRow("image view over a background") << "image over background" << true;
+    QTest::newRow("label of several lines") << "label of lines" << true;
+    QTest::newRow("image view with a subview") << "image with subview" << true;
+    QTest::newRow("plain view") << "view" << true;
+}
+
+void TestViews::viewsPaintingOneThingDrawTheirOwnAlpha()
+{
+    // An opacity effect copies its view on every paint: a view that paints one thing
+    // paints it with the alpha instead, and looks the same.
+    QFETCH(QString, kind);
+    QFETCH(bool, effect);
+    Sandbox sandbox;
+    View ground;
+    ground.resize(60, 40);
+    ground.setBackgroundColor(Qt::white);
+    QWidget *view = nullptr;
+    Layer *layer = nullptr;
+    if (kind.startsWith(QLatin1String("image"))) {
+        QPixmap black(60, 40);
+        black.fill(Qt::black);
+        auto *image = new ImageView(black, &ground);
+        if (kind.endsWith(QLatin1String("background")))
+            image->setBackgroundColor(Qt::red);
+        if (kind.endsWith(QLatin1String("subview")))
+            new View(image);
+        view = image;
+        layer = image->layer();
+    } else if (kind.startsWith(QLatin1String("label"))) {
+        auto *label = new Label(QStringLiteral("Wg"), &ground);
+        label->setFont(Font::system(30));
+        if (kind.endsWith(QLatin1String("lines")))
+            label->setNumberOfLines(0);
+        view = label;
+        layer = label->layer();
+    } else {
+        auto *plain = new View(&ground);
+        plain->setBackgroundColor(Qt::black);
+        view = plain;
+        layer = plain->layer();
+    }
+    view->setGeometry(ground.rect());
+    const QImage opaque = ground.grab().toImage();
+    layer->setOpacity(0.5);
+    QCOMPARE(view->graphicsEffect() != nullptr, effect);
+    // Every pixel halfway between the view at full alpha and the white ground.
+    const QImage half = ground.grab().toImage();
+    for (int y = 0; y < half.height(); ++y) {
+        for (int x = 0; x < half.width(); ++x) {
+            const int expected = (qGray(opaque.pixel(x, y)) + 255) / 2;
+            QVERIFY2(qAbs(qGray(half.pixel(x, y)) - expected) <= 3, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
+    }
+    layer->setOpacity(1);
+    QVERIFY(!view->graphicsEffect());
+    QCOMPARE(ground.grab().toImage(), opaque);
 }
 
 void TestViews::viewsAreFoundByTag()
