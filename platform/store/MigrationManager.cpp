@@ -322,6 +322,19 @@ bool MigrationManager::copyInBulk(const QList<EntityMapping> &mappings, const QL
                 StoreError::report(error, store->lastError(StoreError::MigrationFailed));
         }
     };
+    // Indexes are built once over the copied rows rather than kept up row by row.
+    QStringList names;
+    QStringList indexes;
+    {
+        SqlStatement list = store->prepare(QStringLiteral(
+            "SELECT name, sql FROM main.sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY rowid"));
+        while (list.next()) {
+            names << list.value(0, AttributeDescription::Type::Text).toString();
+            indexes << list.value(1, AttributeDescription::Type::Text).toString();
+        }
+    }
+    for (const QString &name : std::as_const(names))
+        exec(QStringLiteral("DROP INDEX main.%1").arg(SQLiteStore::quoted(name)));
     // Where each source record went: its rank for a plain mapping, else the first
     // record any mapping made from it.
     for (int i = 0; i < mappings.size(); ++i) {
@@ -398,6 +411,8 @@ bool MigrationManager::copyInBulk(const QList<EntityMapping> &mappings, const QL
                               sourceTable(from.name), made));
         }
     }
+    for (const QString &index : std::as_const(indexes))
+        exec(index);
     if (!ok) {
         store->rollback();
         return false;
