@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-asan/): a memory error, undefined behaviour or a leak of ours fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/sanitized.sh
+
+# Reports go to files, so that those of the app the kill tests start (its output is
+# dropped) are seen as well; any report fails the run.
+reports=$PWD/build-asan/sanitizer-reports
+rm -rf "$reports" && mkdir -p "$reports"
+export ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$reports/report"
+export UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$reports/report"
+# Sanitized code runs a few times slower: a test function gets as long as its CTest entry.
+export QTEST_FUNCTION_TIMEOUT=590000
+
+# The random kills run one slice of each kind here (the other slices repeat it with other
+# instants, which the plain run covers): each start of the sanitized app costs seconds.
+status=0
+(cd build-asan && ctest --output-on-failure -j"$(nproc)" -E 'tst_kills_killedDuring.*_slice[^1]') || status=1
+for report in "$reports"/*; do
+    [ -e "$report" ] || continue
+    echo "=== $report"
+    cat "$report"
+    status=1
+done
+exit $status
