@@ -14,10 +14,11 @@ export UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$reports/report"
 # Sanitized code runs a few times slower: a test function gets as long as its CTest entry.
 export QTEST_FUNCTION_TIMEOUT=590000
 
-# The random kills run one slice of each kind here (the other slices repeat it with other
-# instants, which the plain run covers): each start of the sanitized app costs seconds.
+# Without the random-kill slices: a killed program reports nothing, the kills at each file
+# move already start the sanitized app after a kill, and each of its starts costs seconds
+# (under load those slices outgrow any timeout).
 status=0
-(cd build-asan && ctest --output-on-failure -j"$(nproc)" -E 'tst_kills_killedDuring.*_slice[^1]') || status=1
+(cd build-asan && ctest --output-on-failure -j"$(nproc)" -E 'tst_kills_killedDuring') || status=1
 for report in "$reports"/*; do
     [ -e "$report" ] || continue
     echo "=== $report"

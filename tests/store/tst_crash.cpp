@@ -130,15 +130,18 @@ Catalogue storedCatalogue()
             CoreDataHelper::getAllRoutines().size()};
 }
 
-// Starts the child with the switch and kills it after a random while; its report lines.
+// Starts the child with the switch and kills it after a random while (counted from its
+// first report line when afterFirstLine is set); its report lines.
 QList<QByteArray> runAndKill(const char *mode, const QString &argument, QRandomGenerator &random, int maxMs,
-                             const QString &context, bool *ok)
+                             bool afterFirstLine, const QString &context, bool *ok)
 {
     *ok = false;
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QLatin1String(mode), argument});
     if (!child.waitForStarted())
         return {};
+    if (afterFirstLine)
+        child.waitForReadyRead(30000);
     QTest::qSleep(int(random.bounded(5, maxMs)));
     child.kill();
     if (!child.waitForFinished()) {
@@ -248,7 +251,10 @@ void TestCrash::killedWhileSavingWorkoutsIntoALargeStore()
     int killsWhileSaving = 0;
     for (int run = 0; run < 30; ++run) {
         bool ok = false;
-        const QList<QByteArray> lines = runAndKill(workoutSwitch, sandbox.dataRoot(), random, 600, context, &ok);
+        // Under load (or sanitized) a child can take longer to open the large store than the
+        // longest wait: every other kill first waits for its first reported workout.
+        const QList<QByteArray> lines =
+            runAndKill(workoutSwitch, sandbox.dataRoot(), random, 600, run % 2 == 1, context, &ok);
         QVERIFY2(ok, qPrintable(context));
         for (const QByteArray &line : lines)
             reported = qMax(reported, line.toLongLong());
@@ -307,7 +313,7 @@ void TestCrash::killedDuringTheSeedImport()
     for (int run = 0; run < 30; ++run) {
         const QString root = sandbox.dataRoot() + QStringLiteral("/run%1").arg(run);
         bool ok = false;
-        const QList<QByteArray> lines = runAndKill(importSwitch, root, random, 400, context, &ok);
+        const QList<QByteArray> lines = runAndKill(importSwitch, root, random, 400, false, context, &ok);
         QVERIFY2(ok, qPrintable(context));
         FileLocations::setDataRoot(root);
         const QString path = CoreDataHelper::newStoreURL();
