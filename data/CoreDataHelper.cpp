@@ -124,7 +124,7 @@ bool CoreDataHelper::migrateStore(const QString &from, const QString &to, StoreE
             Log::write(QStringLiteral("migrare reusita"));
     }
     stack().coordinator = std::make_unique<::PersistentStoreCoordinator>(ManagedObjectModel());
-    const ::PersistentStoreCoordinator::Options options{true, true, false};
+    const ::PersistentStoreCoordinator::Options options{true, true, false, false};
     StoreError error;
     if (stack().coordinator->addPersistentStore(store, options, &error))
         return stack().coordinator.get();

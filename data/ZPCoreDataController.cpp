@@ -84,7 +84,7 @@ PersistentStoreCoordinator *ZPCoreDataController::persistentStoreCoordinator()
     m_persistentStoreCoordinator = std::make_unique<PersistentStoreCoordinator>(managedObjectModel());
     const QString store = sourceStoreURL();
     StoreError error;
-    if (!m_persistentStoreCoordinator->addPersistentStore(store, {false, false, false}, &error)) {
+    if (!m_persistentStoreCoordinator->addPersistentStore(store, {false, false, false, false}, &error)) {
         Log::write(QStringLiteral("error: %1").arg(error.description()));
         const QString backup = keepStoreAside(store, nullptr);
         if (!backup.isEmpty())

@@ -6,6 +6,7 @@
 #include "PersistentStoreCoordinator.h"
 #include "QKMigrationManagerDelegate.h"
 #include "StopPoint.h"
+#include "UserDefaults.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -100,11 +101,22 @@ bool ZPMigrationManager::progressivelyMigrateURL(const QString &sourceStoreURL, 
     manager.setProgressHandler([this, &manager](float progress) {
         observeValueForKeyPath(migrationProgressKey, manager, progress);
     });
+    // A policy's sets of the user defaults reach the file once, after the copy and
+    // before the swap: whenever a kill comes, the file under the store's name holds
+    // the user's routines itself (the old store) or the defaults do (the new one).
+    UserDefaults::Batch defaultsOfStep;
     const bool didMigrate = !stepMapping.isNull()
         && manager.migrateStore(sourceStoreURL, destinationStoreURL, stepMapping, error);
     manager.setProgressHandler({});
     if (!didMigrate)
         return false;
+    StopPoint::reached("migration-copied");
+    if (!defaultsOfStep.end()) {
+        StoreError::report(error, StoreError::store(StoreError::CannotOpen,
+                                                    QStringLiteral("Cannot write the user defaults")));
+        PersistentStoreCoordinator::removeStoreFiles(destinationStoreURL);
+        return false;
+    }
 
     if (!backupSourceStoreAtURL(sourceStoreURL, destinationStoreURL, error))
         return false;

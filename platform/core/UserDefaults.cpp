@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +16,9 @@
 #include <cmath>
 #include <map>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 // JSON has no dates: a date is kept as an object with this one key.
@@ -76,7 +80,54 @@ std::map<QString, std::unique_ptr<UserDefaults>> &suites()
     static std::map<QString, std::unique_ptr<UserDefaults>> map;
     return map;
 }
+
+int openBatches = 0;
+
+// A renamed file's new name is on disk only once its folder is.
+bool syncFolder(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
 } // namespace
+
+UserDefaults::Batch::Batch()
+{
+    ++openBatches;
+}
+
+UserDefaults::Batch::~Batch()
+{
+    end();
+}
+
+bool UserDefaults::Batch::end()
+{
+    if (m_ended)
+        return true;
+    m_ended = true;
+    if (--openBatches > 0)
+        return true;
+    bool written = true;
+    QStringList folders;
+    for (const auto &[name, defaults] : suites()) {
+        if (!defaults->m_changed)
+            continue;
+        written = defaults->write() && written;
+        const QString folder = QFileInfo(defaults->m_path).path();
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    // What the batch stood for may be acted on as soon as it ends (a store replaced
+    // by its migrated copy): its values must be on disk by then.
+    for (const QString &folder : std::as_const(folders))
+        written = syncFolder(folder) && written;
+    return written;
+}
 
 UserDefaults::UserDefaults(const QString &path)
     : m_path(path)
@@ -139,20 +190,33 @@ void UserDefaults::setValue(const QString &key, const QVariant &value)
         return;
     }
     m_values.insert(key, value);
+    m_changed = true;
     synchronize();
 }
 
 void UserDefaults::removeObject(const QString &key)
 {
-    if (m_values.remove(key))
+    if (m_values.remove(key)) {
+        m_changed = true;
         synchronize();
+    }
 }
 
 bool UserDefaults::synchronize()
+{
+    if (!m_changed || openBatches > 0)
+        return true;
+    return write();
+}
+
+bool UserDefaults::write()
 {
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(QJsonDocument(toJson(m_values).toObject()).toJson());
-    return file.commit();
+    if (!file.commit())
+        return false;
+    m_changed = false;
+    return true;
 }

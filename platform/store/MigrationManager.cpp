@@ -136,12 +136,12 @@ bool MigrationManager::migrateStore(const QString &sourcePath, const QString &de
         return failed(e);
 
     m_sourceCoordinator = std::make_unique<PersistentStoreCoordinator>(m_sourceModel);
-    if (!m_sourceCoordinator->addPersistentStore(sourcePath, {false, false, true}, &e))
+    if (!m_sourceCoordinator->addPersistentStore(sourcePath, {false, false, true, false}, &e))
         return failed(e);
     m_sourceContext = std::make_unique<ManagedObjectContext>(m_sourceCoordinator.get());
     m_sourceContext->setUsesRecordClasses(false);
     m_destinationCoordinator = std::make_unique<PersistentStoreCoordinator>(m_destinationModel);
-    if (!m_destinationCoordinator->addPersistentStore(building, {}, &e))
+    if (!m_destinationCoordinator->addPersistentStore(building, {false, false, false, true}, &e))
         return failed(e);
     m_destinationContext = std::make_unique<ManagedObjectContext>(m_destinationCoordinator.get());
     m_destinationContext->setUsesRecordClasses(false);
@@ -213,7 +213,7 @@ bool MigrationManager::migrateStore(const QString &sourcePath, const QString &de
         }
         step(counts[i]);
     }
-    if (!m_destinationContext->save(&e))
+    if (!m_destinationContext->save(&e) || !m_destinationCoordinator->store()->finishBuilding(&e))
         return failed(e);
     finish();
     if (!PersistentStoreCoordinator::moveStoreFiles(building, destinationPath, &e))
@@ -336,15 +336,31 @@ bool MigrationManager::copyInBulk(const QList<EntityMapping> &mappings, const QL
     for (const QString &name : std::as_const(names))
         exec(QStringLiteral("DROP INDEX main.%1").arg(SQLiteStore::quoted(name)));
     // Where each source record went: its rank for a plain mapping, else the first
-    // record any mapping made from it.
+    // record any mapping made from it. A plain mapping whose source Z_PKs run from 1
+    // without a gap (always so in a store written by an earlier step) keeps them, and
+    // its records are found by their own Z_PK instead of through a table.
+    QHash<QString, qint64> keepsKeys; // source entity: its number of records
     for (int i = 0; i < mappings.size(); ++i) {
-        const int entity = m_sourceModel.entity(mappings[i].sourceEntityName)->index;
-        const QString first = madeFromTable(entity);
+        const QString &sourceEntity = mappings[i].sourceEntityName;
+        const QString first = madeFromTable(m_sourceModel.entity(sourceEntity)->index);
         const QString made = madeByTable(i);
+        if (bulk[i]) {
+            SqlStatement keys = store->prepare(QStringLiteral("SELECT count(*), coalesce(min(Z_PK), 1), coalesce(max(Z_PK), 0) FROM %1")
+                                                   .arg(sourceTable(sourceEntity)));
+            if (!keys.next()) {
+                StoreError::report(error, store->lastError(StoreError::MigrationFailed));
+                ok = false;
+                break;
+            }
+            if (keys.integer(1) == 1 && keys.integer(2) == keys.integer(0)) {
+                keepsKeys.insert(sourceEntity, keys.integer(0));
+                continue;
+            }
+        }
         exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (old INTEGER PRIMARY KEY, new INTEGER NOT NULL)").arg(first));
         if (bulk[i]) {
             exec(QStringLiteral("INSERT INTO %1 (old, new) SELECT Z_PK, ROW_NUMBER() OVER (ORDER BY Z_PK) FROM %2")
-                     .arg(first, sourceTable(mappings[i].sourceEntityName)));
+                     .arg(first, sourceTable(sourceEntity)));
             continue;
         }
         exec(QStringLiteral("CREATE TABLE %1 (new INTEGER PRIMARY KEY, old INTEGER NOT NULL)").arg(made));
@@ -360,8 +376,21 @@ bool MigrationManager::copyInBulk(const QList<EntityMapping> &mappings, const QL
             all.append({destination->objectID(), m_sourceOf.value(destination)->objectID()});
         insertPairs(made, all);
     }
-    auto firstMade = [&](const QString &sourceEntity) {
-        return madeFromTable(m_sourceModel.entity(sourceEntity)->index);
+    // Whether a key is the Z_PK of a record of a source entity that keeps its keys.
+    auto keptKey = [&](const QString &sourceEntity, const QString &key) {
+        return QStringLiteral("(typeof(%1) = 'integer' AND %1 BETWEEN 1 AND %2)").arg(key).arg(keepsKeys.value(sourceEntity));
+    };
+    // A link (a to-one column, a list's member) is read as an integer, as the record
+    // copy reads it.
+    auto linkKey = [](const QString &link) { return QStringLiteral("CAST(%1 AS INTEGER)").arg(link); };
+    // The new Z_PK of the first record made from the source record a link names; NULL
+    // when there is none.
+    auto firstMade = [&](const QString &sourceEntity, const QString &link) {
+        const QString key = linkKey(link);
+        if (keepsKeys.contains(sourceEntity))
+            return QStringLiteral("CASE WHEN %1 THEN %2 END").arg(keptKey(sourceEntity, key), key);
+        return QStringLiteral("(SELECT t.new FROM %1 t WHERE t.old = %2)")
+            .arg(madeFromTable(m_sourceModel.entity(sourceEntity)->index), key);
     };
     // Records first (a plain mapping's to-one links go in with them), then the lists
     // and the to-one links of the records the policies made.
@@ -372,9 +401,12 @@ bool MigrationManager::copyInBulk(const QList<EntityMapping> &mappings, const QL
                 continue;
             const EntityDescription &from = *m_sourceModel.entity(m.sourceEntityName);
             const EntityDescription &to = *m_destinationModel.entity(m.destinationEntityName);
-            const QString made = bulk[i] ? firstMade(from.name) : madeByTable(i);
+            const bool keeps = keepsKeys.contains(from.name);
+            // Each record the mapping made: its new Z_PK (d.new) and its source's (d.old).
+            const QString made = bulk[i] ? madeFromTable(from.index) : madeByTable(i);
+            const QString newKey = keeps ? QStringLiteral("s.Z_PK") : QStringLiteral("d.new");
             QStringList columns{QStringLiteral("Z_PK")};
-            QStringList values{QStringLiteral("d.new")};
+            QStringList values{newKey};
             for (const auto &p : m.attributeMappings) {
                 columns << SQLiteStore::quoted(p.name);
                 values << QStringLiteral("CAST(s.%1 AS %2)")
@@ -385,30 +417,45 @@ bool MigrationManager::copyInBulk(const QList<EntityMapping> &mappings, const QL
                 const RelationshipDescription &s = *from.relationship(p.source);
                 if (count(mappings, &EntityMapping::sourceEntityName, s.destinationEntity) == 0)
                     continue; // no member is carried over
-                const QString members = firstMade(s.destinationEntity);
+                const QString member = s.destinationEntity;
                 if (pass == 0) {
                     if (!r.isToMany()) {
                         columns << SQLiteStore::quoted(p.name);
-                        values << QStringLiteral("(SELECT t.new FROM %1 t WHERE t.old = s.%2)")
-                                      .arg(members, SQLiteStore::quoted(p.source));
+                        values << firstMade(member, QStringLiteral("s.") + SQLiteStore::quoted(p.source));
                     }
                 } else if (r.isToMany()) {
+                    const QString list = sourceSchema + QLatin1Char('.') + SQLiteStore::joinTable(from, s);
+                    const QString owner = keeps ? QStringLiteral("j.Z_OWNER") : QStringLiteral("d.new");
+                    QString rows = keeps ? QStringLiteral("%1 j").arg(list)
+                                         : QStringLiteral("%1 d JOIN %2 j ON j.Z_OWNER = d.old").arg(made, list);
+                    QStringList where;
+                    if (keeps)
+                        where << keptKey(from.name, QStringLiteral("j.Z_OWNER"));
+                    QString memberKey = linkKey(QStringLiteral("j.Z_MEMBER"));
+                    if (keepsKeys.contains(member)) {
+                        where << keptKey(member, memberKey);
+                    } else {
+                        rows += QStringLiteral(" JOIN %1 t ON t.old = %2")
+                                    .arg(madeFromTable(m_sourceModel.entity(member)->index), memberKey);
+                        memberKey = QStringLiteral("t.new");
+                    }
                     exec(QStringLiteral("INSERT INTO main.%1 (Z_OWNER, Z_MEMBER, Z_ORDER) "
-                                        "SELECT d.new, t.new, ROW_NUMBER() OVER (PARTITION BY d.new ORDER BY j.Z_ORDER) - 1 "
-                                        "FROM %2 d JOIN %3 j ON j.Z_OWNER = d.old JOIN %4 t ON t.old = j.Z_MEMBER")
-                             .arg(SQLiteStore::joinTable(to, r), made,
-                                  sourceSchema + QLatin1Char('.') + SQLiteStore::joinTable(from, s), members));
+                                        "SELECT %2, %3, ROW_NUMBER() OVER (PARTITION BY %2 ORDER BY j.Z_ORDER) - 1 FROM %4%5")
+                             .arg(SQLiteStore::joinTable(to, r), owner, memberKey, rows,
+                                  where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))));
                 } else if (!bulk[i]) {
-                    exec(QStringLiteral("UPDATE main.%1 SET %2 = (SELECT t.new FROM %3 d JOIN %4 s ON s.Z_PK = d.old "
-                                        "JOIN %5 t ON t.old = s.%6 WHERE d.new = main.%1.Z_PK) WHERE Z_PK IN (SELECT new FROM %3)")
-                             .arg(SQLiteStore::quoted(to.name), SQLiteStore::quoted(p.name), made,
-                                  sourceTable(from.name), members, SQLiteStore::quoted(p.source)));
+                    exec(QStringLiteral("UPDATE main.%1 SET %2 = (SELECT %3 FROM %4 d JOIN %5 s ON s.Z_PK = d.old "
+                                        "WHERE d.new = main.%1.Z_PK) WHERE Z_PK IN (SELECT new FROM %4)")
+                             .arg(SQLiteStore::quoted(to.name), SQLiteStore::quoted(p.name),
+                                  firstMade(member, QStringLiteral("s.") + SQLiteStore::quoted(p.source)), made,
+                                  sourceTable(from.name)));
                 }
             }
             if (pass == 0)
-                exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4 s JOIN %5 d ON d.old = s.Z_PK ORDER BY d.new")
+                exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4 s%5 ORDER BY %6")
                          .arg(SQLiteStore::quoted(to.name), columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')),
-                              sourceTable(from.name), made));
+                              sourceTable(from.name),
+                              keeps ? QString() : QStringLiteral(" JOIN %1 d ON d.old = s.Z_PK").arg(made), newKey));
         }
     }
     for (const QString &index : std::as_const(indexes))

@@ -48,7 +48,8 @@ bool PersistentStoreCoordinator::addPersistentStore(const QString &path, const O
     if (options.readOnly)
         m_store = SQLiteStore::openReadOnly(path, m_model, &openError);
     else
-        m_store = SQLiteStore::open(path, m_model, &openError, &metadata);
+        m_store = SQLiteStore::open(path, m_model, &openError, &metadata,
+                                    options.building ? SQLiteStore::Journal::Building : SQLiteStore::Journal::Wal);
     if (!m_store && openError.code() == StoreError::IncompatibleModel && options.migrateAutomatically
         && options.inferMappingAutomatically) {
         if (!migrateLightweight(path, metadata, &openError)) {

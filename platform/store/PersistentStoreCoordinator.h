@@ -20,6 +20,7 @@ public:
         bool migrateAutomatically;
         bool inferMappingAutomatically;
         bool readOnly; // the file is never written
+        bool building; // a new file, of use only once whole (SQLiteStore::Journal::Building)
     };
 
     static const QString sqliteStoreType;

@@ -186,7 +186,7 @@ std::unique_ptr<SQLiteStore> SQLiteStore::openReadOnly(const QString &path,
 }
 
 std::unique_ptr<SQLiteStore> SQLiteStore::open(const QString &path, const ManagedObjectModel &model,
-                                               StoreError *error, QVariantMap *metadataOut)
+                                               StoreError *error, QVariantMap *metadataOut, Journal journal)
 {
     std::unique_ptr<SQLiteStore> store(new SQLiteStore);
     store->m_path = path;
@@ -214,10 +214,15 @@ std::unique_ptr<SQLiteStore> SQLiteStore::open(const QString &path, const Manage
     }
     // With WAL journal the NORMAL sync mode is safe from corruption: a kill loses no
     // committed transaction, a power cut at most the last ones.
-    if (!store->exec(QStringLiteral("PRAGMA journal_mode=WAL"), error)
-        || !store->exec(QStringLiteral("PRAGMA synchronous=NORMAL"), error)
-        || !store->exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"), error))
-        return nullptr;
+    const QStringList pragmas = journal == Journal::Wal
+        ? QStringList{QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL"),
+                      QStringLiteral("PRAGMA wal_autocheckpoint=0")}
+        : QStringList{QStringLiteral("PRAGMA journal_mode=MEMORY"), QStringLiteral("PRAGMA synchronous=OFF"),
+                      QStringLiteral("PRAGMA temp_store=MEMORY")};
+    for (const QString &pragma : pragmas) {
+        if (!store->exec(pragma, error))
+            return nullptr;
+    }
     store->prepareSql();
     if (metadata.isEmpty() ? !store->createLayout(error) : !store->createIndexes(error))
         return nullptr;
@@ -476,6 +481,30 @@ bool SQLiteStore::checkpoint(StoreError *error)
     const int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         StoreError::report(error, errorOf(m_db, rc, m_path));
+        return false;
+    }
+    return true;
+}
+
+bool SQLiteStore::finishBuilding(StoreError *error)
+{
+    if (m_readOnly || inTransaction()) {
+        StoreError::report(error, StoreError::store(StoreError::SqliteFailure,
+                                                    QStringLiteral("%1 is not being built").arg(m_path)));
+        return false;
+    }
+    // The switch writes the file's header through the journal in memory: every page is
+    // in the file itself, the WAL stays empty.
+    if (!exec(QStringLiteral("PRAGMA journal_mode=WAL"), error))
+        return false;
+    sqlite3_file *file = nullptr;
+    int rc = sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &file);
+    if (rc == SQLITE_OK && (!file || !file->pMethods))
+        rc = SQLITE_IOERR;
+    if (rc == SQLITE_OK)
+        rc = file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
+    if (rc != SQLITE_OK) {
+        StoreError::report(error, errorOf(nullptr, rc, m_path));
         return false;
     }
     return true;

@@ -39,13 +39,21 @@ public:
         QStringList clearReferences;
     };
 
+    // How the file is written while it is open.
+    enum class Journal {
+        Wal,      // the app's stores: a kill never loses a finished commit
+        Building, // a new file that is of use only once whole (a migration's copy): the
+                  // journal is kept in memory and nothing is synced until finishBuilding()
+    };
+
     ~SQLiteStore();
 
     // Opens the store at path, creating it (with the model's layout) when there is no
     // file or an empty database. A store written with another model is not opened:
     // the error is IncompatibleModel and *metadata holds what the file says.
     static std::unique_ptr<SQLiteStore> open(const QString &path, const ManagedObjectModel &model,
-                                             StoreError *error, QVariantMap *metadata = nullptr);
+                                             StoreError *error, QVariantMap *metadata = nullptr,
+                                             Journal journal = Journal::Wal);
     // Opens an existing store for reading only; the file is never changed.
     static std::unique_ptr<SQLiteStore> openReadOnly(const QString &path,
                                                      const ManagedObjectModel &model,
@@ -78,6 +86,9 @@ public:
     // Commits never copy the journal into the file by themselves (that would land in
     // a user's save); this does, when the caller finds the time.
     bool checkpoint(StoreError *error = nullptr);
+    // A store being built becomes one the app can open: WAL journal, and every page on
+    // disk before the file is given its name.
+    bool finishBuilding(StoreError *error);
     // Bytes in the journal that a checkpoint would copy into the file.
     qint64 journalSize() const;
 

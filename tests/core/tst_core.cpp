@@ -16,6 +16,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QtTest>
 
@@ -43,6 +45,7 @@ private slots:
     // User defaults
     void userDefaultsKeepEveryKindAcrossReads();
     void damagedDefaultsFileIsMovedAsideAndReadsEmpty();
+    void batchedSetsReachTheFilesAtTheBatchsEnd();
     void suitesAreSeparateFiles();
     void unsafeSuiteNameGivesNoSuite();
 
@@ -253,6 +256,51 @@ void TestCore::damagedDefaultsFileIsMovedAsideAndReadsEmpty()
     defaults.setValue(QStringLiteral("newCoreData"), QStringLiteral("Done"));
     UserDefaults::resetAll();
     QCOMPARE(UserDefaults::standard().value(QStringLiteral("newCoreData")).toString(), QStringLiteral("Done"));
+}
+
+void TestCore::batchedSetsReachTheFilesAtTheBatchsEnd()
+{
+    Sandbox sandbox;
+    UserDefaults &standard = UserDefaults::standard();
+    UserDefaults &group = *UserDefaults::suite(QStringLiteral("group.Ixor.Trelvo.documents"));
+    const auto keysInFile = [](const UserDefaults &defaults) {
+        QFile file(defaults.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringList{QStringLiteral("no file")};
+        return QJsonDocument::fromJson(file.readAll()).object().keys();
+    };
+    standard.setValue(QStringLiteral("before"), 1);
+    {
+        UserDefaults::Batch outer;
+        standard.setValue(QStringLiteral("first"), 2);
+        QVERIFY(standard.synchronize());
+        {
+            UserDefaults::Batch inner;
+            group.setValue(QStringLiteral("second"), 3);
+            QVERIFY(inner.end());
+        }
+        // Read back at once, written only when the outermost batch ends.
+        QCOMPARE(standard.value(QStringLiteral("first")).toInt(), 2);
+        QCOMPARE(keysInFile(standard), QStringList{QStringLiteral("before")});
+        QCOMPARE(keysInFile(group), QStringList{QStringLiteral("no file")});
+        QVERIFY(outer.end());
+        QCOMPARE(keysInFile(standard), (QStringList{QStringLiteral("before"), QStringLiteral("first")}));
+        QCOMPARE(keysInFile(group), QStringList{QStringLiteral("second")});
+    }
+
+    // A suite that cannot be written fails its batch and keeps its changes for the
+    // next write that can.
+    QVERIFY(QFile::remove(standard.filePath()));
+    QVERIFY(QDir().mkpath(standard.filePath()));
+    {
+        UserDefaults::Batch batch;
+        standard.setValue(QStringLiteral("third"), 4);
+        QVERIFY(!batch.end());
+    }
+    QVERIFY(QDir(standard.filePath()).removeRecursively());
+    QVERIFY(standard.synchronize());
+    QCOMPARE(keysInFile(standard),
+             (QStringList{QStringLiteral("before"), QStringLiteral("first"), QStringLiteral("third")}));
 }
 
 void TestCore::suitesAreSeparateFiles()

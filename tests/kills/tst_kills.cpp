@@ -335,8 +335,9 @@ void TestKills::killedDuringUpgrade()
 void TestKills::killedAtEachFileMove_data()
 {
     QTest::addColumn<QByteArray>("stopAt");
-    // Three steps from "Model 4" to the current model; each has its moves.
-    for (const char *point : {"migration-intermediate", "migration-backup", "migration-swap"}) {
+    // Three steps from "Model 4" to the current model; each has its moves, and in
+    // between its new store is whole before the user defaults have what it moved out.
+    for (const char *point : {"migration-copied", "migration-intermediate", "migration-backup", "migration-swap"}) {
         for (int step = 1; step <= 3; ++step) {
             const QByteArray at = QByteArray(point) + ':' + QByteArray::number(step);
             QTest::newRow(at.constData()) << at;

@@ -40,6 +40,7 @@ private slots:
     void bundleModelWithoutMappingFails();
     void modelPathsListVersionedModelsFirst();
     void failedSwapRestoresTheStore();
+    void stepWhoseDefaultsCannotBeWrittenIsNotSwappedIn();
     void swapWithoutStoreChangesNothing();
     void storeLeftBetweenTheMovesIsRecovered();
     void leftoverIntermediateGoesAtLaunch();
@@ -175,9 +176,15 @@ QStringList tst_Migration::migratedDump(const QString &version, bool bulk)
     {
         sqlite3 *db = nullptr;
         sqlite3_open(QFile::encodeName(storePath()).constData(), &db);
+        // Links a damaged file may hold: to a record that is gone, and not a key at all.
         for (const char *sql : {"UPDATE Exercise SET entity_id = '8x' WHERE entity_id = 8",
                                 "UPDATE Exercise SET titleText = 12 WHERE entity_id = 7",
-                                "UPDATE User SET username = x'416e61'"})
+                                "UPDATE User SET username = x'416e61'",
+                                "UPDATE History_Repetitions SET forExercise = 999 WHERE Z_PK = 1",
+                                "UPDATE History_Repetitions SET forExercise = 'x1' WHERE Z_PK = 2",
+                                "UPDATE History_Repetitions SET dateOfWorkouts = 2.5 WHERE Z_PK = 3",
+                                "UPDATE \"Exercise.dateWhenTheExerciseWasDone\" SET Z_MEMBER = 9999 "
+                                "WHERE Z_OWNER = 1 AND Z_ORDER = 1"})
             sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
@@ -494,6 +501,22 @@ void tst_Migration::failedSwapRestoresTheStore()
     QVERIFY(!error.isNull());
     QCOMPARE(fileHash(storePath()), before);
     QVERIFY(temporaryFiles().isEmpty());
+}
+
+void tst_Migration::stepWhoseDefaultsCannotBeWrittenIsNotSwappedIn()
+{
+    QVERIFY(writeStore(QStringLiteral("Model 4"), storePath()));
+    const QByteArray before = fileHash(storePath());
+    // A folder stands where the defaults file goes.
+    QVERIFY(QDir().mkpath(UserDefaults::standard().filePath()));
+
+    ZPMigrationManager manager;
+    StoreError error;
+    QVERIFY(!manager.progressivelyMigrateURL(storePath(), QStringLiteral("SQLite"), currentModel(), &error));
+    QCOMPARE(error.description(), QStringLiteral("Cannot write the user defaults"));
+    // The store that still holds the custom routine stays, and nothing of the step.
+    QCOMPARE(fileHash(storePath()), before);
+    QCOMPARE(containerFiles(storePath()), QStringList{QStringLiteral("Model.sqlite")});
 }
 
 void tst_Migration::swapWithoutStoreChangesNothing()

@@ -329,7 +329,7 @@ void TestStoreMigration::openingMigratesAnOlderStoreWhenAsked()
         QCOMPARE(refused.error.code(), int(StoreError::IncompatibleModel));
         QCOMPARE(fileHash(m_source), before);
     }
-    OpenStore store(second, m_source, {true, true, false});
+    OpenStore store(second, m_source, {true, true, false, false});
     QVERIFY2(store.isOpen(), qPrintable(store.error.description()));
     QCOMPARE(store.ctx().countForFetchRequest(FetchRequest(QStringLiteral("Plan"))), 3);
     QVERIFY(second.isConfigurationCompatibleWithStoreMetadata(
