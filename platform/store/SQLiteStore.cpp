@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 const QString metadataTable = QStringLiteral("Z_METADATA");
 } // namespace
@@ -350,8 +352,15 @@ bool SQLiteStore::createIndexes(StoreError *error)
                             .arg(quoted(name), on, columns),
                         error);
         };
+        // A compound index serves the lookups of its first column too: that column's own
+        // index would only be one more to keep up on every write.
+        const auto leadsACompound = [&entity](const QString &column) {
+            return std::any_of(entity.compoundIndexes.cbegin(), entity.compoundIndexes.cend(),
+                               [&column](const QStringList &compound) { return compound.value(0) == column; });
+        };
         for (const auto &a : entity.attributes) {
-            if (a.indexed && !index(entity.name + QLatin1Char('.') + a.name, table, quoted(a.name)))
+            if (a.indexed && !leadsACompound(a.name)
+                && !index(entity.name + QLatin1Char('.') + a.name, table, quoted(a.name)))
                 return false;
         }
         for (const QStringList &compound : entity.compoundIndexes) {
@@ -367,7 +376,7 @@ bool SQLiteStore::createIndexes(StoreError *error)
             const bool ok = r.isToMany()
                 ? index(name + QStringLiteral(".order"), joinTable(entity, r), QStringLiteral("Z_OWNER, Z_ORDER"))
                     && index(name + QStringLiteral(".member"), joinTable(entity, r), QStringLiteral("Z_MEMBER"))
-                : index(name, table, quoted(r.name));
+                : leadsACompound(r.name) || index(name, table, quoted(r.name));
             if (!ok)
                 return false;
         }

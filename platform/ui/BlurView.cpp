@@ -3,40 +3,93 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
-// One pass of a running-sum box blur along rows (horizontal) or columns.
-void boxPass(QImage &image, int radius, bool horizontal)
+// A channel's sum over a window of pixels divided by the window's width, looked up: a
+// division per channel and pixel would cost more than the rest of a pass.
+std::vector<uchar> meansOf(int window)
+{
+    std::vector<uchar> mean(size_t(255 * window + 1));
+    for (size_t sum = 0; sum < mean.size(); ++sum)
+        mean[sum] = uchar(sum / size_t(window));
+    return mean;
+}
+
+// One pass of a running-sum box blur along each row. Edges repeat the outermost pixel.
+void horizontalPass(QImage &image, int radius)
+{
+    const int width = image.width();
+    const int window = 2 * radius + 1;
+    const std::vector<uchar> mean = meansOf(window);
+    // A row padded by radius pixels on the left and radius + 1 on the right.
+    std::vector<QRgb> source(size_t(width) + 2 * size_t(radius) + 1);
+    QRgb *const padded = source.data() + radius;
+    for (int y = 0; y < image.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::copy(row, row + width, padded);
+        std::fill(source.begin(), source.begin() + radius, padded[0]);
+        std::fill(source.begin() + radius + width, source.end(), padded[width - 1]);
+        int sum[4] = {0, 0, 0, 0};
+        for (int i = -radius; i <= radius; ++i) {
+            const QRgb c = padded[i];
+            sum[0] += qAlpha(c);
+            sum[1] += qRed(c);
+            sum[2] += qGreen(c);
+            sum[3] += qBlue(c);
+        }
+        for (int x = 0; x < width; ++x) {
+            row[x] = qRgba(mean[size_t(sum[1])], mean[size_t(sum[2])], mean[size_t(sum[3])], mean[size_t(sum[0])]);
+            const QRgb out = padded[x - radius];
+            const QRgb in = padded[x + radius + 1];
+            sum[0] += qAlpha(in) - qAlpha(out);
+            sum[1] += qRed(in) - qRed(out);
+            sum[2] += qGreen(in) - qGreen(out);
+            sum[3] += qBlue(in) - qBlue(out);
+        }
+    }
+}
+
+// The same pass along each column, worked through row by row with a running sum per
+// column, which reads the pixels in the order they lie in memory. A ring of the last
+// rows keeps what they held before the pass wrote them.
+void verticalPass(QImage &image, int radius)
 {
     const int width = image.width();
     const int height = image.height();
-    const int lines = horizontal ? height : width;
-    const int length = horizontal ? width : height;
     const int window = 2 * radius + 1;
-    QList<QRgb> source(length);
-    for (int line = 0; line < lines; ++line) {
-        auto pixel = [&](int i) -> QRgb & {
-            return horizontal ? reinterpret_cast<QRgb *>(image.scanLine(line))[i]
-                              : reinterpret_cast<QRgb *>(image.scanLine(i))[line];
-        };
-        for (int i = 0; i < length; ++i)
-            source[i] = pixel(i);
-        int sum[4] = {0, 0, 0, 0};
-        auto add = [&](QRgb c, int sign) {
-            sum[0] += sign * qAlpha(c);
-            sum[1] += sign * qRed(c);
-            sum[2] += sign * qGreen(c);
-            sum[3] += sign * qBlue(c);
-        };
-        // Edges repeat the outermost pixel.
-        auto at = [&](int i) { return source[std::clamp(i, 0, length - 1)]; };
-        for (int i = -radius; i <= radius; ++i)
-            add(at(i), 1);
-        for (int i = 0; i < length; ++i) {
-            pixel(i) = qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
-            add(at(i - radius), -1);
-            add(at(i + radius + 1), 1);
+    const std::vector<uchar> mean = meansOf(window);
+    const int kept = radius + 1;
+    std::vector<QRgb> ring(size_t(width) * size_t(kept));
+    const auto keptRow = [&](int y) { return ring.data() + qsizetype(y % kept) * width; };
+    const auto row = [&](int y) { return reinterpret_cast<QRgb *>(image.scanLine(std::clamp(y, 0, height - 1))); };
+    std::vector<int> sums(size_t(width) * 4, 0);
+    for (int i = -radius; i <= radius; ++i) {
+        const QRgb *in = row(i);
+        for (int x = 0; x < width; ++x) {
+            sums[4 * x] += qAlpha(in[x]);
+            sums[4 * x + 1] += qRed(in[x]);
+            sums[4 * x + 2] += qGreen(in[x]);
+            sums[4 * x + 3] += qBlue(in[x]);
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        QRgb *target = row(y);
+        std::copy(target, target + width, keptRow(y));
+        // Rows above this one hold what the pass wrote; their former pixels are in the ring.
+        const QRgb *out = keptRow(std::max(y - radius, 0));
+        // The row coming in lies below, unwritten, unless the edge repeats this very row.
+        const int below = std::min(y + radius + 1, height - 1);
+        const QRgb *in = below > y ? row(below) : keptRow(y);
+        for (int x = 0; x < width; ++x) {
+            int *sum = &sums[4 * size_t(x)];
+            target[x] = qRgba(mean[size_t(sum[1])], mean[size_t(sum[2])], mean[size_t(sum[3])], mean[size_t(sum[0])]);
+            sum[0] += qAlpha(in[x]) - qAlpha(out[x]);
+            sum[1] += qRed(in[x]) - qRed(out[x]);
+            sum[2] += qGreen(in[x]) - qGreen(out[x]);
+            sum[3] += qBlue(in[x]) - qBlue(out[x]);
         }
     }
 }
@@ -119,8 +172,8 @@ QImage BlurView::blurred(const QImage &image, int radius)
     // Three box passes come close to a Gaussian blur.
     const int pass = std::max(1, radius / 3);
     for (int i = 0; i < 3; ++i) {
-        boxPass(result, pass, true);
-        boxPass(result, pass, false);
+        horizontalPass(result, pass);
+        verticalPass(result, pass);
     }
     return result;
 }

@@ -89,6 +89,15 @@ NavigationBar::NavigationBar(QWidget *parent)
     refresh();
 }
 
+NavigationBar::~NavigationBar()
+{
+    // The widgets of items shown before outlive the bar, as their items do.
+    for (const QPointer<QWidget> &view : std::as_const(m_parked)) {
+        if (view && view->parentWidget() == this)
+            view->setParent(nullptr);
+    }
+}
+
 NavigationBarAppearance NavigationBar::appearance()
 {
     return registry().appearance;
@@ -148,17 +157,20 @@ void NavigationBar::refresh()
     } else {
         m_title->clear();
     }
+    // They stay in the bar, hidden: taking a widget out of the window walks every
+    // widget of the window.
     for (QWidget *old : {m_left.data(), m_right.data()}) {
         if (old && old != left && old != right) {
             old->hide();
-            old->setParent(nullptr);
+            m_parked.append(old);
         }
     }
     m_left = left;
     m_right = right;
     for (QWidget *view : {left, right}) {
         if (view) {
-            view->setParent(this);
+            if (view->parentWidget() != this)
+                view->setParent(this);
             view->show();
         }
     }

@@ -40,6 +40,7 @@ public:
     static constexpr int StatusBarHeight = 20;
 
     explicit NavigationBar(QWidget *parent = nullptr);
+    ~NavigationBar() override;
 
     static NavigationBarAppearance appearance();
     // Applies to every bar, those showing included.
@@ -71,6 +72,8 @@ private:
     QPointer<NavigationItem> m_item;
     QPointer<QWidget> m_left;
     QPointer<QWidget> m_right;
+    // Items' widgets that showed here before, hidden: their items own them.
+    QList<QPointer<QWidget>> m_parked;
     BackButton *m_back;
     Label *m_title;
     QColor m_tintColor;

@@ -239,9 +239,11 @@ void TestStore::newStoreIsLaidOutWithMetadataAndIndexes()
     QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT name FROM pragma_table_info('Plan')")),
              QStringList({"Z_PK", "planId", "title", "photo", "created", "tags", "card"}));
     const QStringList indexes = rawColumn(m_path, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
-    for (const char *name : {"Plan.planId", "Group.title", "Day.year+month+day", "Total.plan+lastDay", "Slot.plan", "Total.plan",
+    for (const char *name : {"Plan.planId", "Group.title", "Day.year+month+day", "Total.plan+lastDay", "Slot.plan",
                              "Plan.slots.order", "Plan.slots.member"})
         QVERIFY2(indexes.contains(QLatin1String(name)), name);
+    // The compound index that leads with a column serves that column's lookups.
+    QVERIFY(!indexes.contains(QLatin1String("Total.plan")));
     QCOMPARE(rawColumn(m_path, QStringLiteral("PRAGMA journal_mode")), QStringList({"wal"}));
     const QVariantMap metadata = PersistentStoreCoordinator::metadataForPersistentStore(m_path);
     QCOMPARE(metadata.value(ManagedObjectModel::metadataModelHashKey).toByteArray(), m_model.versionHash());

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 // A screen that writes down its lifecycle and answers the back button as told.
 class Probe : public ViewController
@@ -95,6 +97,7 @@ private slots:
     void backButtonAsksTheTopScreenAndStaysOnNo();
     void backButtonPopsOnYes();
     void barShowsTitleItemsAndBackButton();
+    void itemsWidgetsOutliveABarTheyShowedInBefore();
     void barAppearanceReachesShowingBars();
     void barTitleEndsInAnEllipsisWhenItDoesNotFit_data();
     void barTitleEndsInAnEllipsisWhenItDoesNotFit();
@@ -246,6 +249,38 @@ void TestNavigation::barShowsTitleItemsAndBackButton()
     root->navigationItem()->setRightBarButtonItem(nullptr);
     QVERIFY(!old);
     QVERIFY(!bar->rightView());
+}
+
+void TestNavigation::itemsWidgetsOutliveABarTheyShowedInBefore()
+{
+    Sandbox sandbox;
+    NavigationItem first;
+    auto *left = new Button;
+    auto *right = new Button;
+    first.setLeftBarButtonItem(new BarButtonItem(left));
+    first.setRightBarButtonItem(new BarButtonItem(right));
+    NavigationItem second;
+    auto bar = std::make_unique<NavigationBar>();
+    bar->setItems(&first, false, QString());
+    bar->setItems(&second, true, QStringLiteral("First"));
+    QVERIFY(left->isHidden() && right->isHidden());
+    QVERIFY(!bar->leftView() && !bar->rightView());
+
+    // Shown again, then left once more, they come back and go again.
+    bar->setItems(&first, false, QString());
+    QCOMPARE(bar->leftView(), left);
+    QCOMPARE(bar->rightView(), right);
+    QVERIFY(!left->isHidden() && !right->isHidden());
+    bar->setItems(&second, true, QStringLiteral("First"));
+
+    QPointer<Button> keptLeft = left;
+    QPointer<Button> keptRight = right;
+    bar.reset();
+    QVERIFY(keptLeft && keptRight);
+    QVERIFY(!keptLeft->parentWidget() && !keptRight->parentWidget());
+    // Their items still own them.
+    first.setLeftBarButtonItem(nullptr);
+    QVERIFY(!keptLeft);
 }
 
 void TestNavigation::barAppearanceReachesShowingBars()

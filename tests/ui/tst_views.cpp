@@ -64,6 +64,8 @@ private slots:
     void ringTakesTouchesOnlyWhenSwitchedOn();
     void blurViewRefreshesOnceOnTheNextTurn();
     void blurViewCopiesOnlyWhatIsDrawnBehindIt();
+    void blurViewRepeatsItsEdges_data();
+    void blurViewRepeatsItsEdges();
     void innerShadowDarkensTheChosenSides();
     void loadingAnimationTurnsOnTheClock();
     void pageControlHoldsItsPage();
@@ -448,6 +450,39 @@ void TestViews::blurViewCopiesOnlyWhatIsDrawnBehindIt()
     blur->updateAsynchronously();
     QCoreApplication::processEvents();
     QCOMPARE(blur->blurredImage().pixelColor(50, 20), QColor(Qt::white));
+}
+
+void TestViews::blurViewRepeatsItsEdges_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("radius");
+    QTest::newRow("one pixel") << QSize(1, 1) << 20.0;
+    QTest::newRow("a row thinner than the blur") << QSize(60, 2) << 20.0;
+    QTest::newRow("a column thinner than the blur") << QSize(2, 60) << 20.0;
+    QTest::newRow("wider blur than the view") << QSize(30, 30) << 150.0;
+    QTest::newRow("the player's panel") << QSize(320, 188) << 20.0;
+}
+
+void TestViews::blurViewRepeatsItsEdges()
+{
+    // Beyond its edges the copy goes on as its outermost pixels: an even colour stays
+    // even up to them, whatever the blur's width.
+    QFETCH(QSize, size);
+    QFETCH(double, radius);
+    View screen;
+    screen.resize(size);
+    screen.setBackgroundColor(QColor(40, 90, 200));
+    auto *blur = new BlurView(&screen);
+    blur->setGeometry(screen.rect());
+    blur->setBlurRadius(radius);
+    blur->updateAsynchronously();
+    QCoreApplication::processEvents();
+    const QImage copy = blur->blurredImage();
+    QCOMPARE(copy.size(), size);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            QCOMPARE(copy.pixelColor(x, y), QColor(40, 90, 200));
+    }
 }
 
 void TestViews::innerShadowDarkensTheChosenSides()
