@@ -98,6 +98,8 @@ bool ZPMigrationManager::progressivelyMigrateURL(const QString &sourceStoreURL, 
             : MappingModel::fromEntityMappings(entityMappings, sourceModel, destinationModel, error);
 
     MigrationManager manager(sourceModel, destinationModel);
+    // A store on its way to the final model is read by the next step only.
+    manager.setDestinationIndexed(finalModel.isConfigurationCompatibleWithStoreMetadata(destinationModel.storeMetadata()));
     manager.setProgressHandler([this, &manager](float progress) {
         observeValueForKeyPath(migrationProgressKey, manager, progress);
     });

@@ -34,6 +34,31 @@ QString madeByTable(int mapping)
 
 bool bulkCopyEnabled = true;
 
+// Drops every index of the store's own (not those of its keys); what creates them
+// again goes to *statements.
+bool dropIndexes(SQLiteStore *store, QStringList *statements, StoreError *error)
+{
+    QStringList names;
+    {
+        SqlStatement list = store->prepare(QStringLiteral(
+            "SELECT name, sql FROM main.sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY rowid"));
+        while (list.next()) {
+            names << list.value(0, AttributeDescription::Type::Text).toString();
+            if (statements)
+                *statements << list.value(1, AttributeDescription::Type::Text).toString();
+        }
+        if (list.failed()) {
+            StoreError::report(error, store->lastError(StoreError::MigrationFailed));
+            return false;
+        }
+    }
+    for (const QString &name : std::as_const(names)) {
+        if (!store->exec(QStringLiteral("DROP INDEX main.%1").arg(SQLiteStore::quoted(name)), error))
+            return false;
+    }
+    return true;
+}
+
 int count(const QList<EntityMapping> &mappings, QString EntityMapping::*entity, const QString &name)
 {
     return int(std::count_if(mappings.cbegin(), mappings.cend(),
@@ -213,7 +238,8 @@ bool MigrationManager::migrateStore(const QString &sourcePath, const QString &de
         }
         step(counts[i]);
     }
-    if (!m_destinationContext->save(&e) || !m_destinationCoordinator->store()->finishBuilding(&e))
+    if ((!m_destinationIndexed && !dropIndexes(m_destinationCoordinator->store(), nullptr, &e))
+        || !m_destinationContext->save(&e) || !m_destinationCoordinator->store()->finishBuilding(&e))
         return failed(e);
     finish();
     if (!PersistentStoreCoordinator::moveStoreFiles(building, destinationPath, &e))
@@ -323,18 +349,8 @@ bool MigrationManager::copyInBulk(const QList<EntityMapping> &mappings, const QL
         }
     };
     // Indexes are built once over the copied rows rather than kept up row by row.
-    QStringList names;
     QStringList indexes;
-    {
-        SqlStatement list = store->prepare(QStringLiteral(
-            "SELECT name, sql FROM main.sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY rowid"));
-        while (list.next()) {
-            names << list.value(0, AttributeDescription::Type::Text).toString();
-            indexes << list.value(1, AttributeDescription::Type::Text).toString();
-        }
-    }
-    for (const QString &name : std::as_const(names))
-        exec(QStringLiteral("DROP INDEX main.%1").arg(SQLiteStore::quoted(name)));
+    ok = dropIndexes(store, &indexes, error);
     // Where each source record went: its rank for a plain mapping, else the first
     // record any mapping made from it. A plain mapping whose source Z_PKs run from 1
     // without a gap (always so in a store written by an earlier step) keeps them, and
@@ -458,8 +474,10 @@ bool MigrationManager::copyInBulk(const QList<EntityMapping> &mappings, const QL
                               keeps ? QString() : QStringLiteral(" JOIN %1 d ON d.old = s.Z_PK").arg(made), newKey));
         }
     }
-    for (const QString &index : std::as_const(indexes))
-        exec(index);
+    if (m_destinationIndexed) {
+        for (const QString &index : std::as_const(indexes))
+            exec(index);
+    }
     if (!ok) {
         store->rollback();
         return false;

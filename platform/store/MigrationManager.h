@@ -46,6 +46,9 @@ public:
     // Test and benchmark hook: while off, every step goes record by record, the way to
     // check the bulk copy against.
     static void setBulkCopyEnabled(bool enabled);
+    // A destination that only a further migration reads needs no indexes: while off,
+    // the copy leaves them out (opening a store for use builds the ones it lacks).
+    void setDestinationIndexed(bool indexed) { m_destinationIndexed = indexed; }
 
     void associate(ManagedObject *source, ManagedObject *destination, const EntityMapping &mapping);
     // Records made from a source record, by any mapping or by the named one.
@@ -67,6 +70,7 @@ private:
 
     ManagedObjectModel m_sourceModel;
     ManagedObjectModel m_destinationModel;
+    bool m_destinationIndexed = true;
     float m_progress = 0;
     float m_reported = -1;
     std::function<void(float)> m_progressHandler;

@@ -68,6 +68,7 @@ private:
     // A custom routine that is a favourite, a preset one, an exercise, a user and,
     // where the version keeps them, days of history.
     static bool writeStore(const QString &version, const QString &path, int days = 12);
+    static QStringList indexNames(const QString &path);
     // Every table of a store file, rows in order with each value's storage class, and
     // the schema; what a migration writes, compared without the file's page layout.
     static QStringList dump(const QString &path);
@@ -104,6 +105,21 @@ bool tst_Migration::writeStore(const QString &version, const QString &path, int 
     if (store.has(QStringLiteral("Date_Workouts")))
         store.addHistory({custom, preset}, exercises, QDate(2015, 6, 1), days);
     return store.save();
+}
+
+QStringList tst_Migration::indexNames(const QString &path)
+{
+    QStringList names;
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name",
+                           -1, &statement, nullptr);
+    while (statement && sqlite3_step(statement) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return names;
 }
 
 QStringList tst_Migration::dump(const QString &path)
@@ -266,11 +282,18 @@ void tst_Migration::olderStoreMigratesStepByStep()
     QVERIFY(temporaryFiles().isEmpty());
     QCOMPARE(containerFiles(storePath()),
              (QStringList{QStringLiteral("Model.sqlite"), QStringLiteral("Model.sqlite.before-migration")}));
-    QCOMPARE(ManagedObjectModel::modelForStoreMetadata(
-                 PersistentStoreCoordinator::metadataForPersistentStore(
-                     ZPMigrationManager::backupStoreURLWithSourceStoreURL(storePath())))
+    const QString backup = ZPMigrationManager::backupStoreURLWithSourceStoreURL(storePath());
+    QCOMPARE(ManagedObjectModel::modelForStoreMetadata(PersistentStoreCoordinator::metadataForPersistentStore(backup))
                  .versionName(),
              QStringLiteral("Model 6"));
+    // The store has every index a new one has; one that only the next step read (the
+    // backup after several steps) has none.
+    const QString fresh = m_sandbox->dataRoot() + QStringLiteral("/fresh.sqlite");
+    QVERIFY(OpenStore(currentModel(), fresh).isOpen());
+    QVERIFY(!indexNames(fresh).isEmpty());
+    QCOMPARE(indexNames(storePath()), indexNames(fresh));
+    if (steps > 1)
+        QCOMPARE(indexNames(backup), QStringList());
 
     // The routines are there as records holding only their identifier and title, for
     // the import to complete; everything else came along.
