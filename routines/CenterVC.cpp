@@ -11,7 +11,6 @@
 #include "CreateCustomRoutinesVC.h"
 #include "Device.h"
 #include "Exercise.h"
-#include "Image.h"
 #include "InnerShadow.h"
 #include "ImageView.h"
 #include "Label.h"
@@ -312,7 +311,7 @@ CollectionViewCell *CenterVC::cellForItemAtIndexPath(CollectionView *collectionV
             cell->shapeName(i)->setText(localized(exercise->titleText()));
             if (Sets *code = CoreDataHelper::getSetsWith(exercise, routine))
                 cell->shapeNumber(i)->setText(code->time());
-            cell->shapeImage(i)->setImage(Image::named(exercise->imagePng()));
+            cell->shapeImage(i)->setImageNamedAtViewSize(exercise->imagePng());
         }
     }
 

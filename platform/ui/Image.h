@@ -3,6 +3,10 @@
 #include <QPixmap>
 #include <QString>
 
+#include <functional>
+
+class QImage;
+
 // Images of the bundle, found by name as the phone does: "name" finds name.png, or
 // name@2x.png / name@3x.png drawn at their size in points. A name from data is only
 // ever a name inside the bundle; a missing image is a null pixmap.
@@ -10,5 +14,10 @@ class Image
 {
 public:
     static QPixmap named(const QString &name);
+    // What `draw` makes of the image of that name, made once for each name and key. The
+    // picture it is given is read into a buffer that the next picture reuses, so that
+    // many small renditions of large pictures keep no full-size copy.
+    static QPixmap rendition(const QString &name, const QString &key,
+                             const std::function<QPixmap(const QImage &picture)> &draw);
     static void clearCache();
 };

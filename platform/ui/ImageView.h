@@ -20,6 +20,11 @@ public:
     void setImage(const QPixmap &image);
     // The bundle's image of that name; a missing one clears the view.
     void setImageNamed(const QString &name);
+    // The same picture, drawn once at the view's size as the view would draw it and kept
+    // at that size (drawn again for another size or content mode): for a screen of many
+    // pictures shown smaller than they are. A view that clips to rounded corners keeps
+    // the whole picture, as its edges come out exact only when drawn from it.
+    void setImageNamedAtViewSize(const QString &name);
     ContentMode contentMode() const { return m_contentMode; }
     void setContentMode(ContentMode mode);
 
@@ -27,6 +32,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Where a picture of that natural size lands in the bounds.
+    QRectF drawnRect(const QSizeF &natural, const QRectF &bounds) const;
+    QString renditionKey();
+    void drawRendition();
+
     QPixmap m_image;
+    QString m_renditionName;
+    QString m_renditionKey;
     ContentMode m_contentMode = ContentMode::ScaleToFill;
 };

@@ -28,6 +28,16 @@ bool showsImage(const QPixmap &shown, const QString &name)
     return !expected.isNull() && shown.cacheKey() == expected.cacheKey();
 }
 
+// A card's picture is kept at the size its view shows it.
+bool showsPicture(ImageView *view, const QString &name)
+{
+    ImageView same;
+    same.resize(view->size());
+    same.setContentMode(view->contentMode());
+    same.setImageNamedAtViewSize(name);
+    return !same.image().isNull() && view->image().cacheKey() == same.image().cacheKey();
+}
+
 QStringList showingAlerts(QWidget *window)
 {
     QStringList titles;
@@ -376,7 +386,7 @@ void TestRoutines::cardShowsTheFirstEightSlots()
     for (int i = 0; i < Cells::ThumbnailCount; ++i) {
         QCOMPARE(ten->shapeName(i)->text(), QStringLiteral("Exercise %1").arg(i + 1));
         QCOMPARE(ten->shapeNumber(i)->text(), QString::number((i + 1) * 10));
-        QVERIFY(showsImage(ten->shapeImage(i)->image(), QStringLiteral("ex_push_up")));
+        QVERIFY(showsPicture(ten->shapeImage(i), QStringLiteral("ex_push_up")));
     }
     QCOMPARE(ten->eightShapeName()->text(), QStringLiteral("Exercise 8"));
     QVERIFY(!ten->eigthImageView()->image().isNull());

@@ -47,6 +47,8 @@ private slots:
     void imagesAreFoundByName_data();
     void imagesAreFoundByName();
     void imageViewDrawsItsImage();
+    void pictureKeptAtTheViewSizeLooksTheSame_data();
+    void pictureKeptAtTheViewSizeLooksTheSame();
     void buttonDrawsItsGradientInsideRoundedCorners();
     void buttonTapRunsItsAction();
     void labelWrapsWithoutLineLimit();
@@ -119,6 +121,63 @@ void TestViews::imageViewDrawsItsImage()
     view.setImageNamed(QStringLiteral("noSuchImage"));
     QVERIFY(view.image().isNull());
     QVERIFY(pixel(&view, QPoint(20, 10)) != QColor(Qt::red));
+}
+
+void TestViews::pictureKeptAtTheViewSizeLooksTheSame_data()
+{
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<ImageView::ContentMode>("mode");
+    QTest::addColumn<double>("alpha");
+    QTest::addColumn<bool>("rounded");
+    QTest::newRow("square, fit") << QSize(200, 200) << ImageView::ContentMode::ScaleAspectFit << 1.0 << false;
+    QTest::newRow("square, fit, faded") << QSize(200, 200) << ImageView::ContentMode::ScaleAspectFit << 0.6 << false;
+    QTest::newRow("square, fit, rounded") << QSize(200, 200) << ImageView::ContentMode::ScaleAspectFit << 0.6 << true;
+    QTest::newRow("wide, fill") << QSize(150, 60) << ImageView::ContentMode::ScaleToFill << 1.0 << false;
+    QTest::newRow("wide, fit, faded") << QSize(150, 60) << ImageView::ContentMode::ScaleAspectFit << 0.6 << false;
+    QTest::newRow("wide, aspect fill") << QSize(150, 60) << ImageView::ContentMode::ScaleAspectFill << 1.0 << false;
+    QTest::newRow("wide, centre") << QSize(150, 60) << ImageView::ContentMode::Center << 1.0 << false;
+}
+
+void TestViews::pictureKeptAtTheViewSizeLooksTheSame()
+{
+    QFETCH(QSize, pictureSize);
+    QFETCH(ImageView::ContentMode, mode);
+    QFETCH(double, alpha);
+    QFETCH(bool, rounded);
+    Sandbox sandbox;
+    QTemporaryDir bundle;
+    // Translucent and varied, so that premultiplying and filtering show.
+    QImage picture(pictureSize, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgba(x * 7 % 256, y * 13 % 256, (x * y) % 256, (x + y * 3) % 256));
+    QVERIFY(picture.save(bundle.filePath(QStringLiteral("picture.png"))));
+    Bundle::setResourceRoot(bundle.path());
+    Image::clearCache();
+    QCOMPARE(Image::named(QStringLiteral("picture")).toImage(),
+             QPixmap(bundle.filePath(QStringLiteral("picture.png"))).toImage());
+
+    // Side by side at odd offsets in one parent, as cards place them.
+    QWidget parent;
+    parent.resize(200, 100);
+    ImageView full(&parent);
+    ImageView kept(&parent);
+    for (ImageView *view : {&full, &kept}) {
+        view->setContentMode(mode);
+        view->layer()->setOpacity(alpha);
+        view->layer()->setCornerRadius(rounded ? 6 : 0);
+        view->layer()->setMasksToBounds(rounded);
+    }
+    full.setImageNamed(QStringLiteral("picture"));
+    kept.setImageNamedAtViewSize(QStringLiteral("picture"));
+    for (const QSize &size : {QSize(40, 40), QSize(57, 31)}) {
+        full.setGeometry(QRect(QPoint(7, 13), size));
+        kept.setGeometry(QRect(QPoint(107, 13), size));
+        const QImage shown = drawn(&parent);
+        QCOMPARE(kept.image().deviceIndependentSize(), rounded ? QSizeF(pictureSize) : QSizeF(size));
+        QCOMPARE(shown.copy(kept.geometry()), shown.copy(full.geometry()));
+    }
+    Image::clearCache();
 }
 
 void TestViews::buttonDrawsItsGradientInsideRoundedCorners()
