@@ -2,6 +2,8 @@
 
 #include "SQLiteStore.h"
 
+#include <algorithm>
+
 FetchCompiler::FetchCompiler(const ManagedObjectModel &model)
     : m_model(model)
 {
@@ -20,9 +22,10 @@ int FetchCompiler::joinFor(Scope &scope, const QString &path, const EntityDescri
         return *found;
     Join join;
     join.alias = newAlias();
-    join.sql = QStringLiteral("JOIN %1 %2 ON %2.Z_PK = %3.%4")
-                   .arg(SQLiteStore::quoted(destination.name), join.alias, fromAlias,
-                        SQLiteStore::quoted(column));
+    join.table = SQLiteStore::quoted(destination.name) + QLatin1Char(' ') + join.alias;
+    join.on = QStringLiteral("%1.Z_PK = %2.%3").arg(join.alias, fromAlias, SQLiteStore::quoted(column));
+    join.sql = QStringLiteral("JOIN %1 ON %2").arg(join.table, join.on);
+    join.lookup = fromAlias == scope.rootAlias;
     scope.joins.push_back(join);
     scope.joinOfPath.insert(path, int(scope.joins.size() - 1));
     return int(scope.joins.size() - 1);
@@ -77,6 +80,11 @@ bool FetchCompiler::term(Scope &scope, const EntityDescription &root, const QStr
     if (keepsEmptyPaths) {
         for (int join : std::as_const(pathJoins))
             scope.joins[size_t(join)].left = true;
+    }
+    const AttributeDescription *compared = entity->attribute(segments.last());
+    for (int join : std::as_const(pathJoins)) {
+        Join &j = scope.joins[size_t(join)];
+        j.lookup = j.lookup && pathJoins.size() == 1 && equal && !isNull && compared && compared->indexed;
     }
 
     const QString &last = segments.last();
@@ -152,6 +160,7 @@ bool FetchCompiler::column(Scope &scope, const EntityDescription &root, const QS
         const int join = joinFor(scope, path, destination, alias, r->name);
         if (!known)
             scope.joins[size_t(join)].left = true;
+        scope.joins[size_t(join)].lookup = false;
         alias = scope.joins[size_t(join)].alias;
         e = &destination;
     }
@@ -247,9 +256,27 @@ bool FetchCompiler::compileSums(const FetchRequest &request, const QStringList &
         }
         select << QStringLiteral("sum(%1 & 4294967295)").arg(sumColumn) << QStringLiteral("sum(%1 >> 32)").arg(sumColumn);
     }
-    QString sql = QStringLiteral("SELECT %1 FROM %2 %3%4")
-                      .arg(select.join(QLatin1Char(',')), SQLiteStore::quoted(entity->name), scope.rootAlias,
-                           joinsSql(scope));
+    const QString root = SQLiteStore::quoted(entity->name) + QLatin1Char(' ') + scope.rootAlias;
+    const bool lookupsFirst =
+        !scope.joins.empty() && std::all_of(scope.joins.cbegin(), scope.joins.cend(), [](const Join &j) {
+            return j.lookup && !j.left;
+        });
+    QString sql;
+    if (lookupsFirst) {
+        // A cross join keeps SQLite to the order written.
+        QStringList tables;
+        QStringList keys;
+        for (const Join &j : scope.joins) {
+            tables << j.table;
+            keys << j.on;
+        }
+        tables << root;
+        conditions = keys + conditions;
+        sql = QStringLiteral("SELECT %1 FROM %2")
+                  .arg(select.join(QLatin1Char(',')), tables.join(QStringLiteral(" CROSS JOIN ")));
+    } else {
+        sql = QStringLiteral("SELECT %1 FROM %2%3").arg(select.join(QLatin1Char(',')), root, joinsSql(scope));
+    }
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     if (!groups.isEmpty())

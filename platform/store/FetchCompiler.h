@@ -36,6 +36,10 @@ public:
     // One row per group of the matching records (one row in all without group key
     // paths): the group's values, its count, then per sum key path the sums of the
     // values' low and high 32 bits, which never overflow and together give the sum.
+    // Where every term goes one to-one step to an indexed attribute it must equal, the
+    // records so named are looked up first and the summed rows then reached through
+    // their keys; SQLite, without statistics, would guess one key more selective than
+    // the others and read through every row of it.
     bool compileSums(const FetchRequest &request, const QStringList &sumKeyPaths, const QStringList &groupKeyPaths,
                      Result *result, QString *error);
 
@@ -44,7 +48,12 @@ private:
     {
         QString sql;
         QString alias;
+        QString table; // the destination table and its alias
+        QString on;    // the join's condition
         bool left = false;
+        // Reached in one step from the root and only compared with values of indexed
+        // attributes: a lookup that can come before the root.
+        bool lookup = true;
     };
     struct Scope
     {

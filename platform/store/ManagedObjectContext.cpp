@@ -202,20 +202,37 @@ void ManagedObjectContext::setCommitsAtTurnEnd(bool on, std::function<void(const
         m_turnEnd = std::make_unique<TurnEnd>([this] { turnEnded(); });
 }
 
-bool ManagedObjectContext::compileCached(FetchCompiler &compiler, const FetchRequest &request,
-                                         FetchCompiler::Mode mode, FetchCompiler::Result *result, QString *error)
+bool ManagedObjectContext::cached(const QString &shape, const FetchRequest &request, FetchCompiler::Mode mode,
+                                  FetchCompiler::Result *result, const std::function<bool()> &compile)
 {
-    const QString shape = shapeOf(request, mode);
     const auto found = m_compiledFetches.constFind(shape);
     if (found != m_compiledFetches.cend()) {
         *result = *found;
         if (rebound(request, mode, result))
             return true;
     }
-    if (!compiler.compile(request, mode, result, error))
+    if (!compile())
         return false;
     m_compiledFetches.insert(shape, *result);
     return true;
+}
+
+bool ManagedObjectContext::compileCached(FetchCompiler &compiler, const FetchRequest &request,
+                                         FetchCompiler::Mode mode, FetchCompiler::Result *result, QString *error)
+{
+    return cached(shapeOf(request, mode), request, mode, result,
+                  [&] { return compiler.compile(request, mode, result, error); });
+}
+
+bool ManagedObjectContext::compileSumsCached(FetchCompiler &compiler, const FetchRequest &request,
+                                             const QStringList &sumKeyPaths, const QStringList &groupKeyPaths,
+                                             FetchCompiler::Result *result, QString *error)
+{
+    // Sums bind the terms' values as a count does, and no limit.
+    const QString shape = shapeOf(request, FetchCompiler::Mode::Count) + QStringLiteral("|sums:")
+        + sumKeyPaths.join(QLatin1Char(',')) + QStringLiteral("|by:") + groupKeyPaths.join(QLatin1Char(','));
+    return cached(shape, request, FetchCompiler::Mode::Count, result,
+                  [&] { return compiler.compileSums(request, sumKeyPaths, groupKeyPaths, result, error); });
 }
 
 SQLiteStore *ManagedObjectContext::store()
@@ -542,7 +559,7 @@ QList<ManagedObjectContext::SumGroup> ManagedObjectContext::sumsForFetchRequest(
     SqlStatement statement = compiledFetch(
         s, m_coordinator->managedObjectModel(),
         [&](FetchCompiler &compiler, FetchCompiler::Result *result, QString *message) {
-            return compiler.compileSums(request, sumKeyPaths, groupKeyPaths, result, message);
+            return compileSumsCached(compiler, request, sumKeyPaths, groupKeyPaths, result, message);
         },
         &compiled, error);
     if (!statement.isValid())

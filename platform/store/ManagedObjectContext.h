@@ -128,6 +128,10 @@ private:
     // Compiles the request, or takes the statement compiled for its shape before.
     bool compileCached(FetchCompiler &compiler, const FetchRequest &request, FetchCompiler::Mode mode,
                        FetchCompiler::Result *result, QString *error);
+    bool compileSumsCached(FetchCompiler &compiler, const FetchRequest &request, const QStringList &sumKeyPaths,
+                           const QStringList &groupKeyPaths, FetchCompiler::Result *result, QString *error);
+    bool cached(const QString &shape, const FetchRequest &request, FetchCompiler::Mode mode,
+                FetchCompiler::Result *result, const std::function<bool()> &compile);
     bool writable();
     // Writes the queued changes of every record; false when one could not be written.
     bool writePending();

@@ -97,6 +97,7 @@ private slots:
     void badKeyPathFailsAsEmpty();
     void sumsCountAndGroupTheFetchedRecords_data();
     void sumsCountAndGroupTheFetchedRecords();
+    void sumsOfOneShapeKeepTheirOwnValues();
     void sumsWrapAsSixtyFourBitIntegers_data();
     void sumsWrapAsSixtyFourBitIntegers();
     void valuesAreBoundNeverSpliced();
@@ -877,6 +878,11 @@ void TestStore::sumsCountAndGroupTheFetchedRecords_data()
         << QStringList{"3 Core: 1 300", "3 Legs: 1 100"};
     QTest::newRow("grouped, nothing matched") << "lastDay.day" << QVariant(9) << QStringList{"plan.planId"}
                                               << QStringList();
+    QTest::newRow("matched by an indexed key") << "plan.planId" << QVariant(2) << QStringList() << QStringList{": 1 200"};
+    QTest::newRow("an indexed key of a record with none") << "plan.planId" << QVariant(4) << QStringList()
+                                                          << QStringList{": 0 0"};
+    QTest::newRow("an indexed key, grouped") << "plan.planId" << QVariant(3) << QStringList{"lastDay.day"}
+                                             << QStringList{"1: 1 300"};
 }
 
 void TestStore::sumsCountAndGroupTheFetchedRecords()
@@ -913,6 +919,26 @@ void TestStore::sumsCountAndGroupTheFetchedRecords()
     QVERIFY(store.ctx().sumsForFetchRequest(FetchRequest(QStringLiteral("Plan")), {QStringLiteral("title")}, {}, &error)
                 .isEmpty());
     QCOMPARE(error.code(), int(StoreError::InvalidFetch));
+}
+
+// Sums that differ only in their values share a compiled statement, as fetches do.
+void TestStore::sumsOfOneShapeKeepTheirOwnValues()
+{
+    OpenStore store(m_model, m_path);
+    buildFetchFixture(store.ctx());
+    const QList<std::pair<QString, QList<qint64>>> cases = {
+        {QStringLiteral("plan.planId"), {2, 1, 200}}, {QStringLiteral("plan.planId"), {9, 0, 0}},
+        {QStringLiteral("plan.planId"), {3, 1, 300}}, {QStringLiteral("lastDay.day"), {2, 2, 600}},
+        {QStringLiteral("lastDay.day"), {1, 2, 400}}};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto &[keyPath, valueCountSum] : cases) {
+            const QList<ManagedObjectContext::SumGroup> groups = store.ctx().sumsForFetchRequest(
+                FetchRequest(QStringLiteral("Total")).where(keyPath, valueCountSum[0]), {QStringLiteral("seconds")});
+            QCOMPARE(groups.size(), 1);
+            QCOMPARE(groups.first().count, valueCountSum[1]);
+            QCOMPARE(groups.first().sums, QList<qint64>{valueCountSum[2]});
+        }
+    }
 }
 
 void TestStore::sumsWrapAsSixtyFourBitIntegers_data()
