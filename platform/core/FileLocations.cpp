@@ -60,6 +60,11 @@ QString FileLocations::preferencesDirectory()
     return made(dataRoot() + QStringLiteral("/Library/Preferences"));
 }
 
+QString FileLocations::cachesDirectory()
+{
+    return made(dataRoot() + QStringLiteral("/Library/Caches"));
+}
+
 QString FileLocations::containerForGroup(const QString &group)
 {
     if (!Bundle::isSafeName(group))

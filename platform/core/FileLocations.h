@@ -14,6 +14,8 @@ public:
     static QString applicationSupportDirectory();
     static QString temporaryDirectory();
     static QString preferencesDirectory();
+    // What the app can make again; losing it loses no data.
+    static QString cachesDirectory();
     // The shared container of an app group; an unsafe group name gives an empty text.
     static QString containerForGroup(const QString &group);
 };

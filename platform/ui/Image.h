@@ -14,8 +14,9 @@ class Image
 {
 public:
     static QPixmap named(const QString &name);
-    // What `draw` makes of the image of that name, made once for each name and key. The
-    // picture it is given is read into a buffer that the next picture reuses, so that
+    // What `draw` makes of the image of that name, made once for each name and key and
+    // kept on disk for the next start too (as long as the picture's bytes stay the same).
+    // The picture it is given is read into a buffer that the next picture reuses, so that
     // many small renditions of large pictures keep no full-size copy.
     static QPixmap rendition(const QString &name, const QString &key,
                              const std::function<QPixmap(const QImage &picture)> &draw);

@@ -2,6 +2,7 @@
 #include "Bundle.h"
 #include "Button.h"
 #include "CountdownRing.h"
+#include "FileLocations.h"
 #include "Font.h"
 #include "Image.h"
 #include "ImageView.h"
@@ -13,6 +14,7 @@
 #include "View.h"
 #include "ViewTag.h"
 
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,6 +51,8 @@ private slots:
     void imageViewDrawsItsImage();
     void pictureKeptAtTheViewSizeLooksTheSame_data();
     void pictureKeptAtTheViewSizeLooksTheSame();
+    void renditionsAreKeptForTheNextStart_data();
+    void renditionsAreKeptForTheNextStart();
     void buttonDrawsItsGradientInsideRoundedCorners();
     void buttonTapRunsItsAction();
     void labelWrapsWithoutLineLimit();
@@ -177,6 +181,63 @@ void TestViews::pictureKeptAtTheViewSizeLooksTheSame()
         QCOMPARE(kept.image().deviceIndependentSize(), rounded ? QSizeF(pictureSize) : QSizeF(size));
         QCOMPARE(shown.copy(kept.geometry()), shown.copy(full.geometry()));
     }
+    Image::clearCache();
+}
+
+void TestViews::renditionsAreKeptForTheNextStart_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("drawnAgain");
+    QTest::addColumn<QColor>("shown");
+    QTest::newRow("nothing") << QString() << 0 << QColor(200, 0, 0, 90);
+    QTest::newRow("kept file cut short") << QStringLiteral("cut") << 1 << QColor(200, 0, 0, 90);
+    QTest::newRow("kept file damaged") << QStringLiteral("damage") << 1 << QColor(200, 0, 0, 90);
+    QTest::newRow("picture replaced") << QStringLiteral("replace") << 1 << QColor(0, 0, 200, 90);
+}
+
+void TestViews::renditionsAreKeptForTheNextStart()
+{
+    QFETCH(QString, change);
+    QFETCH(int, drawnAgain);
+    QFETCH(QColor, shown);
+    Sandbox sandbox;
+    QTemporaryDir bundle;
+    const QString picturePath = bundle.filePath(QStringLiteral("picture.png"));
+    writeImage(picturePath, QSize(20, 20), QColor(200, 0, 0, 90));
+    Bundle::setResourceRoot(bundle.path());
+    Image::clearCache();
+    int draws = 0;
+    const auto draw = [&draws](const QImage &picture) {
+        ++draws;
+        QImage canvas(10, 10, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        QPainter(&canvas).drawImage(QRect(0, 0, 10, 10), picture);
+        return QPixmap::fromImage(std::move(canvas));
+    };
+    const QImage first = Image::rendition(QStringLiteral("picture"), QStringLiteral("key"), draw).toImage();
+    QCOMPARE(draws, 1);
+
+    const QString kept = FileLocations::cachesDirectory() + QStringLiteral("/Renditions");
+    const QStringList files = QDir(kept).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QFile file(kept + QLatin1Char('/') + files.first());
+    if (change == QLatin1String("cut")) {
+        QVERIFY(file.resize(file.size() / 2));
+    } else if (change == QLatin1String("damage")) {
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.write("XXXX");
+        file.close();
+    } else if (change == QLatin1String("replace")) {
+        writeImage(picturePath, QSize(20, 20), QColor(0, 0, 200, 90));
+    }
+
+    // The next start.
+    Image::clearCache();
+    const QImage again = Image::rendition(QStringLiteral("picture"), QStringLiteral("key"), draw).toImage();
+    QCOMPARE(draws, 1 + drawnAgain);
+    if (change != QLatin1String("replace"))
+        QCOMPARE(again, first);
+    QCOMPARE(again.pixelColor(5, 5).hue(), shown.hue());
     Image::clearCache();
 }
 
