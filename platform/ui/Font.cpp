@@ -22,14 +22,17 @@ QString installedSansSerif()
 }
 
 // The family when it is installed, else an installed sans-serif one: text never sends
-// the font system searching for a substitute.
+// the font system searching for a substitute. Looked up in the installed families as
+// they stand; asking the font system whether it has a family has it resolve aliases,
+// which is that search.
 QString installedFamily(const QString &family)
 {
     static QHash<QString, QString> families;
     auto known = families.constFind(family);
     if (known != families.cend())
         return *known;
-    const QString use = QFontDatabase::hasFamily(family) ? family : installedSansSerif();
+    const QString use =
+        QFontDatabase::families().contains(family, Qt::CaseInsensitive) ? family : installedSansSerif();
     families.insert(family, use);
     return use;
 }
