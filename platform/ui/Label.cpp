@@ -95,7 +95,12 @@ QString Label::shownText() const
 {
     if (!drawsOneLine())
         return text();
-    return QFontMetrics(shownFont()).elidedText(text(), Qt::ElideRight, contentsRect().width());
+    return shownText(shownFont());
+}
+
+QString Label::shownText(const QFont &shown) const
+{
+    return QFontMetrics(shown).elidedText(text(), Qt::ElideRight, contentsRect().width());
 }
 
 void Label::paintEvent(QPaintEvent *event)
@@ -105,21 +110,31 @@ void Label::paintEvent(QPaintEvent *event)
         // class, faded by an effect from the next paint on.
         QMetaObject::invokeMethod(this, [this] { m_layer.setOpacity(m_layer.opacity()); }, Qt::QueuedConnection);
     }
-    {
+    if (drawsOneLine()) {
+        // One painter for the whole label.
+        QPainter painter(this);
+        m_layer.paintBackground(painter);
+        if (!text().isEmpty()) {
+            painter.save();
+            painter.setOpacity(m_layer.paintOpacity());
+            const QFont font = shownFont();
+            painter.setFont(font);
+            style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(),
+                                  shownText(font), foregroundRole());
+            painter.restore();
+        }
+        m_layer.paintBorder(painter);
+        return;
+    }
+    if (m_layer.hasBackground()) {
         QPainter painter(this);
         m_layer.paintBackground(painter);
     }
-    if (drawsOneLine()) {
+    QLabel::paintEvent(event);
+    if (m_layer.hasBorder()) {
         QPainter painter(this);
-        painter.setOpacity(m_layer.paintOpacity());
-        painter.setFont(shownFont());
-        style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(), shownText(),
-                              foregroundRole());
-    } else {
-        QLabel::paintEvent(event);
+        m_layer.paintBorder(painter);
     }
-    QPainter painter(this);
-    m_layer.paintBorder(painter);
 }
 
 void Label::resizeEvent(QResizeEvent *event)

@@ -41,6 +41,8 @@ protected:
 
 private:
     bool drawsOneLine() const;
+    // The one line as it fits with the font shown.
+    QString shownText(const QFont &shown) const;
 
     Layer m_layer;
     int m_numberOfLines = 1;

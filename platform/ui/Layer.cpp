@@ -59,9 +59,7 @@ void Layer::setBorderColor(const QColor &color)
 void Layer::setOpacity(double opacity)
 {
     m_opacity = qBound(0.0, opacity, 1.0);
-    const bool paintedByOwner = m_paintsOneThing && m_paintsOneThing() && !hasGradient()
-                                && (!m_backgroundColor.isValid() || m_backgroundColor.alpha() == 0)
-                                && m_borderWidth <= 0
+    const bool paintedByOwner = m_paintsOneThing && m_paintsOneThing() && !hasBackground() && !hasBorder()
                                 && !m_owner->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     if (m_opacity >= 1.0 || paintedByOwner) {
         m_owner->setGraphicsEffect(nullptr);
@@ -92,10 +90,34 @@ QPainterPath Layer::shape() const
     return path;
 }
 
+bool Layer::hasBackground() const
+{
+    return hasGradient() || (m_backgroundColor.isValid() && m_backgroundColor.alpha() > 0);
+}
+
 void Layer::paintBackground(QPainter &painter) const
 {
-    if (!hasGradient() && (!m_backgroundColor.isValid() || m_backgroundColor.alpha() == 0))
+    if (!hasBackground())
         return;
+    if (m_cornerRadius <= 0) {
+        // A rectangle on whole device pixels comes out the same filled plainly: an
+        // opaque colour is then one fill of memory, not a smoothed shape drawn row by row.
+        const QRectF device = painter.transform().mapRect(QRectF(m_owner->rect()));
+        if (device == QRectF(device.toRect())) {
+            const bool smoothed = painter.testRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            if (hasGradient()) {
+                QLinearGradient gradient(0, 0, 0, m_owner->height());
+                gradient.setColorAt(0, m_gradientTop);
+                gradient.setColorAt(1, m_gradientBottom);
+                painter.fillRect(m_owner->rect(), gradient);
+            } else {
+                painter.fillRect(m_owner->rect(), m_backgroundColor);
+            }
+            painter.setRenderHint(QPainter::Antialiasing, smoothed);
+            return;
+        }
+    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -113,7 +135,7 @@ void Layer::paintBackground(QPainter &painter) const
 
 void Layer::paintBorder(QPainter &painter) const
 {
-    if (m_borderWidth <= 0)
+    if (!hasBorder())
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

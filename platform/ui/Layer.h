@@ -47,6 +47,9 @@ public:
     double paintOpacity() const;
 
     QPainterPath shape() const;
+    // Whether paintBackground or paintBorder draw anything.
+    bool hasBackground() const;
+    bool hasBorder() const { return m_borderWidth > 0; }
     void paintBackground(QPainter &painter) const;
     void paintBorder(QPainter &painter) const;
     // Called by the owner when it changes size.

@@ -11,6 +11,9 @@ View::View(QWidget *parent)
 
 void View::paintEvent(QPaintEvent *)
 {
+    // Most views only hold others: a painter is not worth opening for nothing.
+    if (!m_layer.hasBackground() && !m_layer.hasBorder())
+        return;
     QPainter painter(this);
     m_layer.paintBackground(painter);
     m_layer.paintBorder(painter);

@@ -15,6 +15,7 @@
 #include "ViewTag.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -59,6 +60,8 @@ private slots:
     void oneLineLabelShrinksThenElidesAtTheEnd_data();
     void oneLineLabelShrinksThenElidesAtTheEnd();
     void layerOpacityAndBorder();
+    void backgroundIsTheSmoothedRectangle_data();
+    void backgroundIsTheSmoothedRectangle();
     void viewsPaintingOneThingDrawTheirOwnAlpha_data();
     void viewsPaintingOneThingDrawTheirOwnAlpha();
     void viewsAreFoundByTag();
@@ -603,6 +606,59 @@ void TestViews::blurViewRepeatsItsEdges()
         for (int x = 0; x < size.width(); ++x)
             QCOMPARE(copy.pixelColor(x, y), QColor(40, 90, 200));
     }
+}
+
+void TestViews::backgroundIsTheSmoothedRectangle_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<bool>("gradient");
+    QTest::newRow("opaque, one to one") << 1.0 << QColor(Qt::red) << false;
+    QTest::newRow("see-through, one to one") << 1.0 << QColor(255, 0, 0, 100) << false;
+    QTest::newRow("gradient, one to one") << 1.0 << QColor(Qt::red) << true;
+    QTest::newRow("opaque, twice") << 2.0 << QColor(Qt::red) << false;
+    QTest::newRow("see-through, twice") << 2.0 << QColor(255, 0, 0, 100) << false;
+    QTest::newRow("gradient, twice") << 2.0 << QColor(Qt::red) << true;
+}
+
+void TestViews::backgroundIsTheSmoothedRectangle()
+{
+    // A view's background, filled plainly on whole pixels, comes out as its
+    // rectangle drawn smoothed, at either scale, opaque, see-through or a gradient.
+    QFETCH(double, ratio);
+    QFETCH(QColor, colour);
+    QFETCH(bool, gradient);
+    View view;
+    view.resize(11, 7);
+    if (gradient)
+        view.layer()->setGradient(colour, Qt::blue);
+    else
+        view.setBackgroundColor(colour);
+    const QSize pixels = QSize(13, 9) * ratio;
+    QImage shown(pixels, QImage::Format_ARGB32_Premultiplied);
+    shown.setDevicePixelRatio(ratio);
+    shown.fill(Qt::white);
+    view.render(&shown, QPoint(1, 1), QRegion(), QWidget::RenderFlags());
+
+    QImage expected(pixels, QImage::Format_ARGB32_Premultiplied);
+    expected.setDevicePixelRatio(ratio);
+    expected.fill(Qt::white);
+    QPainter painter(&expected);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    if (gradient) {
+        QLinearGradient fill(0, 1, 0, 8);
+        fill.setColorAt(0, colour);
+        fill.setColorAt(1, Qt::blue);
+        painter.setBrush(fill);
+    } else {
+        painter.setBrush(colour);
+    }
+    QPainterPath square;
+    square.addRect(QRectF(1, 1, 11, 7));
+    painter.drawPath(square);
+    painter.end();
+    QCOMPARE(shown, expected);
 }
 
 void TestViews::innerShadowDarkensTheChosenSides()
