@@ -53,6 +53,8 @@ void RatingPrompt::userDidSignificantEvent(bool canPromptForRating)
 
 void RatingPrompt::countUse()
 {
+    // One write for the use, not one per key.
+    const UserDefaults::Batch batch;
     UserDefaults &defaults = UserDefaults::standard();
     const QString version = Bundle::infoValue(QStringLiteral("CFBundleVersion")).toString();
     // A new version of the app starts counting afresh.
