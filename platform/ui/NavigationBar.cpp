@@ -174,6 +174,7 @@ void NavigationBar::refresh()
             view->show();
         }
     }
+    m_parked.removeIf([&](const QPointer<QWidget> &view) { return !view || view == left || view == right; });
     m_back->setVisible(m_showsBack && !left);
     relayout();
 }

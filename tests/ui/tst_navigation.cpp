@@ -266,12 +266,15 @@ void TestNavigation::itemsWidgetsOutliveABarTheyShowedInBefore()
     QVERIFY(left->isHidden() && right->isHidden());
     QVERIFY(!bar->leftView() && !bar->rightView());
 
-    // Shown again, then left once more, they come back and go again.
-    bar->setItems(&first, false, QString());
-    QCOMPARE(bar->leftView(), left);
-    QCOMPARE(bar->rightView(), right);
-    QVERIFY(!left->isHidden() && !right->isHidden());
-    bar->setItems(&second, true, QStringLiteral("First"));
+    // Shown again, then left once more, they come back and go again, as often as that.
+    for (int turn = 0; turn < 3; ++turn) {
+        bar->setItems(&first, false, QString());
+        QCOMPARE(bar->leftView(), left);
+        QCOMPARE(bar->rightView(), right);
+        QVERIFY(!left->isHidden() && !right->isHidden());
+        bar->setItems(&second, true, QStringLiteral("First"));
+        QVERIFY(left->isHidden() && right->isHidden());
+    }
 
     QPointer<Button> keptLeft = left;
     QPointer<Button> keptRight = right;
