@@ -291,6 +291,22 @@ Sets *CoreDataHelper::getSetsWith(Exercise *exercise, Routine *routine)
             .where(QStringLiteral("setsForRoutina.entity_id"), identifierOf(routine)));
 }
 
+QHash<qint64, Sets *> CoreDataHelper::getSetsByExercise(Routine *routine)
+{
+    QHash<qint64, Sets *> rowOf;
+    const QVariant routineId = identifierOf(routine);
+    if (!routineId.isValid())
+        return rowOf;
+    // In store order, as getSetsWith's first.
+    for (Sets *row : CurrentContext::fetch<Sets>(
+             FetchRequest(Sets::entityName()).where(QStringLiteral("setsForRoutina.entity_id"), routineId))) {
+        const Exercise *exercise = row->setsForExercise();
+        if (const std::optional<qint64> id = exercise ? exercise->entity_id() : std::nullopt; id && !rowOf.contains(*id))
+            rowOf.insert(*id, row);
+    }
+    return rowOf;
+}
+
 bool CoreDataHelper::insertCategoryWithName(const QString &title, std::optional<qint64> position,
                                             Routine *routine)
 {
@@ -360,13 +376,7 @@ bool CoreDataHelper::completeRoutineWithDictionary(Routine *routine, const QVari
             if (const std::optional<qint64> position = slot->position(); position && !slotAt.contains(*position))
                 slotAt.insert(*position, slot);
         }
-        for (Sets *row : CurrentContext::fetch<Sets>(
-                 FetchRequest(Sets::entityName()).where(QStringLiteral("setsForRoutina.entity_id"), routineId))) {
-            const Exercise *exercise = row->setsForExercise();
-            if (const std::optional<qint64> id = exercise ? exercise->entity_id() : std::nullopt;
-                id && !rowOf.contains(*id))
-                rowOf.insert(*id, row);
-        }
+        rowOf = getSetsByExercise(routine);
     }
     for (qsizetype i = first; i < exercises.size(); ++i) {
         const std::optional<qint64> exerciseId = DictionaryValues::number(exercises.at(i));

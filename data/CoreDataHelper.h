@@ -6,6 +6,7 @@
 #include "StoreError.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -80,6 +81,10 @@ public:
     static QList<Exercise *> getAllExercise();
     static Pozitions *getPozition(std::optional<qint64> position, Routine *routine);
     static Sets *getSetsWith(Exercise *exercise, Routine *routine);
+    // Each exercise's code row in the routine, by the exercise's identifier: the row
+    // getSetsWith finds for it, for all of them in one fetch. Empty for a routine
+    // without an identifier.
+    static QHash<qint64, Sets *> getSetsByExercise(Routine *routine);
 
     // Each insert returns its change flag; the caller saves when it is true. The
     // routine insert also saves after each slot, code row and changed category.

@@ -304,12 +304,18 @@ CollectionViewCell *CenterVC::cellForItemAtIndexPath(CollectionView *collectionV
                                                     : QStringLiteral("%1: %2").arg(
                                                           localized(QStringLiteral("Difficulty")), difficulty));
         const QList<Pozitions *> positions = routine->havePositions();
+        // Every slot's code row in one fetch; what has no identifier to look up by is
+        // fetched on its own.
+        const QHash<qint64, Sets *> codes = CoreDataHelper::getSetsByExercise(routine);
+        const bool keyed = routine->entity_id().has_value();
         for (int i = 0; i < Cells::ThumbnailCount && i < positions.size(); ++i) {
             Exercise *exercise = positions.at(i)->containsExercise();
             if (!exercise)
                 continue;
             cell->shapeName(i)->setText(localized(exercise->titleText()));
-            if (Sets *code = CoreDataHelper::getSetsWith(exercise, routine))
+            const std::optional<qint64> exerciseId = exercise->entity_id();
+            Sets *code = keyed && exerciseId ? codes.value(*exerciseId) : CoreDataHelper::getSetsWith(exercise, routine);
+            if (code)
                 cell->shapeNumber(i)->setText(code->time());
             cell->shapeImage(i)->setImageNamedAtViewSize(exercise->imagePng());
         }

@@ -104,6 +104,8 @@ private slots:
     void longCardTitleEndsInAnEllipsisBeforeTheStar_data();
     void longCardTitleEndsInAnEllipsisBeforeTheStar();
     void cardShowsTheFirstEightSlots();
+    void cardSlotShowsItsExercisesFirstCode_data();
+    void cardSlotShowsItsExercisesFirstCode();
     void reusedCardKeepsItsOneShadow();
     void starElsewhereOnlyChangesTheImage();
     void starOnFavoritesRemovesTheCard();
@@ -373,6 +375,26 @@ void TestRoutines::longCardTitleEndsInAnEllipsisBeforeTheStar()
     }
     QVERIFY(QFontMetrics(label->shownFont()).horizontalAdvance(shown) <= label->width());
     QVERIFY(label->geometry().right() < cell->favoriteImageView()->geometry().left());
+}
+
+void TestRoutines::cardSlotShowsItsExercisesFirstCode_data()
+{
+    QTest::addColumn<QList<qint64>>("exercises");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("each exercise once") << QList<qint64>{1, 2, 3} << QStringList{"10", "20", "30"};
+    // The code row found for an exercise is its first in the routine.
+    QTest::newRow("an exercise twice") << QList<qint64>{1, 2, 1} << QStringList{"10", "20", "10"};
+}
+
+void TestRoutines::cardSlotShowsItsExercisesFirstCode()
+{
+    QFETCH(QList<qint64>, exercises);
+    QFETCH(QStringList, shown);
+    m_fixture.start();
+    RoutinesFixture::addRoutine({.id = 1, .exercises = exercises});
+    Cells *cell = card(m_fixture.show(), 0);
+    for (int i = 0; i < shown.size(); ++i)
+        QCOMPARE(cell->shapeNumber(i)->text(), shown.at(i));
 }
 
 void TestRoutines::cardShowsTheFirstEightSlots()
