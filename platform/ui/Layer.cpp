@@ -99,6 +99,13 @@ void Layer::paintBackground(QPainter &painter) const
 {
     if (!hasBackground())
         return;
+    QBrush brush(m_backgroundColor);
+    if (hasGradient()) {
+        QLinearGradient gradient(0, 0, 0, m_owner->height());
+        gradient.setColorAt(0, m_gradientTop);
+        gradient.setColorAt(1, m_gradientBottom);
+        brush = QBrush(gradient);
+    }
     if (m_cornerRadius <= 0) {
         // A rectangle on whole device pixels comes out the same filled plainly: an
         // opaque colour is then one fill of memory, not a smoothed shape drawn row by row.
@@ -106,14 +113,7 @@ void Layer::paintBackground(QPainter &painter) const
         if (device == QRectF(device.toRect())) {
             const bool smoothed = painter.testRenderHint(QPainter::Antialiasing);
             painter.setRenderHint(QPainter::Antialiasing, false);
-            if (hasGradient()) {
-                QLinearGradient gradient(0, 0, 0, m_owner->height());
-                gradient.setColorAt(0, m_gradientTop);
-                gradient.setColorAt(1, m_gradientBottom);
-                painter.fillRect(m_owner->rect(), gradient);
-            } else {
-                painter.fillRect(m_owner->rect(), m_backgroundColor);
-            }
+            painter.fillRect(m_owner->rect(), brush);
             painter.setRenderHint(QPainter::Antialiasing, smoothed);
             return;
         }
@@ -121,14 +121,7 @@ void Layer::paintBackground(QPainter &painter) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    if (hasGradient()) {
-        QLinearGradient gradient(0, 0, 0, m_owner->height());
-        gradient.setColorAt(0, m_gradientTop);
-        gradient.setColorAt(1, m_gradientBottom);
-        painter.setBrush(gradient);
-    } else {
-        painter.setBrush(m_backgroundColor);
-    }
+    painter.setBrush(brush);
     painter.drawPath(shape());
     painter.restore();
 }
