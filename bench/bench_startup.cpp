@@ -6,6 +6,10 @@
 // difference run by run); on a first start, the same to the cover's first frame and to
 // the list's, and the import between them.
 //
+// Every seeded run starts from a copy of one data root, so each is the same start:
+// the second one, and, apart, the fifth, the first on which the rating question is
+// due (it then shows at every start until it is answered).
+//
 //   xvfb-run -a build/bench/bench_startup [runs]      (default 7 runs of each kind)
 //
 // Without a display the children draw offscreen (and say so).
@@ -18,7 +22,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -151,6 +157,30 @@ Start timeAppStart(const QString &program, const QString &dataRoot)
 {
     return timeStart(program, {QString::fromLatin1(childFlag), dataRoot});
 }
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDirIterator files(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString copy = to + file.mid(from.size());
+        if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(file, copy))
+            return false;
+    }
+    return true;
+}
+
+// The app started on a fresh copy of the data root.
+Start timeStartOnCopy(const QString &program, const QString &dataRoot, const QString &copy)
+{
+    if (!copyTree(dataRoot, copy)) {
+        std::fprintf(stderr, "could not copy %s\n", qPrintable(dataRoot));
+        return {};
+    }
+    const Start start = timeAppStart(program, copy);
+    QDir(copy).removeRecursively();
+    return start;
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -183,9 +213,19 @@ int main(int argc, char *argv[])
         imports.push_back(start.list - start.cover);
         seededRoot = root;
     }
-    std::vector<double> bare, added;
+    // The fifth start's root: three more starts after the second.
+    const QString dueRoot = work.filePath(QStringLiteral("due"));
+    if (!copyTree(seededRoot, dueRoot)) {
+        std::fprintf(stderr, "could not copy the seeded root\n");
+        return 1;
+    }
+    for (int i = 0; i < 3; ++i)
+        timeAppStart(program, dueRoot);
+
+    std::vector<double> bare, added, due, dueAdded;
+    const QString copy = work.filePath(QStringLiteral("run"));
     for (int i = 0; i < runs; ++i) {
-        const Start start = timeAppStart(program, seededRoot);
+        const Start start = timeStartOnCopy(program, seededRoot, copy);
         if (start.list < 0 || start.cover >= 0) {
             std::fprintf(stderr, "seeded start %d did not show the list at once\n", i);
             return 1;
@@ -195,15 +235,24 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "bare window %d did not draw\n", i);
             return 1;
         }
+        const Start dueStart = timeStartOnCopy(program, dueRoot, copy);
+        if (dueStart.list < 0) {
+            std::fprintf(stderr, "fifth start %d did not show the list\n", i);
+            return 1;
+        }
         seeded.push_back(start.list);
         bare.push_back(window.list);
         added.push_back(start.list - window.list);
+        due.push_back(dueStart.list);
+        dueAdded.push_back(dueStart.list - window.list);
     }
 
     std::printf("%d runs of each kind\n", runs);
     Figures::printRow("seeded store: start to first frame", seeded);
     Figures::printRow("bare Qt window: start to first frame", bare);
     Figures::printRow("seeded store less bare window, run by run", added);
+    Figures::printRow("rating question due: start to first frame", due);
+    Figures::printRow("rating question due less bare window", dueAdded);
     Figures::printRow("first start: start to the cover's frame", firstCover);
     Figures::printRow("first start: start to the list's frame", firstList);
     Figures::printRow("first start: import (cover frame to list)", imports);

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "AppDelegate.h"
+#include "Font.h"
 #include "MySidePanelController.h"
 #include "Window.h"
 
@@ -21,7 +22,9 @@ bool Application::launch()
 {
     // The root and its panels exist before the launch; their views load only once the
     // window shows the root, so the store is touched after any migration and every
-    // bar already has the edition's look.
+    // bar already has the edition's look. The font system sets itself up meanwhile, on
+    // a worker.
+    Font::setUpAhead();
     auto *root = new MySidePanelController;
     m_root = root;
     const bool launched = m_delegate->didFinishLaunchingWithOptions({});

@@ -1,23 +1,62 @@
 #include "Font.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHash>
 
 #include <cmath>
+#include <future>
+#include <thread>
 
 namespace {
+// The font system's setup, begun on a worker by setUpAhead.
+struct SetUpAhead
+{
+    bool started = false;
+    std::promise<QStringList> listed;
+    std::future<QStringList> families;
+    std::thread worker;
+
+    ~SetUpAhead() { finish(); }
+
+    void finish()
+    {
+        if (worker.joinable())
+            worker.join();
+    }
+};
+
+SetUpAhead &ahead()
+{
+    static SetUpAhead setUp;
+    return setUp;
+}
+
+QString sansSerifAmong(const QStringList &installed)
+{
+    for (const char *family : {"Helvetica Neue", "Helvetica", "Nimbus Sans", "Liberation Sans", "Arimo",
+                               "DejaVu Sans", "Noto Sans"}) {
+        if (installed.contains(QLatin1String(family)))
+            return QString::fromLatin1(family);
+    }
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+// The installed families, listed once: by the worker of setUpAhead, when there is one.
+const QStringList &installedFamilies()
+{
+    static const QStringList families = [] {
+        std::future<QStringList> &listing = ahead().families;
+        return listing.valid() ? listing.get() : QFontDatabase::families();
+    }();
+    return families;
+}
+
 // An installed sans-serif family, chosen once.
 QString installedSansSerif()
 {
-    static const QString chosen = [] {
-        const QStringList installed = QFontDatabase::families();
-        for (const char *family : {"Helvetica Neue", "Helvetica", "Nimbus Sans", "Liberation Sans", "Arimo",
-                                   "DejaVu Sans", "Noto Sans"}) {
-            if (installed.contains(QLatin1String(family)))
-                return QString::fromLatin1(family);
-        }
-        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    }();
+    static const QString chosen = sansSerifAmong(installedFamilies());
     return chosen;
 }
 
@@ -32,7 +71,7 @@ QString installedFamily(const QString &family)
     if (known != families.cend())
         return *known;
     const QString use =
-        QFontDatabase::families().contains(family, Qt::CaseInsensitive) ? family : installedSansSerif();
+        installedFamilies().contains(family, Qt::CaseInsensitive) ? family : installedSansSerif();
     families.insert(family, use);
     return use;
 }
@@ -46,6 +85,26 @@ QFont sized(const QString &family, double size, QFont::Weight weight, bool itali
     return font;
 }
 } // namespace
+
+void Font::setUpAhead()
+{
+    SetUpAhead &setUp = ahead();
+    if (setUp.started)
+        return;
+    setUp.started = true;
+    setUp.families = setUp.listed.get_future();
+    setUp.worker = std::thread([&setUp] {
+        const QStringList installed = QFontDatabase::families();
+        setUp.listed.set_value(installed);
+        // The first text of the process also sets up what every font shares; a font
+        // measured here does that. The font engines themselves are each thread's own.
+        QFont font(sansSerifAmong(installed));
+        font.setPixelSize(17);
+        QFontMetrics(font).horizontalAdvance(QStringLiteral("Trelvo"));
+    });
+    // The worker uses the application's font system: it ends before that does.
+    qAddPostRoutine([] { ahead().finish(); });
+}
 
 QFont Font::named(const QString &name, double size)
 {
