@@ -36,8 +36,24 @@ namespace {
 const char childFlag[] = "--child";
 const char bareFlag[] = "--bare";
 
+// Called while a frame paints: says so once the frame is drawn and on the screen.
+void reportFrameDrawn(const char *what, bool thenQuit)
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [what, thenQuit] {
+            std::printf("%s\n", what);
+            std::fflush(stdout);
+            if (thenQuit)
+                QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
+}
+
 // Prints "cover" when the cover first reaches the screen and "list" (then quits) when
-// the main screen first draws its cards uncovered.
+// the main screen first draws its cards uncovered. A frame is drawn once every widget
+// in it has painted and it has gone to the screen: the report waits for the end of the
+// event that paints, which holds both.
 class FrameReporter : public QObject
 {
 public:
@@ -58,22 +74,16 @@ protected:
         const bool covered = cover && cover->isVisible();
         if (watched == cover && !m_coverSeen) {
             m_coverSeen = true;
-            report("cover");
+            reportFrameDrawn("cover", false);
         } else if (watched == m_screen->myCollectionView() && !covered && !m_listSeen
                    && m_screen->myCollectionView()->numberOfItemsInSection(0) > 0) {
             m_listSeen = true;
-            report("list");
-            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            reportFrameDrawn("list", true);
         }
         return false;
     }
 
 private:
-    static void report(const char *what)
-    {
-        std::printf("%s\n", what);
-        std::fflush(stdout);
-    }
 
     CenterVC *m_screen;
     bool m_coverSeen = false;
@@ -101,9 +111,7 @@ protected:
         if (m_painted)
             return;
         m_painted = true;
-        std::printf("list\n");
-        std::fflush(stdout);
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        reportFrameDrawn("list", true);
     }
 
 private:

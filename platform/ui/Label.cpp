@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 
 Label::Label(QWidget *parent)
     : Label(QString(), parent)
@@ -79,15 +80,35 @@ QFont Label::shownFont() const
     const bool pixels = shown.pixelSize() > 0;
     const double largest = pixels ? shown.pixelSize() : shown.pointSizeF();
     const double smallest = qMax(1.0, largest * m_minimumScaleFactor);
-    for (double size = largest; size >= smallest; size -= 1) {
+    // The sizes tried run down from the largest a step of 1 at a time; the largest that
+    // fits is shown, else the last. Each size measured costs a font engine the first
+    // time, so the search starts near the answer: a text's width grows about in
+    // proportion to its size.
+    const auto setSize = [&](int step) {
         if (pixels)
-            shown.setPixelSize(int(size));
+            shown.setPixelSize(int(largest - step));
         else
-            shown.setPointSizeF(size);
-        // Measured as the elision measures, in fractions of a pixel.
-        if (QFontMetricsF(shown).horizontalAdvance(text()) <= room)
-            break;
+            shown.setPointSizeF(largest - step);
+    };
+    // Measured as the elision measures, in fractions of a pixel.
+    const auto width = [&](int step) {
+        setSize(step);
+        return QFontMetricsF(shown).horizontalAdvance(text());
+    };
+    const double full = width(0);
+    const int last = int(largest - smallest);
+    if (full <= room || last < 1)
+        return shown;
+    int step = std::clamp(int(std::ceil(largest - largest * room / full)), 1, last);
+    if (width(step) <= room) {
+        while (step > 1 && width(step - 1) <= room)
+            --step;
+    } else {
+        while (step < last && width(step + 1) > room)
+            ++step;
+        step = std::min(step + 1, last);
     }
+    setSize(step);
     return shown;
 }
 

@@ -301,6 +301,11 @@ void TestViews::oneLineLabelShrinksThenElidesAtTheEnd_data()
     QTest::newRow("too long: ellipsis at the end") << QStringLiteral("My Test Routine") << 0.6 << 0.0 << false << false;
     QTest::newRow("adjusting: shrinks to fit") << QStringLiteral("18") << 0.8 << 0.5 << true << true;
     QTest::newRow("adjusting: fits at its size") << QStringLiteral("18") << 1.2 << 0.5 << true << false;
+    // The search for the size starts from a guess; widths that do not grow in step
+    // with the size would put it above or below the answer.
+    for (const double room : {0.53, 0.77, 0.93})
+        QTest::addRow("adjusting: shrinks by many steps, room %.2f", room)
+            << QStringLiteral("Lying Leg Raise") << room << 0.5 << true << true;
     QTest::newRow("adjusting: no smaller than the minimum, then elided")
         << QStringLiteral("Front Lever Foundation") << 0.3 << 0.5 << false << true;
 }
@@ -331,6 +336,15 @@ void TestViews::oneLineLabelShrinksThenElidesAtTheEnd()
     QVERIFY(QFontMetrics(shownFont).horizontalAdvance(shown) <= width);
     QCOMPARE(shownFont.pixelSize() < 40, shrunk);
     QVERIFY(shownFont.pixelSize() >= int(40 * qMax(minimumScale, 0.0)));
+    if (shrunk && whole) {
+        // The largest size that fits, not merely one that does.
+        QFont larger = shownFont;
+        larger.setPixelSize(shownFont.pixelSize() + 1);
+        QVERIFY(QFontMetricsF(larger).horizontalAdvance(text) > width);
+    } else if (shrunk) {
+        // Nothing fits: the smallest size allowed, then the ellipsis.
+        QCOMPARE(shownFont.pixelSize(), int(40 * minimumScale));
+    }
     // The font asked for stays the label's font.
     QCOMPARE(label.font().pixelSize(), 40);
 
