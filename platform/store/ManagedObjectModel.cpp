@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -228,7 +229,21 @@ ManagedObjectModel ManagedObjectModel::fromPath(const QString &path, StoreError 
     const QByteArray json = readFile(path, error);
     if (json.isNull())
         return {};
-    return fromJson(json, info.completeBaseName(), error);
+    // A launch reads the current model twice (the migration check, then the store's
+    // open); the same text makes the same model, which is never changed: it is parsed
+    // once.
+    static QMutex lock;
+    static QHash<std::pair<QString, QByteArray>, ManagedObjectModel> parsed;
+    const std::pair<QString, QByteArray> key(info.completeBaseName(), json);
+    const QMutexLocker locker(&lock);
+    if (const auto known = parsed.constFind(key); known != parsed.cend()) {
+        StoreError::clear(error);
+        return *known;
+    }
+    const ManagedObjectModel model = fromJson(json, key.first, error);
+    if (!model.isNull())
+        parsed.insert(key, model);
+    return model;
 }
 
 ManagedObjectModel ManagedObjectModel::modelNamed(const QString &name, StoreError *error)
