@@ -37,6 +37,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -243,6 +244,9 @@ struct Start
 // Starts one child on the data root and times its reports.
 Start timeStart(const QString &program, const QStringList &arguments)
 {
+    // The display server and the disk are given time to finish with the last child, so
+    // no start pays for the one before it.
+    QThread::msleep(100);
     QProcess child;
     child.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer timer;
