@@ -66,6 +66,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     });
     prompt.appLaunched(true);
 
+    setNavigationBarLook(Bundle::bundleIdentifier());
+
     // A save that failed after it had reported success is said on the screen on top.
     StoreNotices::setPresenter([self = QPointer<AppDelegate>(this)](const StoreNotices::Notice &notice) {
         return self && self->showStoreNotice(notice);
@@ -77,9 +79,6 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
         StoreError error;
         migration.migrate(&error);
     }
-    // The first use of fonts comes last: the font system is being set up on a worker
-    // meanwhile (Application::launch).
-    setNavigationBarLook(Bundle::bundleIdentifier());
     return true;
 }
 
