@@ -175,9 +175,12 @@ bool MigrationManager::migrateStore(const QString &sourcePath, const QString &de
     SqlStatement attach = m_destinationCoordinator->store()->prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(sourceSchema));
     attach.bindText(1, QStringLiteral("file:%1?mode=ro")
                            .arg(QString::fromUtf8(QUrl::toPercentEncoding(QFileInfo(sourcePath).absoluteFilePath(), "/"))));
-    if (!attach.exec())
-        return failed(m_destinationCoordinator->store()->lastError(StoreError::MigrationFailed));
+    const bool attached = attach.exec();
+    const StoreError attachError = m_destinationCoordinator->store()->lastError(StoreError::MigrationFailed);
+    // A statement must go before its store, which failing takes down.
     attach = SqlStatement();
+    if (!attached)
+        return failed(attachError);
 
     const QList<EntityMapping> &mappings = mapping.entityMappings();
     Policies policies;
@@ -197,8 +200,11 @@ bool MigrationManager::migrateStore(const QString &sourcePath, const QString &de
         if (!bulk.isEmpty() && bulk[i]) {
             SqlStatement count = m_destinationCoordinator->store()->prepare(
                 QStringLiteral("SELECT count(*) FROM %1").arg(sourceTable(mappings[i].sourceEntityName)));
-            if (!count.next())
-                return failed(m_destinationCoordinator->store()->lastError(StoreError::MigrationFailed));
+            if (!count.next()) {
+                const StoreError countError = m_destinationCoordinator->store()->lastError(StoreError::MigrationFailed);
+                count = SqlStatement();
+                return failed(countError);
+            }
             sources.append(QList<ManagedObject *>());
             counts.append(count.integer(0));
         } else {

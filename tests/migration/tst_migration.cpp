@@ -36,6 +36,7 @@ private slots:
     void storeTwoVersionsBehindLogsEveryStep();
     void leftoverIntermediateFileIsReplaced();
     void storeWithoutMappingIsKeptAsideAndFilesFolderGoes();
+    void storeWithAnUnreadableTableIsKeptAside();
     void bundleWithoutModelsFails();
     void bundleModelWithoutMappingFails();
     void modelPathsListVersionedModelsFirst();
@@ -451,6 +452,49 @@ void tst_Migration::storeWithoutMappingIsKeptAsideAndFilesFolderGoes()
     QVERIFY(QFileInfo::exists(storePath()));
     QCOMPARE(CoreDataHelper::ManagedObjectContext()->countForFetchRequest(FetchRequest(QStringLiteral("Routine"))), 0);
     QVERIFY(!controller.isMigrationNeeded());
+}
+
+void tst_Migration::storeWithAnUnreadableTableIsKeptAside()
+{
+    // A damaged file: its schema and metadata read well, but not the table of a record
+    // type that the step copies in bulk. The step fails while it counts that table's
+    // rows, and takes its stores down with it before the count's statement goes.
+    QVERIFY(writeStore(QStringLiteral("Model 6"), storePath()));
+    int root = 0;
+    int pageSize = 0;
+    {
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(storePath()).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'User'", -1, &statement, nullptr);
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            root = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+        sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &statement, nullptr);
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            pageSize = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+    QVERIFY(root > 1 && pageSize > 0);
+    {
+        QFile file(storePath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(qint64(root - 1) * pageSize));
+        QCOMPARE(file.write(QByteArray(16, '\xff')), 16);
+    }
+    const QByteArray before = fileHash(storePath());
+
+    ZPCoreDataController &controller = ZPCoreDataController::sharedInstance();
+    QVERIFY(controller.isMigrationNeeded());
+    StoreError error;
+    QVERIFY(!controller.migrate(&error));
+    QVERIFY(!error.isNull());
+    QVERIFY(!QFileInfo::exists(storePath()));
+    const QStringList kept = containerFiles(storePath());
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(fileHash(QFileInfo(storePath()).dir().filePath(kept.first())), before);
 }
 
 void tst_Migration::bundleWithoutModelsFails()
