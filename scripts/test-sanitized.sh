@@ -20,7 +20,9 @@ export QTEST_FUNCTION_TIMEOUT=590000
 status=0
 (cd build-asan && ctest --output-on-failure -j"$(nproc)" -E 'tst_kills_killedDuring') || status=1
 for report in "$reports"/*; do
-    [ -e "$report" ] || continue
+    # A process killed the instant its sanitizer opened the file leaves it empty: such a
+    # file says nothing. A report cut anywhere later still fails the run.
+    [ -s "$report" ] || continue
     echo "=== $report"
     cat "$report"
     status=1
