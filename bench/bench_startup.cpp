@@ -22,10 +22,9 @@
 #include "CenterVC.h"
 #include "Figures.h"
 #include "FileLocations.h"
+#include "Label.h"
 #include "NavigationController.h"
 #include "Services.h"
-
-#include "Label.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -214,14 +213,20 @@ private:
     bool m_painted = false;
 };
 
+// Shows the window at the app's size until it reports its first frame.
+int runWindow(QWidget &window)
+{
+    window.resize(320, 568);
+    window.show();
+    return QApplication::exec();
+}
+
 int runTexts(int argc, char *argv[], const QString &textsFile)
 {
     QApplication app(argc, argv);
     sinceApplication().start();
     TextWindow window(textsFile);
-    window.resize(320, 568);
-    window.show();
-    return app.exec();
+    return runWindow(window);
 }
 
 int runBare(int argc, char *argv[])
@@ -229,9 +234,7 @@ int runBare(int argc, char *argv[])
     QApplication app(argc, argv);
     sinceApplication().start();
     BareWindow window;
-    window.resize(320, 568);
-    window.show();
-    return app.exec();
+    return runWindow(window);
 }
 
 struct Start

@@ -175,12 +175,13 @@ bool MigrationManager::migrateStore(const QString &sourcePath, const QString &de
     SqlStatement attach = m_destinationCoordinator->store()->prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(sourceSchema));
     attach.bindText(1, QStringLiteral("file:%1?mode=ro")
                            .arg(QString::fromUtf8(QUrl::toPercentEncoding(QFileInfo(sourcePath).absoluteFilePath(), "/"))));
-    const bool attached = attach.exec();
-    const StoreError attachError = m_destinationCoordinator->store()->lastError(StoreError::MigrationFailed);
-    // A statement must go before its store, which failing takes down.
-    attach = SqlStatement();
-    if (!attached)
+    if (!attach.exec()) {
+        const StoreError attachError = m_destinationCoordinator->store()->lastError(StoreError::MigrationFailed);
+        // A statement must go before its store, which failing takes down.
+        attach = SqlStatement();
         return failed(attachError);
+    }
+    attach = SqlStatement();
 
     const QList<EntityMapping> &mappings = mapping.entityMappings();
     Policies policies;

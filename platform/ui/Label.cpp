@@ -104,9 +104,8 @@ QFont Label::shownFont() const
         while (step > 1 && width(step - 1) <= room)
             --step;
     } else {
-        while (step < last && width(step + 1) > room)
-            ++step;
-        step = std::min(step + 1, last);
+        while (step < last && width(++step) > room) {
+        }
     }
     setSize(step);
     return shown;
