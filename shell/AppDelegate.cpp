@@ -3,7 +3,6 @@
 #include "AlertView.h"
 #include "Bundle.h"
 #include "CrashReporter.h"
-#include "Font.h"
 #include "NavigationBar.h"
 #include "NavigationController.h"
 #include "SidePanelController.h"
@@ -91,12 +90,14 @@ void AppDelegate::setNavigationBarLook(const QString &bundleIdentifier)
         look.tintColor = Qt::black;
         look.barButtonImageSuffix = QStringLiteral("_black");
         look.titleColor = Qt::black;
-        look.titleFont = Font::named(QStringLiteral("HelveticaNeue"), 20);
+        look.titleFontName = QStringLiteral("HelveticaNeue");
+        look.titleFontSize = 20;
     } else {
         look.barTintColor = QColor(29, 32, 60);
         look.tintColor = Qt::white;
         look.titleColor = QColor(245, 245, 245);
-        look.titleFont = Font::named(QStringLiteral("HelveticaNeue"), 23);
+        look.titleFontName = QStringLiteral("HelveticaNeue");
+        look.titleFontSize = 23;
     }
     NavigationBar::setAppearance(look);
 }

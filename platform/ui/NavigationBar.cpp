@@ -140,10 +140,11 @@ void NavigationBar::refresh()
     const NavigationBarAppearance &look = registry().appearance;
     setBackgroundColor(look.barTintColor);
     m_title->setTextColor(look.titleColor);
-    m_title->setFont(look.titleFont);
+    const QFont titleFont = look.titleFont();
+    m_title->setFont(titleFont);
     m_back->setColor(tintColor());
     m_back->setTitleOffset(look.backButtonTitleOffset);
-    m_back->setFont(Font::named(look.titleFont.family(), 17));
+    m_back->setFont(Font::named(titleFont.family(), 17));
 
     // Let go of the widgets of the item that showed before.
     QWidget *left = nullptr;

@@ -15,7 +15,11 @@ struct NavigationBarAppearance
     // Colour of the back button and of titled bar items.
     QColor tintColor = QColor(0, 122, 255);
     QColor titleColor = Qt::black;
-    QFont titleFont = Font::boldSystem(17);
+    // The title's font by its name and size; the font itself is made when a bar shows
+    // the title, so setting the look never waits for the font system's setup.
+    QString titleFontName = QStringLiteral("HelveticaNeue-Bold");
+    double titleFontSize = 17;
+    QFont titleFont() const { return Font::named(titleFontName, titleFontSize); }
     // Moves the back button's title (not its arrow); titles moved off the bar are not seen.
     QPointF backButtonTitleOffset;
     // Appended to the names of the panel buttons' images: the bundle holds a white form

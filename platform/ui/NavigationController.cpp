@@ -40,7 +40,11 @@ ViewController *NavigationController::topViewController() const
 
 NavigationBar *NavigationController::navigationBar()
 {
-    view();
+    QWidget *container = view();
+    if (!m_bar) {
+        m_bar = new NavigationBar(container);
+        connect(m_bar, &NavigationBar::backPressed, this, &NavigationController::backButtonPressed);
+    }
     return m_bar;
 }
 
@@ -50,12 +54,13 @@ void NavigationController::loadView()
     container->resize(Device::screenSize());
     container->setBackgroundColor(Qt::white);
     m_content = new QWidget(container);
-    m_bar = new NavigationBar(container);
-    connect(m_bar, &NavigationBar::backPressed, this, &NavigationController::backButtonPressed);
     setView(container);
-    layoutContent();
+    // The top screen loads before the bar, unless it asks for the bar: its data is read
+    // while the font system, which the bar's title needs first, finishes setting up.
     if (ViewController *top = topViewController())
-        placeView(top)->setGeometry(contentFrame());
+        placeView(top);
+    navigationBar();
+    layoutContent();
     updateBar();
 }
 

@@ -202,7 +202,8 @@ void TestShell::launchSetsTheEditionsBarLook()
     QCOMPARE(look.tintColor, tint);
     QCOMPARE(look.barButtonImageSuffix, imageSuffix);
     QCOMPARE(look.titleColor, title);
-    QCOMPARE(look.titleFont, Font::named(QStringLiteral("HelveticaNeue"), titleSize));
+    QCOMPARE(look.titleFontName, QStringLiteral("HelveticaNeue"));
+    QCOMPARE(look.titleFontSize, titleSize);
     QCOMPARE(look.backButtonTitleOffset, QPointF());
 }
 

@@ -102,6 +102,7 @@ private slots:
     void barTitleEndsInAnEllipsisWhenItDoesNotFit_data();
     void barTitleEndsInAnEllipsisWhenItDoesNotFit();
     void screensReachTheirNavigationController();
+    void rootScreenTintsItsBarWhileItLoads();
     void presentedScreenCoversAndDismissalReleasesIt();
     void dismissFromInsidePresentedNavigation();
     void slidesTakeTheirTimeWhenAnimationsRun();
@@ -298,7 +299,8 @@ void TestNavigation::barAppearanceReachesShowingBars()
     look.barTintColor = QColor(29, 32, 60);
     look.tintColor = Qt::white;
     look.titleColor = QColor(245, 245, 245);
-    look.titleFont = Font::named(QStringLiteral("HelveticaNeue"), 23);
+    look.titleFontName = QStringLiteral("HelveticaNeue");
+    look.titleFontSize = 23;
     NavigationBar::setAppearance(look);
     QCOMPARE(bar->backgroundColor(), QColor(29, 32, 60));
     QCOMPARE(bar->tintColor(), QColor(Qt::white));
@@ -344,7 +346,8 @@ void TestNavigation::barTitleEndsInAnEllipsisWhenItDoesNotFit()
     Sandbox sandbox;
     const NavigationBarAppearance saved = NavigationBar::appearance();
     NavigationBarAppearance look;
-    look.titleFont = Font::named(QStringLiteral("HelveticaNeue"), 20);
+    look.titleFontName = QStringLiteral("HelveticaNeue");
+    look.titleFontSize = 20;
     NavigationBar::setAppearance(look);
     QStringList journal;
     Window window;
@@ -396,6 +399,29 @@ void TestNavigation::screensReachTheirNavigationController()
     QCOMPARE(deeper->navigationController(), &navigation);
     QCOMPARE(deeper->parentViewController(), &navigation);
     QVERIFY(!navigation.navigationController());
+}
+
+// The player's white edition tints its bar from its load; as the first screen of a
+// navigation it loads before its bar would otherwise be made.
+void TestNavigation::rootScreenTintsItsBarWhileItLoads()
+{
+    class Tinting : public ViewController
+    {
+    protected:
+        void viewDidLoad() override { navigationController()->navigationBar()->setTintColor(Qt::black); }
+    };
+    Sandbox sandbox;
+    auto *root = new Tinting;
+    NavigationController navigation(root);
+    NavigationBar *bar = navigation.navigationBar();
+    QVERIFY(root->isViewLoaded());
+    QCOMPARE(bar->tintColor(), QColor(Qt::black));
+    QCOMPARE(bar->parentWidget(), navigation.view());
+    QCOMPARE(navigation.view()->findChildren<NavigationBar *>().size(), 1);
+    // The bar lies over the screen, which starts below it.
+    const QWidgetList layers = navigation.view()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(layers.last(), bar);
+    QCOMPARE(root->view()->mapTo(navigation.view(), QPoint()).y(), NavigationBar::Height);
 }
 
 void TestNavigation::presentedScreenCoversAndDismissalReleasesIt()

@@ -824,7 +824,8 @@ int main(int argc, char **argv)
     look.barTintColor = Qt::white;
     look.tintColor = Qt::white;
     look.titleColor = Qt::black;
-    look.titleFont = Font::named(QStringLiteral("HelveticaNeue"), 20);
+    look.titleFontName = QStringLiteral("HelveticaNeue");
+    look.titleFontSize = 20;
     NavigationBar::setAppearance(look);
 
     Window window;
