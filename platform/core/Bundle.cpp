@@ -1,5 +1,7 @@
 #include "Bundle.h"
 
+#include "FileLocations.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -99,14 +101,8 @@ QStringList Bundle::pathsForResources(const QString &type, const QString &direct
 {
     if (!isSafeName(type) || (!directory.isEmpty() && !isSafeName(directory)))
         return {};
-    QDir dir(directory.isEmpty() ? resourceRoot() : resourceRoot() + QLatin1Char('/') + directory);
-    QStringList paths;
-    const auto entries = dir.entryInfoList({QStringLiteral("*.") + type},
-                                           QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                                           QDir::Name);
-    for (const QFileInfo &entry : entries)
-        paths << entry.filePath();
-    return paths;
+    return FileLocations::entriesNamed(directory.isEmpty() ? resourceRoot() : resourceRoot() + QLatin1Char('/') + directory,
+                                       QString(), QLatin1Char('.') + type, QDir::Files | QDir::Dirs);
 }
 
 void Bundle::setBundleIdentifier(const QString &identifier)

@@ -3,6 +3,7 @@
 #include "Bundle.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -70,4 +71,20 @@ QString FileLocations::containerForGroup(const QString &group)
     if (!Bundle::isSafeName(group))
         return {};
     return made(dataRoot() + QStringLiteral("/Shared/AppGroup/") + group);
+}
+
+QStringList FileLocations::entriesNamed(const QString &folder, const QString &prefix, const QString &suffix,
+                                        QDir::Filters filters)
+{
+    QStringList paths;
+    QDirIterator entries(folder, filters | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        const QString name = entries.fileName();
+        if (name.size() >= prefix.size() + suffix.size() && name.startsWith(prefix) && name.endsWith(suffix))
+            paths << entries.filePath();
+    }
+    // One folder: the paths sort as their names do.
+    paths.sort();
+    return paths;
 }

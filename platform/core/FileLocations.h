@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
+#include <QStringList>
 
 // Every folder the app writes lives under one data root; tests point it at a
 // temporary folder. Folders are made on request.
@@ -18,4 +20,9 @@ public:
     static QString cachesDirectory();
     // The shared container of an app group; an unsafe group name gives an empty text.
     static QString containerForGroup(const QString &group);
+
+    // The paths of a folder's entries whose names begin and end as given, in name order.
+    // Each name is tested as text: a wildcard filter compiles a pattern on every call.
+    static QStringList entriesNamed(const QString &folder, const QString &prefix, const QString &suffix,
+                                    QDir::Filters filters = QDir::Files);
 };

@@ -57,11 +57,7 @@ QString CrashReporter::crashDirectory() const
 
 QStringList CrashReporter::pendingReports() const
 {
-    QDir dir(crashDirectory());
-    QStringList reports;
-    for (const QString &name : dir.entryList({QStringLiteral("crash-*.txt")}, QDir::Files, QDir::Name))
-        reports << dir.filePath(name);
-    return reports;
+    return FileLocations::entriesNamed(crashDirectory(), QStringLiteral("crash-"), QStringLiteral(".txt"));
 }
 
 void CrashReporter::start()

@@ -1,6 +1,7 @@
 #include "ManagedObjectModel.h"
 
 #include "Bundle.h"
+#include "FileLocations.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -24,8 +24,14 @@ namespace {
 // Names become SQL identifiers; "Z_" is kept for the store's own columns and tables.
 bool isValidName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
-    return pattern.match(name).hasMatch() && !name.startsWith(QLatin1String("Z_"));
+    const auto letter = [](QChar c) {
+        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+    };
+    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    if (name.isEmpty() || !letter(name.front()) || name.startsWith(QLatin1String("Z_")))
+        return false;
+    return std::all_of(name.cbegin(), name.cend(),
+                       [&](QChar c) { return letter(c) || digit(c) || c == QLatin1Char('_'); });
 }
 
 StoreError invalid(const QString &text)
@@ -299,11 +305,8 @@ ManagedObjectModel ManagedObjectModel::merged(const QList<ManagedObjectModel> &m
 QStringList ManagedObjectModel::allModelPaths()
 {
     QStringList paths;
-    for (const QString &folder : Bundle::pathsForResources(QStringLiteral("momd"))) {
-        const QDir dir(folder);
-        for (const QFileInfo &file : dir.entryInfoList({QStringLiteral("*.mom")}, QDir::Files, QDir::Name))
-            paths << file.filePath();
-    }
+    for (const QString &folder : Bundle::pathsForResources(QStringLiteral("momd")))
+        paths << FileLocations::entriesNamed(folder, QString(), QStringLiteral(".mom"));
     return paths + Bundle::pathsForResources(QStringLiteral("mom"));
 }
 

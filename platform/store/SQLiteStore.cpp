@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <sqlite3.h>
 
@@ -201,6 +202,7 @@ std::unique_ptr<SQLiteStore> SQLiteStore::open(const QString &path, const Manage
     if (!readMetadata(*store, &metadata, &hasTables, error))
         return nullptr;
     if (metadataOut)
+
         *metadataOut = metadata;
     if (metadata.isEmpty() && hasTables) {
         StoreError::report(error, StoreError::store(StoreError::FileIsNotAStore,
@@ -345,10 +347,19 @@ bool SQLiteStore::createLayout(StoreError *error)
 
 bool SQLiteStore::createIndexes(StoreError *error)
 {
+    // Nearly every open finds each index there: one read of their names spares a
+    // statement for each. Should the read fail, the statements themselves still check.
+    QSet<QString> existing;
+    {
+        SqlStatement names = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+        while (names.next())
+            existing.insert(names.value(0, AttributeDescription::Type::Text).toString());
+    }
     for (const EntityDescription &entity : m_model.entities()) {
         const QString table = quoted(entity.name);
         auto index = [&](const QString &name, const QString &on, const QString &columns) {
-            return exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+            return existing.contains(name)
+                || exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                             .arg(quoted(name), on, columns),
                         error);
         };

@@ -57,6 +57,8 @@ private slots:
     // Calendar, locations, device, services
     void calendarComponentsFollowTheTimeZone();
     void fileLocationsLiveUnderTheDataRoot();
+    void folderEntriesFoundByHowTheirNamesBeginAndEnd_data();
+    void folderEntriesFoundByHowTheirNamesBeginAndEnd();
     void deviceSizesFollowTheIdiom();
     void urlOpenerHandsOnlyWebAddresses_data();
     void urlOpenerHandsOnlyWebAddresses();
@@ -372,6 +374,44 @@ void TestCore::calendarComponentsFollowTheTimeZone()
     Calendar::setTimeZone(QTimeZone(3600));
     QCOMPARE(Calendar::components(late), (DayMonthYear{1, 1, 2027}));
     QCOMPARE(Calendar::dateFrom(1, 1, 2027), QDateTime(QDate(2026, 12, 31), QTime(23, 0), Qt::UTC));
+}
+
+void TestCore::folderEntriesFoundByHowTheirNamesBeginAndEnd_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("folders");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("crash reports") << QStringLiteral("crash-") << QStringLiteral(".txt") << false
+                                   << QStringList{QStringLiteral("crash-.txt"), QStringLiteral("crash-1.txt"),
+                                                  QStringLiteral("crash-2.txt")};
+    QTest::newRow("by type, folders too")
+        << QString() << QStringLiteral(".mom") << true
+        << QStringList{QStringLiteral("Model 2.mom"), QStringLiteral("Model.mom"), QStringLiteral("old.mom")};
+    // The beginning and the end may not share letters.
+    QTest::newRow("overlapping ends") << QStringLiteral("crash-") << QStringLiteral("-") << false << QStringList();
+}
+
+void TestCore::folderEntriesFoundByHowTheirNamesBeginAndEnd()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, suffix);
+    QFETCH(bool, folders);
+    QFETCH(QStringList, names);
+    QTemporaryDir root;
+    // Hidden entries and names that differ only in case are not found.
+    for (const char *file : {"crash-2.txt", "crash-1.txt", "crash-.txt", "crash.txt", "Crash-3.txt", "xcrash-4.txt",
+                             ".crash-5.txt", "Model.mom", "Model 2.mom", "Model.momd.txt", "crash-"}) {
+        QFile f(root.filePath(QString::fromLatin1(file)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir(root.path()).mkdir(QStringLiteral("old.mom")));
+    QVERIFY(QDir(root.path()).mkdir(QStringLiteral("crash-6.txt")));
+    QStringList expected;
+    for (const QString &name : std::as_const(names))
+        expected << root.filePath(name);
+    QCOMPARE(FileLocations::entriesNamed(root.path(), prefix, suffix, folders ? QDir::Files | QDir::Dirs : QDir::Files),
+             expected);
 }
 
 void TestCore::fileLocationsLiveUnderTheDataRoot()

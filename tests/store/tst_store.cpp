@@ -178,6 +178,10 @@ void TestStore::badModelFilesAreRefused_data()
         << QByteArray(R"({"entities": [{"name": "A", "attributes": [{"name": "x", "type": "float"}]}]})");
     QTest::newRow("name with a blank")
         << QByteArray(R"({"entities": [{"name": "A B"}]})");
+    QTest::newRow("name that begins with a digit") << QByteArray(R"({"entities": [{"name": "1A"}]})");
+    QTest::newRow("name with a dash")
+        << QByteArray(R"({"entities": [{"name": "A", "attributes": [{"name": "a-b", "type": "integer"}]}]})");
+    QTest::newRow("empty name") << QByteArray(R"({"entities": [{"name": ""}]})");
     QTest::newRow("name the store keeps")
         << QByteArray(R"({"entities": [{"name": "A", "attributes": [{"name": "Z_PK", "type": "integer"}]}]})");
     QTest::newRow("repeated property")
