@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Services.h"
 #include "UserDefaults.h"
+#include "Window.h"
 
 #include <QUrl>
 
@@ -34,8 +35,12 @@ RatingPrompt &RatingPrompt::shared()
 
 void RatingPrompt::appLaunched(bool canPromptForRating)
 {
-    countUse();
-    showIfDue(canPromptForRating);
+    // The use is written to disk and the question built once the app is on the screen:
+    // the first sight of the app waits for neither.
+    Window::afterFirstFrame([this, canPromptForRating] {
+        countUse();
+        showIfDue(canPromptForRating);
+    });
 }
 
 void RatingPrompt::appEnteredForeground(bool canPromptForRating)

@@ -32,6 +32,8 @@ public:
     void setDebug(bool debug) { m_debug = debug; }
     void setPresenter(Presenter presenter) { m_presenter = std::move(presenter); }
 
+    // Counts the launch as a use, and asks when the question is due, once the app's
+    // first frame is on the screen.
     void appLaunched(bool canPromptForRating);
     void appEnteredForeground(bool canPromptForRating);
     void userDidSignificantEvent(bool canPromptForRating);

@@ -4,9 +4,35 @@
 #include "Device.h"
 #include "ViewController.h"
 
+#include <QEvent>
+#include <QWindow>
+
+#include <utility>
+
+namespace {
+struct FirstFrame
+{
+    int windowsWaiting = 0;
+    QList<std::function<void()>> work;
+};
+
+FirstFrame &firstFrame()
+{
+    static FirstFrame state;
+    return state;
+}
+
+void runFirstFrameWork()
+{
+    for (const auto &work : std::exchange(firstFrame().work, {}))
+        work();
+}
+} // namespace
+
 Window::Window(QWidget *parent)
     : QWidget(parent)
 {
+    ++firstFrame().windowsWaiting;
     setFixedSize(Device::screenSize());
     setWindowTitle(Bundle::displayName());
     setAutoFillBackground(true);
@@ -17,6 +43,11 @@ Window::Window(QWidget *parent)
 
 Window::~Window()
 {
+    if (!m_drawn) {
+        m_drawn = true;
+        if (--firstFrame().windowsWaiting == 0)
+            runFirstFrameWork();
+    }
     if (m_root) {
         // The root's view lies in this window and goes with it.
         delete m_root.data();
@@ -62,6 +93,45 @@ void Window::makeKeyAndVisible()
         m_root->beginAppearanceTransition(true, false);
         m_root->endAppearanceTransition();
     }
+}
+
+void Window::afterFirstFrame(std::function<void()> work)
+{
+    if (firstFrame().windowsWaiting == 0) {
+        work();
+        return;
+    }
+    firstFrame().work.append(std::move(work));
+}
+
+void Window::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The first frame is drawn while the window's first exposure is handled.
+    if (!m_drawn && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
+bool Window::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        firstFrameDrawn();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Window::firstFrameDrawn()
+{
+    if (m_drawn)
+        return;
+    m_drawn = true;
+    --firstFrame().windowsWaiting;
+    // Queued before the exposure paints, then queued again: the work runs once the frame
+    // is on the screen and after what the painting itself queued.
+    QMetaObject::invokeMethod(
+        this, [this] { QMetaObject::invokeMethod(this, [] { runFirstFrameWork(); }, Qt::QueuedConnection); },
+        Qt::QueuedConnection);
 }
 
 void Window::resizeEvent(QResizeEvent *event)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ViewController.h"
+
 #include <QPointer>
 #include <QWidget>
 
-class ViewController;
+#include <functional>
 
 // The one window of the app, the size of the device's screen in points. Its root
 // screen fills it; presented screens and overlays are laid over it.
@@ -21,10 +23,20 @@ public:
     // Shows the window; the root screen appears.
     void makeKeyAndVisible();
 
+    // Runs the work once a window has drawn its first frame, or at once when no window
+    // is waiting to draw one: work the first sight of the app need not wait for. A
+    // window that goes without drawing lets the work run.
+    static void afterFirstFrame(std::function<void()> work);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void firstFrameDrawn();
+
     QPointer<ViewController> m_root;
     bool m_key = false;
+    bool m_drawn = false;
 };

@@ -233,7 +233,9 @@ void TestShell::backgroundAndBackReportsOneReturn()
     Application app;
     app.launch();
     UserDefaults &defaults = UserDefaults::standard();
-    QCOMPARE(defaults.value(useCountKey).toInt(), 1);
+    // The launch is counted once the first frame is drawn.
+    QCOMPARE(defaults.value(useCountKey).toInt(), 0);
+    QTRY_COMPARE(defaults.value(useCountKey).toInt(), 1);
 
     // Focus coming and going is no return to the foreground.
     app.applicationStateChanged(Qt::ApplicationActive);

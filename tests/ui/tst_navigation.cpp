@@ -92,6 +92,8 @@ class TestNavigation : public QObject
 private slots:
     void viewLoadsOnceOnFirstAccess();
     void windowMakesTheRootAppear();
+    void workWaitsForTheWindowsFirstFrame_data();
+    void workWaitsForTheWindowsFirstFrame();
     void pushAndPopRunTheLifecycleInOrder();
     void poppedScreenIsReleased();
     void backButtonAsksTheTopScreenAndStaysOnNo();
@@ -134,6 +136,36 @@ void TestNavigation::windowMakesTheRootAppear()
     QCOMPARE(journal, (QStringList{QStringLiteral("root load"), QStringLiteral("root willAppear"),
                                    QStringLiteral("root didAppear")}));
     QCOMPARE(root->view()->geometry(), QRect(0, 0, 320, 568));
+}
+
+void TestNavigation::workWaitsForTheWindowsFirstFrame_data()
+{
+    QTest::addColumn<bool>("window");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("no window waits: at once") << false << false;
+    QTest::newRow("after the window's first frame") << true << true;
+    QTest::newRow("a window that goes undrawn lets it run") << true << false;
+}
+
+void TestNavigation::workWaitsForTheWindowsFirstFrame()
+{
+    QFETCH(bool, window);
+    QFETCH(bool, shown);
+    Sandbox sandbox;
+    int runs = 0;
+    auto waiting = window ? std::make_unique<Window>() : nullptr;
+    Window::afterFirstFrame([&runs] { ++runs; });
+    QCOMPARE(runs, window ? 0 : 1);
+    if (shown) {
+        waiting->makeKeyAndVisible();
+        QVERIFY(QTest::qWaitForWindowExposed(waiting.get()));
+        QTRY_COMPARE(runs, 1);
+        // Later work no longer waits.
+        Window::afterFirstFrame([&runs] { ++runs; });
+        QCOMPARE(runs, 2);
+    }
+    waiting.reset();
+    QCOMPARE(runs, shown ? 2 : 1);
 }
 
 void TestNavigation::pushAndPopRunTheLifecycleInOrder()
