@@ -5,6 +5,7 @@
 #include "MySidePanelController.h"
 #include "Window.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QGuiApplication>
 
@@ -25,6 +26,10 @@ bool Application::launch()
     // bar already has the edition's look. The font system sets itself up meanwhile, on
     // a worker.
     Font::setUpAhead();
+    // Accessibility sets itself up on its first use, waiting for the session bus (where
+    // none runs, for the bus library's try at starting one). Asked first, it waits while
+    // the font system works, instead of after it.
+    QAccessible::isActive();
     auto *root = new MySidePanelController;
     m_root = root;
     const bool launched = m_delegate->didFinishLaunchingWithOptions({});
