@@ -102,7 +102,7 @@ QStringList Bundle::pathsForResources(const QString &type, const QString &direct
     if (!isSafeName(type) || (!directory.isEmpty() && !isSafeName(directory)))
         return {};
     return FileLocations::entriesNamed(directory.isEmpty() ? resourceRoot() : resourceRoot() + QLatin1Char('/') + directory,
-                                       QString(), QLatin1Char('.') + type, QDir::Files | QDir::Dirs);
+                                       QString(), QLatin1Char('.') + type, true);
 }
 
 void Bundle::setBundleIdentifier(const QString &identifier)

@@ -5,7 +5,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QResource>
 #include <QStandardPaths>
+
+#include <optional>
 
 namespace {
 QString &rootSlot()
@@ -73,16 +79,68 @@ QString FileLocations::containerForGroup(const QString &group)
     return made(dataRoot() + QStringLiteral("/Shared/AppGroup/") + group);
 }
 
+namespace {
+struct Entry
+{
+    QString name;
+    QString path;
+    // Unknown until asked, for a resource.
+    std::optional<bool> folder;
+
+    bool isFolder() const { return folder ? *folder : QFileInfo(path).isDir(); }
+};
+
+QList<Entry> listing(const QString &folder)
+{
+    QList<Entry> entries;
+    QDirIterator found(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    while (found.hasNext()) {
+        found.next();
+        entries.append({found.fileName(), found.filePath(), found.fileInfo().isDir()});
+    }
+    return entries;
+}
+
+// A compiled-in resource folder names its entries itself; a file listing would look up
+// each entry as a file.
+class ResourceFolder : public QResource
+{
+public:
+    using QResource::QResource;
+    using QResource::children;
+};
+
+// The app's compiled-in resources do not change while it runs: each folder is listed
+// once.
+QList<Entry> resourceListing(const QString &folder)
+{
+    static QMutex lock;
+    static QHash<QString, QList<Entry>> listings;
+    const QMutexLocker locker(&lock);
+    auto listed = listings.constFind(folder);
+    if (listed == listings.cend()) {
+        QList<Entry> entries;
+        for (const QString &name : ResourceFolder(folder).children()) {
+            // As a file listing would, without hidden entries.
+            if (name.startsWith(QLatin1Char('.')))
+                continue;
+            entries.append({name, folder + QLatin1Char('/') + name, std::nullopt});
+        }
+        listed = listings.insert(folder, entries);
+    }
+    return *listed;
+}
+} // namespace
+
 QStringList FileLocations::entriesNamed(const QString &folder, const QString &prefix, const QString &suffix,
-                                        QDir::Filters filters)
+                                        bool folders)
 {
     QStringList paths;
-    QDirIterator entries(folder, filters | QDir::NoDotAndDotDot);
-    while (entries.hasNext()) {
-        entries.next();
-        const QString name = entries.fileName();
-        if (name.size() >= prefix.size() + suffix.size() && name.startsWith(prefix) && name.endsWith(suffix))
-            paths << entries.filePath();
+    for (const Entry &entry : folder.startsWith(QLatin1String(":/")) ? resourceListing(folder) : listing(folder)) {
+        const QString &name = entry.name;
+        if (name.size() >= prefix.size() + suffix.size() && name.startsWith(prefix) && name.endsWith(suffix)
+            && (folders || !entry.isFolder()))
+            paths << entry.path;
     }
     // One folder: the paths sort as their names do.
     paths.sort();

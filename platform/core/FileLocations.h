@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -21,8 +20,9 @@ public:
     // The shared container of an app group; an unsafe group name gives an empty text.
     static QString containerForGroup(const QString &group);
 
-    // The paths of a folder's entries whose names begin and end as given, in name order.
-    // Each name is tested as text: a wildcard filter compiles a pattern on every call.
+    // The paths of a folder's files (and folders, when asked) whose names begin and end
+    // as given, in name order. Each name is tested as text: a wildcard filter compiles a
+    // pattern on every call.
     static QStringList entriesNamed(const QString &folder, const QString &prefix, const QString &suffix,
-                                    QDir::Filters filters = QDir::Files);
+                                    bool folders = false);
 };

@@ -410,8 +410,7 @@ void TestCore::folderEntriesFoundByHowTheirNamesBeginAndEnd()
     QStringList expected;
     for (const QString &name : std::as_const(names))
         expected << root.filePath(name);
-    QCOMPARE(FileLocations::entriesNamed(root.path(), prefix, suffix, folders ? QDir::Files | QDir::Dirs : QDir::Files),
-             expected);
+    QCOMPARE(FileLocations::entriesNamed(root.path(), prefix, suffix, folders), expected);
 }
 
 void TestCore::fileLocationsLiveUnderTheDataRoot()
