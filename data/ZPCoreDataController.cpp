@@ -3,6 +3,7 @@
 #include "Bundle.h"
 #include "CoreDataHelper.h"
 #include "FileLocations.h"
+#include "LaunchWork.h"
 #include "Log.h"
 #include "ManagedObjectContext.h"
 #include "PersistentStoreCoordinator.h"
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 
 namespace {
+const QString currentModelName = QStringLiteral("Model");
+
 // Application Support (the temporary folder when there is none), then the app's name.
 QString appSupportFolder()
 {
@@ -71,8 +74,21 @@ void ZPCoreDataController::forgetStackForTesting()
 ManagedObjectModel ZPCoreDataController::managedObjectModel()
 {
     if (m_managedObjectModel.isNull())
-        m_managedObjectModel = ManagedObjectModel::modelNamed(QStringLiteral("Model"));
+        m_managedObjectModel = ManagedObjectModel::modelNamed(currentModelName);
     return m_managedObjectModel;
+}
+
+void ZPCoreDataController::readModelAhead()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    // A model read once is kept by its text: read here, it waits for the launch. The
+    // bundle is looked up here, the worker only reads files.
+    const QString path = ManagedObjectModel::pathOfModelNamed(currentModelName);
+    if (!path.isEmpty())
+        LaunchWork::start([path] { ManagedObjectModel::fromPath(path); });
 }
 
 PersistentStoreCoordinator *ZPCoreDataController::persistentStoreCoordinator()

@@ -26,6 +26,9 @@ public:
 
     // The current model: the bundle's "Model", loaded once.
     ManagedObjectModel managedObjectModel();
+    // Reads the current model on a worker, so that the launch finds it read. Needs the
+    // application object.
+    static void readModelAhead();
 
     // At launch, before the check: a store that a kill left between the moves of a
     // migration step is put back, a journal without its store is kept aside, and

@@ -4,6 +4,7 @@
 #include "Font.h"
 #include "MySidePanelController.h"
 #include "Window.h"
+#include "ZPCoreDataController.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -24,8 +25,9 @@ bool Application::launch()
     // The root and its panels exist before the launch; their views load only once the
     // window shows the root, so the store is touched after any migration and every
     // bar already has the edition's look. The font system sets itself up meanwhile, on
-    // a worker.
+    // a worker, and so is the current model read.
     Font::setUpAhead();
+    ZPCoreDataController::readModelAhead();
     // Accessibility sets itself up on its first use, waiting for the session bus (where
     // none runs, for the bus library's try at starting one). Asked first, it waits while
     // the font system works, instead of after it.

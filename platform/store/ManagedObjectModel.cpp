@@ -252,11 +252,15 @@ ManagedObjectModel ManagedObjectModel::fromPath(const QString &path, StoreError 
     return model;
 }
 
+QString ManagedObjectModel::pathOfModelNamed(const QString &name)
+{
+    const QString folder = Bundle::pathForResource(name, QStringLiteral("momd"));
+    return folder.isEmpty() ? Bundle::pathForResource(name, QStringLiteral("mom")) : folder;
+}
+
 ManagedObjectModel ManagedObjectModel::modelNamed(const QString &name, StoreError *error)
 {
-    QString path = Bundle::pathForResource(name, QStringLiteral("momd"));
-    if (path.isEmpty())
-        path = Bundle::pathForResource(name, QStringLiteral("mom"));
+    const QString path = pathOfModelNamed(name);
     if (path.isEmpty()) {
         StoreError::report(error, invalid(QStringLiteral("No model named %1 in the bundle").arg(name)));
         return {};

@@ -33,6 +33,8 @@ public:
     static ManagedObjectModel fromPath(const QString &path, StoreError *error = nullptr);
     // The bundle resource "name.momd", else "name.mom".
     static ManagedObjectModel modelNamed(const QString &name, StoreError *error = nullptr);
+    // Where modelNamed reads the model: a versioned folder, else a file; empty for none.
+    static QString pathOfModelNamed(const QString &name);
     // Every model of the bundle (current versions of the versioned ones) merged into one.
     static ManagedObjectModel mergedModelFromBundle(StoreError *error = nullptr);
     static ManagedObjectModel merged(const QList<ManagedObjectModel> &models,

@@ -1,13 +1,13 @@
 #include "Font.h"
 
-#include <QCoreApplication>
+#include "LaunchWork.h"
+
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHash>
 
 #include <cmath>
 #include <future>
-#include <thread>
 
 namespace {
 // The font system's setup, begun on a worker by setUpAhead.
@@ -16,15 +16,6 @@ struct SetUpAhead
     bool started = false;
     std::promise<QStringList> listed;
     std::future<QStringList> families;
-    std::thread worker;
-
-    ~SetUpAhead() { finish(); }
-
-    void finish()
-    {
-        if (worker.joinable())
-            worker.join();
-    }
 };
 
 SetUpAhead &ahead()
@@ -93,7 +84,7 @@ void Font::setUpAhead()
         return;
     setUp.started = true;
     setUp.families = setUp.listed.get_future();
-    setUp.worker = std::thread([&setUp] {
+    LaunchWork::start([&setUp] {
         const QStringList installed = QFontDatabase::families();
         setUp.listed.set_value(installed);
         // The first text of the process also sets up what every font shares; a font
@@ -102,8 +93,6 @@ void Font::setUpAhead()
         font.setPixelSize(17);
         QFontMetrics(font).horizontalAdvance(QStringLiteral("Trelvo"));
     });
-    // The worker uses the application's font system: it ends before that does.
-    qAddPostRoutine([] { ahead().finish(); });
 }
 
 QFont Font::named(const QString &name, double size)
