@@ -57,9 +57,7 @@ QElapsedTimer &sinceApplication()
 }
 
 // Called while a frame paints: says so once the frame is drawn and on the screen, with
-// the milliseconds since the application object was made. A child that then quits
-// first lets the app finish what it left for after its first frame (counting the use),
-// as the later starts of a root rely on it.
+// the milliseconds since the application object was made.
 void reportFrameDrawn(const char *what, bool thenQuit)
 {
     QMetaObject::invokeMethod(
@@ -68,7 +66,7 @@ void reportFrameDrawn(const char *what, bool thenQuit)
             std::printf("%s %.3f\n", what, double(sinceApplication().nsecsElapsed()) / 1e6);
             std::fflush(stdout);
             if (thenQuit)
-                QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+                QCoreApplication::exit(0);
         },
         Qt::QueuedConnection);
 }

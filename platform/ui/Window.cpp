@@ -47,6 +47,9 @@ Window::~Window()
         m_drawn = true;
         if (--firstFrame().windowsWaiting == 0)
             runFirstFrameWork();
+    } else if (m_firstFrameWorkQueued) {
+        // Its frame was drawn, but the work queued for after it would go with the window.
+        runFirstFrameWork();
     }
     if (m_root) {
         // The root's view lies in this window and goes with it.
@@ -129,8 +132,18 @@ void Window::firstFrameDrawn()
     --firstFrame().windowsWaiting;
     // Queued before the exposure paints, then queued again: the work runs once the frame
     // is on the screen and after what the painting itself queued.
+    m_firstFrameWorkQueued = true;
     QMetaObject::invokeMethod(
-        this, [this] { QMetaObject::invokeMethod(this, [] { runFirstFrameWork(); }, Qt::QueuedConnection); },
+        this,
+        [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_firstFrameWorkQueued = false;
+                    runFirstFrameWork();
+                },
+                Qt::QueuedConnection);
+        },
         Qt::QueuedConnection);
 }
 

@@ -25,7 +25,7 @@ public:
 
     // Runs the work once a window has drawn its first frame, or at once when no window
     // is waiting to draw one: work the first sight of the app need not wait for. A
-    // window that goes without drawing lets the work run.
+    // window that goes first, drawn or not, runs the work as it goes.
     static void afterFirstFrame(std::function<void()> work);
 
 protected:
@@ -39,4 +39,5 @@ private:
     QPointer<ViewController> m_root;
     bool m_key = false;
     bool m_drawn = false;
+    bool m_firstFrameWorkQueued = false;
 };

@@ -142,15 +142,18 @@ void TestNavigation::workWaitsForTheWindowsFirstFrame_data()
 {
     QTest::addColumn<bool>("window");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("no window waits: at once") << false << false;
-    QTest::newRow("after the window's first frame") << true << true;
-    QTest::newRow("a window that goes undrawn lets it run") << true << false;
+    QTest::addColumn<bool>("waited");
+    QTest::newRow("no window waits: at once") << false << false << false;
+    QTest::newRow("after the window's first frame") << true << true << true;
+    QTest::newRow("a window that goes right after its frame runs it") << true << true << false;
+    QTest::newRow("a window that goes undrawn runs it") << true << false << false;
 }
 
 void TestNavigation::workWaitsForTheWindowsFirstFrame()
 {
     QFETCH(bool, window);
     QFETCH(bool, shown);
+    QFETCH(bool, waited);
     Sandbox sandbox;
     int runs = 0;
     auto waiting = window ? std::make_unique<Window>() : nullptr;
@@ -159,13 +162,22 @@ void TestNavigation::workWaitsForTheWindowsFirstFrame()
     if (shown) {
         waiting->makeKeyAndVisible();
         QVERIFY(QTest::qWaitForWindowExposed(waiting.get()));
+    }
+    if (waited) {
         QTRY_COMPARE(runs, 1);
         // Later work no longer waits.
         Window::afterFirstFrame([&runs] { ++runs; });
         QCOMPARE(runs, 2);
     }
     waiting.reset();
-    QCOMPARE(runs, shown ? 2 : 1);
+    QCOMPARE(runs, waited ? 2 : 1);
+    // Nothing is left over for a later window.
+    Window later;
+    later.makeKeyAndVisible();
+    QVERIFY(QTest::qWaitForWindowExposed(&later));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(runs, waited ? 2 : 1);
 }
 
 void TestNavigation::pushAndPopRunTheLifecycleInOrder()
