@@ -236,65 +236,77 @@ std::unique_ptr<SQLiteStore> SQLiteStore::open(const QString &path, const Manage
 
 void SQLiteStore::prepareSql()
 {
-    m_entitySql.clear();
-    for (const EntityDescription &entity : m_model.entities()) {
-        EntitySql sql;
-        sql.table = quoted(entity.name);
-        for (const auto &a : entity.attributes)
-            sql.columns << quoted(a.name);
-        for (const auto &r : entity.relationships) {
-            if (!r.isToMany())
-                sql.columns << quoted(r.name);
-        }
-        sql.selectRow = QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK = ?")
-                            .arg(sql.columns.isEmpty() ? QStringLiteral("Z_PK") : sql.columns.join(QLatin1Char(',')),
-                                 sql.table);
-        sql.insertRow = QStringLiteral("INSERT INTO %1 (Z_PK%2) VALUES (?%3)")
-                            .arg(sql.table,
-                                 sql.columns.isEmpty() ? QString() : QLatin1Char(',') + sql.columns.join(QLatin1Char(',')),
-                                 QStringLiteral(",?").repeated(sql.columns.size()));
-        sql.deleteRow = QStringLiteral("DELETE FROM %1 WHERE Z_PK = ?").arg(sql.table);
-        for (const auto &r : entity.relationships) {
-            const QString join = joinTable(entity, r);
-            const bool many = r.isToMany();
-            const EntityDescription &destination = m_model.entityAt(r.destinationIndex);
-            QStringList memberColumns;
-            for (const auto &a : destination.attributes)
-                memberColumns << QStringLiteral("m.") + quoted(a.name);
-            for (const auto &dr : destination.relationships) {
-                if (!dr.isToMany())
-                    memberColumns << QStringLiteral("m.") + quoted(dr.name);
-            }
-            // The order as a subquery of one row: an INSERT that SELECTs from its own
-            // table would stage its rows in a temporary table first.
-            sql.joinAdd << (many ? QStringLiteral("INSERT OR IGNORE INTO %1 (Z_OWNER, Z_MEMBER, Z_ORDER) VALUES "
-                                                  "(?1, ?2, (SELECT COALESCE(MAX(Z_ORDER) + 1, 0) FROM %1 WHERE Z_OWNER = ?1))")
-                                       .arg(join)
-                                 : QString());
-            sql.joinRemove << (many ? QStringLiteral("DELETE FROM %1 WHERE Z_OWNER = ? AND Z_MEMBER = ?").arg(join)
-                                    : QString());
-            sql.joinMembers << (many ? QStringLiteral("SELECT Z_MEMBER FROM %1 WHERE Z_OWNER = ? ORDER BY Z_ORDER").arg(join)
-                                     : QString());
-            sql.joinRows << (many ? QStringLiteral("SELECT m.Z_PK%1 FROM %2 j JOIN %3 m ON m.Z_PK = j.Z_MEMBER "
-                                                   "WHERE j.Z_OWNER = ? ORDER BY j.Z_ORDER")
-                                        .arg(memberColumns.isEmpty() ? QString() : QLatin1Char(',') + memberColumns.join(QLatin1Char(',')),
-                                             join, quoted(destination.name))
-                                  : QString());
-            sql.joinReorder << (many ? QStringLiteral("UPDATE %1 SET Z_ORDER = ? WHERE Z_OWNER = ? AND Z_MEMBER = ?").arg(join)
-                                     : QString());
-            sql.joinClearOwner << (many ? QStringLiteral("DELETE FROM %1 WHERE Z_OWNER = ?").arg(join) : QString());
-        }
-        m_entitySql.push_back(sql);
-    }
+    m_entitySql.assign(m_model.entities().size(), std::nullopt);
     m_nextRowId.assign(m_entitySql.size(), 0);
-    for (const EntityDescription &entity : m_model.entities()) {
-        for (const auto &r : entity.relationships) {
-            m_entitySql[size_t(r.destinationIndex)].clearReferences
-                << (r.isToMany() ? QStringLiteral("DELETE FROM %1 WHERE Z_MEMBER = ?").arg(joinTable(entity, r))
+}
+
+const SQLiteStore::EntitySql &SQLiteStore::entitySql(int entityIndex) const
+{
+    std::optional<EntitySql> &sql = m_entitySql[size_t(entityIndex)];
+    if (!sql)
+        sql = sqlOf(m_model.entityAt(entityIndex), entityIndex);
+    return *sql;
+}
+
+SQLiteStore::EntitySql SQLiteStore::sqlOf(const EntityDescription &entity, int entityIndex) const
+{
+    EntitySql sql;
+    sql.table = quoted(entity.name);
+    for (const auto &a : entity.attributes)
+        sql.columns << quoted(a.name);
+    for (const auto &r : entity.relationships) {
+        if (!r.isToMany())
+            sql.columns << quoted(r.name);
+    }
+    sql.selectRow = QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK = ?")
+                        .arg(sql.columns.isEmpty() ? QStringLiteral("Z_PK") : sql.columns.join(QLatin1Char(',')),
+                             sql.table);
+    sql.insertRow = QStringLiteral("INSERT INTO %1 (Z_PK%2) VALUES (?%3)")
+                        .arg(sql.table,
+                             sql.columns.isEmpty() ? QString() : QLatin1Char(',') + sql.columns.join(QLatin1Char(',')),
+                             QStringLiteral(",?").repeated(sql.columns.size()));
+    sql.deleteRow = QStringLiteral("DELETE FROM %1 WHERE Z_PK = ?").arg(sql.table);
+    for (const auto &r : entity.relationships) {
+        const QString join = joinTable(entity, r);
+        const bool many = r.isToMany();
+        const EntityDescription &destination = m_model.entityAt(r.destinationIndex);
+        QStringList memberColumns;
+        for (const auto &a : destination.attributes)
+            memberColumns << QStringLiteral("m.") + quoted(a.name);
+        for (const auto &dr : destination.relationships) {
+            if (!dr.isToMany())
+                memberColumns << QStringLiteral("m.") + quoted(dr.name);
+        }
+        // The order as a subquery of one row: an INSERT that SELECTs from its own
+        // table would stage its rows in a temporary table first.
+        sql.joinAdd << (many ? QStringLiteral("INSERT OR IGNORE INTO %1 (Z_OWNER, Z_MEMBER, Z_ORDER) VALUES "
+                                              "(?1, ?2, (SELECT COALESCE(MAX(Z_ORDER) + 1, 0) FROM %1 WHERE Z_OWNER = ?1))")
+                                   .arg(join)
+                             : QString());
+        sql.joinRemove << (many ? QStringLiteral("DELETE FROM %1 WHERE Z_OWNER = ? AND Z_MEMBER = ?").arg(join)
+                                : QString());
+        sql.joinMembers << (many ? QStringLiteral("SELECT Z_MEMBER FROM %1 WHERE Z_OWNER = ? ORDER BY Z_ORDER").arg(join)
+                                 : QString());
+        sql.joinRows << (many ? QStringLiteral("SELECT m.Z_PK%1 FROM %2 j JOIN %3 m ON m.Z_PK = j.Z_MEMBER "
+                                               "WHERE j.Z_OWNER = ? ORDER BY j.Z_ORDER")
+                                    .arg(memberColumns.isEmpty() ? QString() : QLatin1Char(',') + memberColumns.join(QLatin1Char(',')),
+                                         join, quoted(destination.name))
+                              : QString());
+        sql.joinReorder << (many ? QStringLiteral("UPDATE %1 SET Z_ORDER = ? WHERE Z_OWNER = ? AND Z_MEMBER = ?").arg(join)
+                                 : QString());
+        sql.joinClearOwner << (many ? QStringLiteral("DELETE FROM %1 WHERE Z_OWNER = ?").arg(join) : QString());
+    }
+    for (const EntityDescription &referring : m_model.entities()) {
+        for (const auto &r : referring.relationships) {
+            if (r.destinationIndex != entityIndex)
+                continue;
+            sql.clearReferences
+                << (r.isToMany() ? QStringLiteral("DELETE FROM %1 WHERE Z_MEMBER = ?").arg(joinTable(referring, r))
                                  : QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %2 = ?")
-                                       .arg(quoted(entity.name), quoted(r.name)));
+                                       .arg(quoted(referring.name), quoted(r.name)));
         }
     }
+    return sql;
 }
 
 bool SQLiteStore::createLayout(StoreError *error)
@@ -486,7 +498,7 @@ qint64 SQLiteStore::nextRowId(int entityIndex)
     qint64 &next = m_nextRowId[size_t(entityIndex)];
     if (!next) {
         SqlStatement max = prepare(QStringLiteral("SELECT COALESCE(MAX(Z_PK), 0) + 1 FROM %1")
-                                       .arg(m_entitySql[size_t(entityIndex)].table));
+                                       .arg(entitySql(entityIndex).table));
         next = max.next() ? max.integer(0) : 0;
         if (!next)
             return 0;

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -95,7 +96,8 @@ public:
     // The connection's last failure as an error.
     StoreError lastError(StoreError::Code fallback = StoreError::SqliteFailure) const;
 
-    const EntitySql &entitySql(int entityIndex) const { return m_entitySql[size_t(entityIndex)]; }
+    // Built when first asked for: a launch uses few of the entities.
+    const EntitySql &entitySql(int entityIndex) const;
     static QString quoted(const QString &identifier);
     // The declared type of an attribute's column (INTEGER, TEXT or BLOB).
     static QString columnType(AttributeDescription::Type type);
@@ -114,13 +116,14 @@ private:
     bool run(const QString &sql, StoreError *error = nullptr);
     bool createIndexes(StoreError *error);
     void prepareSql();
+    EntitySql sqlOf(const EntityDescription &entity, int entityIndex) const;
 
     sqlite3 *m_db = nullptr;
     QString m_path;
     bool m_readOnly = false;
     bool m_removeSideFiles = false; // a reader that found no journal leaves none behind
     ManagedObjectModel m_model;
-    std::vector<EntitySql> m_entitySql;
+    mutable std::vector<std::optional<EntitySql>> m_entitySql;
     std::vector<qint64> m_nextRowId; // per entity; 0 until read in this transaction
     struct Kept
     {
