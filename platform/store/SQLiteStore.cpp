@@ -202,7 +202,6 @@ std::unique_ptr<SQLiteStore> SQLiteStore::open(const QString &path, const Manage
     if (!readMetadata(*store, &metadata, &hasTables, error))
         return nullptr;
     if (metadataOut)
-
         *metadataOut = metadata;
     if (metadata.isEmpty() && hasTables) {
         StoreError::report(error, StoreError::store(StoreError::FileIsNotAStore,
@@ -244,12 +243,13 @@ const SQLiteStore::EntitySql &SQLiteStore::entitySql(int entityIndex) const
 {
     std::optional<EntitySql> &sql = m_entitySql[size_t(entityIndex)];
     if (!sql)
-        sql = sqlOf(m_model.entityAt(entityIndex), entityIndex);
+        sql = sqlOf(entityIndex);
     return *sql;
 }
 
-SQLiteStore::EntitySql SQLiteStore::sqlOf(const EntityDescription &entity, int entityIndex) const
+SQLiteStore::EntitySql SQLiteStore::sqlOf(int entityIndex) const
 {
+    const EntityDescription &entity = m_model.entityAt(entityIndex);
     EntitySql sql;
     sql.table = quoted(entity.name);
     for (const auto &a : entity.attributes)

@@ -116,7 +116,7 @@ private:
     bool run(const QString &sql, StoreError *error = nullptr);
     bool createIndexes(StoreError *error);
     void prepareSql();
-    EntitySql sqlOf(const EntityDescription &entity, int entityIndex) const;
+    EntitySql sqlOf(int entityIndex) const;
 
     sqlite3 *m_db = nullptr;
     QString m_path;
