@@ -1,5 +1,7 @@
 #include "InnerShadow.h"
 
+#include "Layer.h"
+
 #include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -44,7 +46,7 @@ void InnerShadow::paintEvent(QPaintEvent *)
         QLinearGradient gradient(edge, inner);
         gradient.setColorAt(0, m_color);
         gradient.setColorAt(1, clear);
-        painter.fillRect(area, gradient);
+        Layer::fillInBands(painter, area, gradient);
     };
     const double d = std::min(m_depth, std::max(bounds.width(), bounds.height()));
     if (m_sides & Top)

@@ -5,6 +5,50 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Device rows per band: a row of a rectangle is one span for the engine, and fewer
+// than 96 spans are blended at once on the calling thread.
+constexpr double rowsPerBand = 64;
+// A row of a smoothed corner is a few spans.
+constexpr double cornerRowsPerBand = 8;
+
+// The painter's scale, when it maps the rows from top to bottom onto whole device
+// rows without turning them; 0 otherwise.
+double wholeRowsScale(const QPainter &painter, double top, double bottom)
+{
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxScale || transform.m22() <= 0)
+        return 0;
+    const auto whole = [](double y) { return y == std::round(y); };
+    return whole(transform.map(QPointF(0, top)).y()) && whole(transform.map(QPointF(0, bottom)).y())
+        ? transform.m22()
+        : 0;
+}
+
+// The same, when the rectangle's columns fall on whole device pixels too.
+double wholePixelsScale(const QPainter &painter, const QRectF &rect)
+{
+    const QRectF device = painter.deviceTransform().mapRect(rect);
+    return device == QRectF(device.toRect()) ? wholeRowsScale(painter, rect.top(), rect.bottom()) : 0;
+}
+
+// Runs paint once for each band of the rows, clipped to it.
+void paintInBands(QPainter &painter, const QRectF &rows, double bandRows, const std::function<void()> &paint)
+{
+    for (int band = 0; rows.top() + band * bandRows < rows.bottom(); ++band) {
+        const double top = rows.top() + band * bandRows;
+        painter.save();
+        painter.setClipRect(QRectF(rows.left(), top, rows.width(), std::min(bandRows, rows.bottom() - top)),
+                            Qt::IntersectClip);
+        paint();
+        painter.restore();
+    }
+}
+} // namespace
+
 Layer::Layer(QWidget *owner)
     : m_owner(owner)
 {
@@ -106,24 +150,55 @@ void Layer::paintBackground(QPainter &painter) const
         gradient.setColorAt(1, m_gradientBottom);
         brush = QBrush(gradient);
     }
-    if (m_cornerRadius <= 0) {
-        // A rectangle on whole device pixels comes out the same filled plainly: an
-        // opaque colour is then one fill of memory, not a smoothed shape drawn row by row.
-        const QRectF device = painter.transform().mapRect(QRectF(m_owner->rect()));
-        if (device == QRectF(device.toRect())) {
-            const bool smoothed = painter.testRenderHint(QPainter::Antialiasing);
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.fillRect(m_owner->rect(), brush);
-            painter.setRenderHint(QPainter::Antialiasing, smoothed);
-            return;
-        }
-    }
+    const QRectF bounds = m_owner->rect();
+    // A rectangle on whole device pixels comes out the same filled plainly: an opaque
+    // colour is then one fill of memory, not a smoothed shape drawn row by row.
+    const double scale = wholePixelsScale(painter, bounds);
     painter.save();
+    if (m_cornerRadius <= 0 && scale > 0) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        fillInBands(painter, bounds, brush);
+        painter.restore();
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(brush);
-    painter.drawPath(shape());
+    const QPainterPath path = shape();
+    if (scale <= 0) {
+        painter.drawPath(path);
+        painter.restore();
+        return;
+    }
+    // So do the rows between rounded corners; the corners' rows are drawn smoothed, a
+    // few at a time. A corner is as tall as its radius, at most half the height (the
+    // shape's own rule), rounded up to whole device rows so that the bands meet.
+    const double corner = std::ceil(std::min(m_cornerRadius, bounds.height() / 2) * scale) / scale;
+    const double topEnd = bounds.top() + corner;
+    const double bottomStart = std::max(bounds.bottom() - corner, topEnd);
+    const auto draw = [&] { painter.drawPath(path); };
+    paintInBands(painter, QRectF(bounds.left(), bounds.top(), bounds.width(), corner), cornerRowsPerBand / scale, draw);
+    paintInBands(painter, QRectF(bounds.left(), bottomStart, bounds.width(), bounds.bottom() - bottomStart),
+                 cornerRowsPerBand / scale, draw);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    fillInBands(painter, QRectF(bounds.left(), topEnd, bounds.width(), bottomStart - topEnd), brush);
     painter.restore();
+}
+
+void Layer::fillInBands(QPainter &painter, const QRectF &rect, const QBrush &brush)
+{
+    if (rect.isEmpty())
+        return;
+    const double scale = wholeRowsScale(painter, rect.top(), rect.bottom());
+    if (scale <= 0) {
+        painter.fillRect(rect, brush);
+        return;
+    }
+    const double bandRows = rowsPerBand / scale;
+    for (int band = 0; rect.top() + band * bandRows < rect.bottom(); ++band) {
+        const double top = rect.top() + band * bandRows;
+        painter.fillRect(QRectF(rect.left(), top, rect.width(), std::min(bandRows, rect.bottom() - top)), brush);
+    }
 }
 
 void Layer::paintBorder(QPainter &painter) const

@@ -5,7 +5,9 @@
 
 #include <functional>
 
+class QBrush;
 class QPainter;
+class QRectF;
 class QWidget;
 
 // The drawing of a view behind and around its content: background colour or a
@@ -52,6 +54,11 @@ public:
     bool hasBorder() const { return m_borderWidth > 0; }
     void paintBackground(QPainter &painter) const;
     void paintBorder(QPainter &painter) const;
+    // Fills the rectangle as QPainter::fillRect does. On whole rows of device pixels
+    // it fills a band of rows at a time: Qt's raster engine hands a fill of 96 rows or
+    // more to its thread pool and waits for it, which costs far more than the fill at
+    // a view's size (about 5 ms in the main screen's first frame).
+    static void fillInBands(QPainter &painter, const QRectF &rect, const QBrush &brush);
     // Called by the owner when it changes size.
     void updateMask();
 

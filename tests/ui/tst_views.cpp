@@ -627,28 +627,52 @@ void TestViews::backgroundIsTheSmoothedRectangle_data()
     QTest::addColumn<double>("ratio");
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<bool>("gradient");
-    QTest::newRow("opaque, one to one") << 1.0 << QColor(Qt::red) << false;
-    QTest::newRow("see-through, one to one") << 1.0 << QColor(255, 0, 0, 100) << false;
-    QTest::newRow("gradient, one to one") << 1.0 << QColor(Qt::red) << true;
-    QTest::newRow("opaque, twice") << 2.0 << QColor(Qt::red) << false;
-    QTest::newRow("see-through, twice") << 2.0 << QColor(255, 0, 0, 100) << false;
-    QTest::newRow("gradient, twice") << 2.0 << QColor(Qt::red) << true;
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("radius");
+    const QColor opaque(Qt::red);
+    const QColor seeThrough(255, 0, 0, 100);
+    // Taller than a band of rows, so that the fill is cut into several.
+    const QSize tall(40, 150);
+    for (double ratio : {1.0, 2.0}) {
+        const QByteArray scale = ratio == 1 ? "one to one" : "twice";
+        QTest::addRow("opaque, %s", scale.constData()) << ratio << opaque << false << QSize(11, 7) << 0.0;
+        QTest::addRow("see-through, %s", scale.constData()) << ratio << seeThrough << false << QSize(11, 7) << 0.0;
+        QTest::addRow("gradient, %s", scale.constData()) << ratio << opaque << true << QSize(11, 7) << 0.0;
+        QTest::addRow("tall see-through, %s", scale.constData()) << ratio << seeThrough << false << tall << 0.0;
+        QTest::addRow("tall gradient, %s", scale.constData()) << ratio << opaque << true << tall << 0.0;
+        QTest::addRow("rounded opaque, %s", scale.constData()) << ratio << opaque << false << tall << 8.0;
+        QTest::addRow("rounded see-through, %s", scale.constData()) << ratio << seeThrough << false << tall << 6.0;
+        QTest::addRow("rounded gradient, %s", scale.constData()) << ratio << opaque << true << tall << 8.0;
+        QTest::addRow("corner of a fractional radius, %s", scale.constData())
+            << ratio << seeThrough << false << tall << 7.5;
+        QTest::addRow("corners taller than a band, %s", scale.constData())
+            << ratio << seeThrough << false << tall << 30.0;
+        // The corners reach down the radius, not half the width.
+        QTest::addRow("narrow and rounded, %s", scale.constData())
+            << ratio << seeThrough << false << QSize(10, 150) << 20.0;
+        QTest::addRow("corners meeting in the middle, %s", scale.constData())
+            << ratio << seeThrough << false << QSize(60, 21) << 40.0;
+    }
 }
 
 void TestViews::backgroundIsTheSmoothedRectangle()
 {
-    // A view's background, filled plainly on whole pixels, comes out as its
-    // rectangle drawn smoothed, at either scale, opaque, see-through or a gradient.
+    // A view's background, filled plainly on whole pixels and in bands of rows, comes
+    // out as its (rounded) rectangle drawn smoothed in one go, at any scale, opaque,
+    // see-through or a gradient.
     QFETCH(double, ratio);
     QFETCH(QColor, colour);
     QFETCH(bool, gradient);
+    QFETCH(QSize, size);
+    QFETCH(double, radius);
     View view;
-    view.resize(11, 7);
+    view.resize(size);
+    view.layer()->setCornerRadius(radius);
     if (gradient)
         view.layer()->setGradient(colour, Qt::blue);
     else
         view.setBackgroundColor(colour);
-    const QSize pixels = QSize(13, 9) * ratio;
+    const QSize pixels = (size + QSize(2, 2)) * ratio;
     QImage shown(pixels, QImage::Format_ARGB32_Premultiplied);
     shown.setDevicePixelRatio(ratio);
     shown.fill(Qt::white);
@@ -661,16 +685,20 @@ void TestViews::backgroundIsTheSmoothedRectangle()
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     if (gradient) {
-        QLinearGradient fill(0, 1, 0, 8);
+        QLinearGradient fill(0, 1, 0, 1 + size.height());
         fill.setColorAt(0, colour);
         fill.setColorAt(1, Qt::blue);
         painter.setBrush(fill);
     } else {
         painter.setBrush(colour);
     }
-    QPainterPath square;
-    square.addRect(QRectF(1, 1, 11, 7));
-    painter.drawPath(square);
+    QPainterPath shape;
+    const QRectF bounds(QPointF(1, 1), QSizeF(size));
+    if (radius > 0)
+        shape.addRoundedRect(bounds, radius, radius);
+    else
+        shape.addRect(bounds);
+    painter.drawPath(shape);
     painter.end();
     QCOMPARE(shown, expected);
 }
