@@ -172,7 +172,7 @@ AlertView *AlertView::shownOverView(QWidget *view)
 void AlertView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), backdrop);
+    Layer::fillInBands(painter, rect(), backdrop);
 }
 
 void AlertView::mousePressEvent(QMouseEvent *event)

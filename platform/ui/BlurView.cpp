@@ -189,7 +189,7 @@ void BlurView::paintEvent(QPaintEvent *)
     if (m_tintColor.isValid()) {
         QColor tint = m_tintColor;
         tint.setAlphaF(tint.alphaF() * TintStrength);
-        painter.fillRect(rect(), tint);
+        Layer::fillInBands(painter, rect(), tint);
     }
     layer()->paintBorder(painter);
 }

@@ -141,7 +141,7 @@ void PickerSheet::layoutSheet()
 void PickerSheet::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), backdrop);
+    Layer::fillInBands(painter, rect(), backdrop);
 }
 
 void PickerSheet::mousePressEvent(QMouseEvent *event)

@@ -86,7 +86,7 @@ QRect PopupCard::shownFrame()
 void PopupCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), backdrop);
+    Layer::fillInBands(painter, rect(), backdrop);
 }
 
 void PopupCard::mousePressEvent(QMouseEvent *event)

@@ -1,6 +1,7 @@
 #include "TooltipSequence.h"
 
 #include "Font.h"
+#include "Layer.h"
 #include "ViewController.h"
 
 #include <QEvent>
@@ -121,7 +122,7 @@ void TooltipSequence::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_showsBackdrop)
-        painter.fillRect(rect(), backdrop);
+        Layer::fillInBands(painter, rect(), backdrop);
     const bool below = m_tooltips.at(m_current).direction == ArrowDirection::Up;
     const int base = below ? m_frame.top() : m_frame.top() + m_frame.height();
     // The arrow keeps off the rounded corners.
