@@ -158,7 +158,7 @@ void NewRoutines::buildInterface()
     m_totalTimerLabel->setText(QStringLiteral("00:00"));
     m_blueBallFrame = new ImageView(m_imageWithPictures);
     m_blueBallFrame->setGeometry(f.blueBallFrame);
-    m_blueBallFrame->setImageNamed(QStringLiteral("ball_frame"));
+    m_blueBallFrame->setImageNamedAtViewSize(QStringLiteral("ball_frame"));
     m_bigShapeInOrangeBall = new ImageView(m_imageWithPictures);
     m_bigShapeInOrangeBall->setGeometry(f.bigShapeInOrangeBall);
     m_bigShapeInOrangeBall->setContentMode(ImageView::ContentMode::ScaleAspectFit);
@@ -367,7 +367,7 @@ void NewRoutines::viewDidDisappear(bool animated)
 void NewRoutines::showCurrentExercise()
 {
     if (const PlayerSlot *slot = m_player->currentSlot())
-        m_bigShapeInOrangeBall->setImageNamed(slot->imagePng);
+        m_bigShapeInOrangeBall->setImageNamedAtViewSize(slot->imagePng);
     m_bigTitle->setText(m_player->bigTitleText());
     m_numberOfCycles->setText(m_player->numberOfCyclesText());
     m_numberOfExercise->setText(m_player->numberOfExerciseText());
@@ -599,7 +599,7 @@ CollectionViewCell *NewRoutines::cellForItemAtIndexPath(CollectionView *collecti
         auto *cell = static_cast<NewRoutineCollectionViewCell *>(
             collectionView->dequeueReusableCell(NewRoutineCollectionViewCell::reuseIdentifier(), indexPath));
         const PlayerSlot &slot = m_routine.positions.at(indexPath.item);
-        cell->exerciseShape()->setImageNamed(slot.imagePng);
+        cell->exerciseShape()->setImageNamedAtViewSize(slot.imagePng);
         cell->exerciseName()->setText(localized(slot.titleText));
         cell->numberOfRepetitions()->setText(slot.code);
         if (m_hasImageBackground)

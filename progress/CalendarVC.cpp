@@ -250,7 +250,7 @@ void CalendarVC::fillExercise(CalendarCells *cell, Routine *routine, int slot) c
         place ? CoreDataHelper::getHistoryRepetitionsForExercise(exercise, routine, dayRecordOf(m_dayISelected), place)
               : nullptr;
     cell->nrRepetitions()->setText(row ? QString::number(number32(row->reps())) : QString());
-    cell->imageView()->setImageNamed(exercise ? exercise->imagePng() : QString());
+    cell->imageView()->setImageNamedAtViewSize(exercise ? exercise->imagePng() : QString());
 }
 
 QSizeF CalendarVC::sizeForItemAtIndexPath(CollectionView *, const IndexPath &indexPath)

@@ -88,7 +88,7 @@ CollectionViewCell *ExerciseProgress::cellForItemAtIndexPath(CollectionView *col
     cell->titleName()->setText(exercise->titleText());
     const qint32 sum = CoreDataHelper::getRepsSumForExercise(exercise);
     cell->numberOfReps()->setText(QStringLiteral("%1 %2").arg(sum).arg(localized(QStringLiteral("reps/time done"))));
-    cell->myImageView()->setImageNamed(exercise->imagePng());
+    cell->myImageView()->setImageNamedAtViewSize(exercise->imagePng());
     return cell;
 }
 

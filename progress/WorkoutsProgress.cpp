@@ -150,7 +150,7 @@ void WorkoutsProgress::fillCard(Cells *card, int row, Total_Time_Routines *total
             continue;
         card->shapeName(i)->setText(exercise->titleText());
         card->shapeNumber(i)->setText(QString::number(CoreDataHelper::getRepsSumForExercise(exercise, routine)));
-        card->shapeImage(i)->setImageNamed(exercise->imagePng());
+        card->shapeImage(i)->setImageNamedAtViewSize(exercise->imagePng());
     }
 
     if (!card->hasShadow()) {

@@ -146,7 +146,7 @@ CollectionViewCell *AddExercisesVC::cellForItemAtIndexPath(CollectionView *colle
     badge->layer()->setMasksToBounds(true);
     cell->delegate = this;
     cell->indexPathOfCell = indexPath;
-    cell->pozaShape()->setImageNamed(exercise->imagePng);
+    cell->pozaShape()->setImageNamedAtViewSize(exercise->imagePng);
     cell->numeShape()->setText(exercise->titleText);
     if (exercise->timesAddedInCustom <= 0) {
         badge->hide();

@@ -320,7 +320,7 @@ TableViewCell *CreateCustomRoutinesVC::cellForRowAtIndexPath(TableView *tableVie
         tableView->dequeueReusableCellWithIdentifier(cellIdentifier));
     const std::shared_ptr<Exercitiu> &exercise = m_exerciseObjects.at(indexPath.row());
     cell->contentView()->setBackgroundColor(rowColor);
-    cell->imageView()->setImageNamed(exercise->imagePng);
+    cell->imageView()->setImageNamedAtViewSize(exercise->imagePng);
     cell->exName()->setText(exercise->titleText);
     cell->numberOfReps()->setText(exercise->numberOfRepetitions);
     return cell;

@@ -48,6 +48,13 @@ QString ImageView::renditionKey()
 
 void ImageView::drawRendition()
 {
+    // A view that was never sized nor shown is about to leave the size it has: it draws
+    // at its first paint, once, at the size it shows.
+    if (!testAttribute(Qt::WA_Resized) && !isVisible()) {
+        m_renditionKey.clear();
+        m_image = QPixmap();
+        return;
+    }
     m_renditionKey = renditionKey();
     const QSize points = size();
     if (layer()->masksToBounds() || points.isEmpty()) {

@@ -143,7 +143,8 @@ void TestCalendarVC::exerciseCellsShowTheRepetitionsOfTheirSlot()
         QVERIFY(cell);
         QCOMPARE(cell->titleLabel()->text(), titles.at(slot));
         QCOMPARE(cell->nrRepetitions()->text(), repetitions.at(slot));
-        QVERIFY(!cell->imageView()->image().isNull());
+        // A new cell's picture is drawn at the cell's size when the cell first paints.
+        QTRY_VERIFY(!cell->imageView()->image().isNull());
     }
 
     // Every cell of both kinds carries its two separator lines.

@@ -54,6 +54,7 @@ private slots:
     void pictureKeptAtTheViewSizeLooksTheSame();
     void renditionsAreKeptForTheNextStart_data();
     void renditionsAreKeptForTheNextStart();
+    void pictureSetBeforeItsViewIsSizedIsDrawnOnceAtItsSize();
     void buttonDrawsItsGradientInsideRoundedCorners();
     void buttonTapRunsItsAction();
     void labelWrapsWithoutLineLimit();
@@ -241,6 +242,27 @@ void TestViews::renditionsAreKeptForTheNextStart()
     if (change != QLatin1String("replace"))
         QCOMPARE(again, first);
     QCOMPARE(again.pixelColor(5, 5).hue(), shown.hue());
+    Image::clearCache();
+}
+
+void TestViews::pictureSetBeforeItsViewIsSizedIsDrawnOnceAtItsSize()
+{
+    Sandbox sandbox;
+    QTemporaryDir bundle;
+    writeImage(bundle.filePath(QStringLiteral("picture.png")), QSize(20, 20), QColor(200, 0, 0));
+    Bundle::setResourceRoot(bundle.path());
+    Image::clearCache();
+    // As a list fills a new row: the picture first, then the row's layout.
+    QWidget row;
+    row.resize(30, 30);
+    ImageView view(&row);
+    view.setImageNamedAtViewSize(QStringLiteral("picture"));
+    view.setGeometry(3, 3, 12, 12);
+    const QImage shown = drawn(&row);
+    QCOMPARE(view.image().deviceIndependentSize(), QSizeF(12, 12));
+    QCOMPARE(shown.pixelColor(9, 9), QColor(200, 0, 0));
+    // Drawn at the size it shows only, not first at the size it was made with.
+    QCOMPARE(QDir(FileLocations::cachesDirectory() + QStringLiteral("/Renditions")).entryList(QDir::Files).size(), 1);
     Image::clearCache();
 }
 
