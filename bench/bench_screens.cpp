@@ -9,7 +9,10 @@
 //   build/bench/bench_screens [runs] [entries,entries,...]
 //       (default 9 runs of each row; graphs at 320,1280,3650 entries)
 //
-// Without a display the screens draw offscreen (and say so).
+// Without a display the screens draw offscreen (and say so). Each run starts from a new
+// data folder, so its first opens draw every picture as the first start on a device
+// does; with TRELVO_BENCH_DATA naming a folder, the data stays there from run to run,
+// and the first opens of a later run find the pictures already drawn.
 #include "ArchivedArray.h"
 #include "BodyResults.h"
 #include "BodyTrackerVC.h"
@@ -17,6 +20,7 @@
 #include "CollectionView.h"
 #include "CoreDataHelper.h"
 #include "ExerciseProgress.h"
+#include "FileLocations.h"
 #include "Figures.h"
 #include "HistoryStore.h"
 #include "LineGraphView.h"
@@ -279,6 +283,8 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     Sandbox sandbox;
+    if (const QString kept = qEnvironmentVariable("TRELVO_BENCH_DATA"); !kept.isEmpty())
+        FileLocations::setDataRoot(kept);
     CoreDataHelper::forgetStackForTesting();
     TenYearHistory::installStore();
     UserDefaults::suite(SeedImport::suiteName)->setValue(SeedImport::seedFlagKey, QStringLiteral("Done"));
