@@ -3,12 +3,17 @@
 #include "Bundle.h"
 #include "FileLocations.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -71,7 +76,7 @@ struct RenditionHeader
 constexpr char renditionMagic[4] = {'T', 'R', 'R', '1'};
 
 // Named for the picture's bytes and the key, so that a changed picture is drawn again.
-QString renditionFile(const QString &path, const QString &key)
+QString renditionFile(const QString &folder, const QString &path, const QString &key)
 {
     QFile picture(path);
     if (!picture.open(QIODevice::ReadOnly))
@@ -79,8 +84,7 @@ QString renditionFile(const QString &path, const QString &key)
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(picture.readAll());
     hash.addData(key.toUtf8());
-    return FileLocations::cachesDirectory() + QStringLiteral("/Renditions/")
-        + QString::fromLatin1(hash.result().toHex());
+    return folder + QString::fromLatin1(hash.result().toHex());
 }
 
 bool keptFormat(int format)
@@ -89,7 +93,7 @@ bool keptFormat(int format)
 }
 
 // Null unless the file holds a whole rendition.
-QPixmap readRendition(const QString &file)
+QImage readRendition(const QString &file)
 {
     QFile in(file);
     RenditionHeader header;
@@ -104,14 +108,13 @@ QPixmap readRendition(const QString &file)
     if (in.size() != qint64(sizeof header) + bytes || in.read(reinterpret_cast<char *>(image.bits()), bytes) != bytes)
         return {};
     image.setDevicePixelRatio(header.ratio);
-    return QPixmap::fromImage(std::move(image));
+    return image;
 }
 
 // Written beside the file and renamed over it, so that a reader finds a whole file or
 // none. Not synced: a rendition lost with the machine is drawn again.
-void writeRendition(const QString &file, const QPixmap &pixmap)
+void writeRendition(const QString &file, const QImage &image)
 {
-    const QImage image = pixmap.toImage();
     if (!keptFormat(image.format()))
         return;
     RenditionHeader header;
@@ -130,6 +133,57 @@ void writeRendition(const QString &file, const QPixmap &pixmap)
     written = written && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) == 0;
     if (!written)
         QFile::remove(part);
+}
+
+// A rendition neither in memory nor on disk: the picture read and drawn, then kept on
+// disk. The picture is read into a buffer that the thread's next picture reuses.
+QImage drawAndKeep(const Image::Drawing &drawing, const QString &path, qreal scale, const QString &file)
+{
+    thread_local QImage buffer;
+    // Read into as the reader leaves an image, so that it is reused.
+    if (buffer.format() == QImage::Format_ARGB32_Premultiplied)
+        buffer.reinterpretAsFormat(QImage::Format_ARGB32);
+    if (!read(path, &buffer))
+        return {};
+    buffer.setDevicePixelRatio(scale);
+    QImage image = drawing.draw(buffer);
+    if (!file.isEmpty() && !image.isNull())
+        writeRendition(file, image);
+    return image;
+}
+
+// The workers that draw new renditions beside the calling thread.
+QThreadPool &drawers()
+{
+    static QThreadPool pool;
+    static const bool setUp = [] {
+        pool.setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 3));
+        // Their pictures are the application's; they end before it does.
+        qAddPostRoutine([] { pool.waitForDone(); });
+        return true;
+    }();
+    Q_UNUSED(setUp)
+    return pool;
+}
+
+// Runs work(0 .. count - 1), on the calling thread and, for more than one, on the workers.
+void spread(qsizetype count, const std::function<void(qsizetype)> &work)
+{
+    std::atomic<qsizetype> next = 0;
+    const auto drain = [&next, count, &work] {
+        for (qsizetype i = next++; i < count; i = next++)
+            work(i);
+    };
+    const int helpers = int(qMin<qsizetype>(count - 1, drawers().maxThreadCount()));
+    QSemaphore done;
+    for (int h = 0; h < helpers; ++h) {
+        drawers().start([&drain, &done] {
+            drain();
+            done.release();
+        });
+    }
+    drain();
+    done.acquire(helpers);
 }
 } // namespace
 
@@ -152,32 +206,64 @@ QPixmap Image::named(const QString &name)
 }
 
 QPixmap Image::rendition(const QString &name, const QString &key,
-                         const std::function<QPixmap(const QImage &picture)> &draw)
+                         const std::function<QImage(const QImage &picture)> &draw)
 {
-    qreal scale = 1;
-    const QString path = pathOf(name, &scale);
-    if (path.isEmpty())
-        return {};
-    const QString cacheKey = path + QLatin1Char('#') + key;
-    auto found = cache().constFind(cacheKey);
-    if (found != cache().constEnd())
-        return *found;
-    const QString file = renditionFile(path, key);
-    QPixmap pixmap = file.isEmpty() ? QPixmap() : readRendition(file);
-    if (pixmap.isNull()) {
-        static QImage buffer;
-        // Read into as the reader leaves an image, so that it is reused.
-        if (buffer.format() == QImage::Format_ARGB32_Premultiplied)
-            buffer.reinterpretAsFormat(QImage::Format_ARGB32);
-        if (!read(path, &buffer))
-            return {};
-        buffer.setDevicePixelRatio(scale);
-        pixmap = draw(buffer);
-        if (!file.isEmpty() && !pixmap.isNull())
-            writeRendition(file, pixmap);
+    return renditions({{name, key, draw}}).constFirst();
+}
+
+QList<QPixmap> Image::renditions(const QList<Drawing> &drawings)
+{
+    // Those neither in memory nor on disk, each name and key once however many ask.
+    struct Missing
+    {
+        QList<qsizetype> askedBy;
+        QString path;
+        qreal scale;
+        QString cacheKey;
+        QString file;
+        QImage image;
+    };
+    QList<QPixmap> made(drawings.size());
+    QList<Missing> missing;
+    QHash<QString, qsizetype> missingByKey;
+    const QString folder = FileLocations::cachesDirectory() + QStringLiteral("/Renditions/");
+    for (qsizetype i = 0; i < drawings.size(); ++i) {
+        qreal scale = 1;
+        const QString path = pathOf(drawings.at(i).name, &scale);
+        if (path.isEmpty())
+            continue;
+        const QString cacheKey = path + QLatin1Char('#') + drawings.at(i).key;
+        if (auto found = cache().constFind(cacheKey); found != cache().constEnd()) {
+            made[i] = *found;
+            continue;
+        }
+        if (auto asked = missingByKey.constFind(cacheKey); asked != missingByKey.constEnd()) {
+            missing[*asked].askedBy.append(i);
+            continue;
+        }
+        // Kept ones are read here: only drawing is worth a worker.
+        const QString file = renditionFile(folder, path, drawings.at(i).key);
+        missingByKey.insert(cacheKey, missing.size());
+        missing.append({{i}, path, scale, cacheKey, file, file.isEmpty() ? QImage() : readRendition(file)});
     }
-    cache().insert(cacheKey, pixmap);
-    return pixmap;
+    QList<Missing *> toDraw;
+    for (Missing &one : missing) {
+        if (one.image.isNull())
+            toDraw.append(&one);
+    }
+    spread(toDraw.size(), [&toDraw, &drawings](qsizetype t) {
+        Missing &one = *toDraw.at(t);
+        one.image = drawAndKeep(drawings.at(one.askedBy.constFirst()), one.path, one.scale, one.file);
+    });
+    for (Missing &one : missing) {
+        if (one.image.isNull())
+            continue;
+        const QPixmap pixmap = QPixmap::fromImage(std::move(one.image));
+        cache().insert(one.cacheKey, pixmap);
+        for (qsizetype i : std::as_const(one.askedBy))
+            made[i] = pixmap;
+    }
+    return made;
 }
 
 void Image::clearCache()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPixmap>
 #include <QString>
 
@@ -19,6 +20,15 @@ public:
     // The picture it is given is read into a buffer that the next picture reuses, so that
     // many small renditions of large pictures keep no full-size copy.
     static QPixmap rendition(const QString &name, const QString &key,
-                             const std::function<QPixmap(const QImage &picture)> &draw);
+                             const std::function<QImage(const QImage &picture)> &draw);
+    struct Drawing
+    {
+        QString name;
+        QString key;
+        std::function<QImage(const QImage &picture)> draw;
+    };
+    // Several renditions at once, for a screen that shows many pictures: those neither in
+    // memory nor on disk are drawn side by side, `draw` running on workers too.
+    static QList<QPixmap> renditions(const QList<Drawing> &drawings);
     static void clearCache();
 };

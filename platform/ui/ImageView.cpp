@@ -16,6 +16,13 @@ ImageView::ImageView(const QPixmap &image, QWidget *parent)
     layer()->setPaintsOneThing([] { return true; });
 }
 
+QPixmap ImageView::image()
+{
+    if (renditionPending())
+        drawRenditions({this});
+    return m_image;
+}
+
 void ImageView::setImage(const QPixmap &image)
 {
     m_renditionName.clear();
@@ -31,8 +38,11 @@ void ImageView::setImageNamed(const QString &name)
 
 void ImageView::setImageNamedAtViewSize(const QString &name)
 {
+    // Drawn at the first paint, at the size the view shows then, with every other new
+    // picture of the window.
     m_renditionName = name;
-    drawRendition();
+    m_renditionKey.clear();
+    m_image = QPixmap();
     update();
 }
 
@@ -46,42 +56,47 @@ QString ImageView::renditionKey()
         .arg(layer()->masksToBounds());
 }
 
-void ImageView::drawRendition()
+bool ImageView::renditionPending()
 {
-    // A view that was never sized nor shown is about to leave the size it has: it draws
-    // at its first paint, once, at the size it shows.
-    if (!testAttribute(Qt::WA_Resized) && !isVisible()) {
-        m_renditionKey.clear();
-        m_image = QPixmap();
-        return;
+    return !m_renditionName.isEmpty() && m_renditionKey != renditionKey();
+}
+
+void ImageView::drawRenditions(const QList<ImageView *> &views)
+{
+    QList<ImageView *> drawnViews;
+    QList<Image::Drawing> drawings;
+    for (ImageView *view : views) {
+        view->m_renditionKey = view->renditionKey();
+        const QSize points = view->size();
+        if (view->layer()->masksToBounds() || points.isEmpty()) {
+            view->m_image = view->layer()->masksToBounds() ? Image::named(view->m_renditionName) : QPixmap();
+            continue;
+        }
+        const qreal ratio = view->devicePixelRatioF();
+        drawings.append({view->m_renditionName, view->m_renditionKey, [view, points, ratio](const QImage &picture) {
+                             // Painted as paintEvent paints the picture, short of the view's
+                             // alpha, which applies when the rendition is painted one to one.
+                             QImage canvas(points * ratio, QImage::Format_ARGB32_Premultiplied);
+                             canvas.setDevicePixelRatio(ratio);
+                             canvas.fill(Qt::transparent);
+                             QPainter painter(&canvas);
+                             painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                             painter.drawImage(view->drawnRect(picture.deviceIndependentSize(),
+                                                               QRectF(QPointF(), QSizeF(points))),
+                                               picture, QRectF(picture.rect()));
+                             painter.end();
+                             return canvas;
+                         }});
+        drawnViews.append(view);
     }
-    m_renditionKey = renditionKey();
-    const QSize points = size();
-    if (layer()->masksToBounds() || points.isEmpty()) {
-        m_image = layer()->masksToBounds() ? Image::named(m_renditionName) : QPixmap();
-        return;
-    }
-    const qreal ratio = devicePixelRatioF();
-    m_image = Image::rendition(m_renditionName, m_renditionKey, [this, points, ratio](const QImage &picture) {
-        // Painted as paintEvent paints the picture, short of the view's alpha, which
-        // applies when the rendition is painted one to one.
-        QImage canvas(points * ratio, QImage::Format_ARGB32_Premultiplied);
-        canvas.setDevicePixelRatio(ratio);
-        canvas.fill(Qt::transparent);
-        QPainter painter(&canvas);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(drawnRect(picture.deviceIndependentSize(), QRectF(QPointF(), QSizeF(points))), picture,
-                          QRectF(picture.rect()));
-        painter.end();
-        return QPixmap::fromImage(std::move(canvas));
-    });
+    const QList<QPixmap> made = Image::renditions(drawings);
+    for (qsizetype i = 0; i < drawnViews.size(); ++i)
+        drawnViews.at(i)->m_image = made.at(i);
 }
 
 void ImageView::setContentMode(ContentMode mode)
 {
     m_contentMode = mode;
-    if (!m_renditionName.isEmpty())
-        drawRendition();
     update();
 }
 
@@ -111,8 +126,14 @@ QRectF ImageView::drawnRect(const QSizeF &natural, const QRectF &bounds) const
 void ImageView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (!m_renditionName.isEmpty() && m_renditionKey != renditionKey())
-        drawRendition();
+    if (renditionPending()) {
+        QList<ImageView *> pending{this};
+        for (ImageView *view : window()->findChildren<ImageView *>()) {
+            if (view != this && view->isVisible() && view->renditionPending())
+                pending.append(view);
+        }
+        drawRenditions(pending);
+    }
     painter.setOpacity(layer()->paintOpacity());
     layer()->paintBackground(painter);
     if (!m_image.isNull()) {

@@ -16,14 +16,16 @@ public:
     explicit ImageView(QWidget *parent = nullptr);
     explicit ImageView(const QPixmap &image, QWidget *parent = nullptr);
 
-    QPixmap image() const { return m_image; }
+    // What the view shows: a picture still to be drawn at the view's size is drawn now.
+    QPixmap image();
     void setImage(const QPixmap &image);
     // The bundle's image of that name; a missing one clears the view.
     void setImageNamed(const QString &name);
-    // The same picture, drawn once at the view's size as the view would draw it and kept
-    // at that size (drawn again for another size or content mode): for a screen of many
-    // pictures shown smaller than they are. A view that clips to rounded corners keeps
-    // the whole picture, as its edges come out exact only when drawn from it.
+    // The same picture, drawn at the view's size as the view would draw it and kept at
+    // that size (drawn again for another size or content mode), from the first paint on:
+    // for a screen of many pictures shown smaller than they are. A view that clips to
+    // rounded corners keeps the whole picture, as its edges come out exact only when
+    // drawn from it.
     void setImageNamedAtViewSize(const QString &name);
     ContentMode contentMode() const { return m_contentMode; }
     void setContentMode(ContentMode mode);
@@ -35,7 +37,9 @@ private:
     // Where a picture of that natural size lands in the bounds.
     QRectF drawnRect(const QSizeF &natural, const QRectF &bounds) const;
     QString renditionKey();
-    void drawRendition();
+    bool renditionPending();
+    // Draws the views' pictures at their sizes, the new ones side by side.
+    static void drawRenditions(const QList<ImageView *> &views);
 
     QPixmap m_image;
     QString m_renditionName;

@@ -143,8 +143,7 @@ void TestCalendarVC::exerciseCellsShowTheRepetitionsOfTheirSlot()
         QVERIFY(cell);
         QCOMPARE(cell->titleLabel()->text(), titles.at(slot));
         QCOMPARE(cell->nrRepetitions()->text(), repetitions.at(slot));
-        // A new cell's picture is drawn at the cell's size when the cell first paints.
-        QTRY_VERIFY(!cell->imageView()->image().isNull());
+        QVERIFY(!cell->imageView()->image().isNull());
     }
 
     // Every cell of both kinds carries its two separator lines.

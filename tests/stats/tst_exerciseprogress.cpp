@@ -59,8 +59,7 @@ void TestExerciseProgress::exercisesInTitleOrderWithTotalsOverAllRoutines()
     for (int i = 0; i < expected.size(); ++i) {
         QCOMPARE(cell(screen, i)->titleName()->text(), expected[i].first);
         QCOMPARE(cell(screen, i)->numberOfReps()->text(), expected[i].second);
-        // A new row's picture is drawn at the row's size when the row first paints.
-        QTRY_VERIFY(!cell(screen, i)->myImageView()->image().isNull());
+        QVERIFY(!cell(screen, i)->myImageView()->image().isNull());
     }
     ScreenCheck::keepScreenshot(m_fixture.window(), QStringLiteral("exercises-phone"));
 }

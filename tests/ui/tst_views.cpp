@@ -55,6 +55,7 @@ private slots:
     void renditionsAreKeptForTheNextStart_data();
     void renditionsAreKeptForTheNextStart();
     void pictureSetBeforeItsViewIsSizedIsDrawnOnceAtItsSize();
+    void newPicturesOfAWindowAreDrawnTogetherAsEachAlone();
     void buttonDrawsItsGradientInsideRoundedCorners();
     void buttonTapRunsItsAction();
     void labelWrapsWithoutLineLimit();
@@ -216,7 +217,7 @@ void TestViews::renditionsAreKeptForTheNextStart()
         QImage canvas(10, 10, QImage::Format_ARGB32_Premultiplied);
         canvas.fill(Qt::transparent);
         QPainter(&canvas).drawImage(QRect(0, 0, 10, 10), picture);
-        return QPixmap::fromImage(std::move(canvas));
+        return canvas;
     };
     const QImage first = Image::rendition(QStringLiteral("picture"), QStringLiteral("key"), draw).toImage();
     QCOMPARE(draws, 1);
@@ -263,6 +264,49 @@ void TestViews::pictureSetBeforeItsViewIsSizedIsDrawnOnceAtItsSize()
     QCOMPARE(shown.pixelColor(9, 9), QColor(200, 0, 0));
     // Drawn at the size it shows only, not first at the size it was made with.
     QCOMPARE(QDir(FileLocations::cachesDirectory() + QStringLiteral("/Renditions")).entryList(QDir::Files).size(), 1);
+    Image::clearCache();
+}
+
+void TestViews::newPicturesOfAWindowAreDrawnTogetherAsEachAlone()
+{
+    Sandbox sandbox;
+    QTemporaryDir bundle;
+    constexpr int count = 7;
+    for (int n = 0; n < count; ++n) {
+        // Each picture its own, translucent and varied, so that a mix-up or a cut shows.
+        QImage picture(QSize(60 + 10 * n, 50), QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgba((x * 7 + n * 40) % 256, y * 5 % 256, n * 35, (x + y + n * 20) % 256));
+        QVERIFY(picture.save(bundle.filePath(QStringLiteral("picture%1.png").arg(n))));
+    }
+    Bundle::setResourceRoot(bundle.path());
+    Image::clearCache();
+
+    // A full picture above each kept one, as a new screen shows them all at its first paint;
+    // the last kept one shows the first picture again, at its size.
+    QWidget window;
+    window.resize((count + 1) * 40, 80);
+    QList<ImageView *> full;
+    QList<ImageView *> kept;
+    for (int n = 0; n < count; ++n) {
+        const QString name = QStringLiteral("picture%1").arg(n);
+        full.append(new ImageView(&window));
+        full.last()->setImageNamed(name);
+        full.last()->setGeometry(n * 40, 0, 30 + n % 3, 30);
+        kept.append(new ImageView(&window));
+        kept.last()->setImageNamedAtViewSize(name);
+        kept.last()->setGeometry(n * 40, 40, 30 + n % 3, 30);
+    }
+    auto *again = new ImageView(&window);
+    again->setImageNamedAtViewSize(QStringLiteral("picture0"));
+    again->setGeometry(count * 40, 40, 30, 30);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage shown = window.grab().toImage();
+    for (int n = 0; n < count; ++n)
+        QCOMPARE(shown.copy(kept.at(n)->geometry()), shown.copy(full.at(n)->geometry()));
+    QCOMPARE(shown.copy(again->geometry()), shown.copy(full.first()->geometry()));
     Image::clearCache();
 }
 
