@@ -205,12 +205,6 @@ QPixmap Image::named(const QString &name)
     return pixmap;
 }
 
-QPixmap Image::rendition(const QString &name, const QString &key,
-                         const std::function<QImage(const QImage &picture)> &draw)
-{
-    return renditions({{name, key, draw}}).constFirst();
-}
-
 QList<QPixmap> Image::renditions(const QList<Drawing> &drawings)
 {
     // Those neither in memory nor on disk, each name and key once however many ask.

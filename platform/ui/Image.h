@@ -15,20 +15,18 @@ class Image
 {
 public:
     static QPixmap named(const QString &name);
-    // What `draw` makes of the image of that name, made once for each name and key and
-    // kept on disk for the next start too (as long as the picture's bytes stay the same).
-    // The picture it is given is read into a buffer that the next picture reuses, so that
-    // many small renditions of large pictures keep no full-size copy.
-    static QPixmap rendition(const QString &name, const QString &key,
-                             const std::function<QImage(const QImage &picture)> &draw);
+    // A rendition: what `draw` makes of the image of that name, made once for each name
+    // and key and kept on disk for the next start too (as long as the picture's bytes stay
+    // the same). The picture it is given is read into a buffer that the thread's next
+    // picture reuses, so that many small renditions of large pictures keep no full-size copy.
     struct Drawing
     {
         QString name;
         QString key;
         std::function<QImage(const QImage &picture)> draw;
     };
-    // Several renditions at once, for a screen that shows many pictures: those neither in
-    // memory nor on disk are drawn side by side, `draw` running on workers too.
+    // The renditions of a screen's pictures, asked for together: those neither in memory
+    // nor on disk are drawn side by side, `draw` running on workers too.
     static QList<QPixmap> renditions(const QList<Drawing> &drawings);
     static void clearCache();
 };

@@ -219,7 +219,7 @@ void TestViews::renditionsAreKeptForTheNextStart()
         QPainter(&canvas).drawImage(QRect(0, 0, 10, 10), picture);
         return canvas;
     };
-    const QImage first = Image::rendition(QStringLiteral("picture"), QStringLiteral("key"), draw).toImage();
+    const QImage first = Image::renditions({{QStringLiteral("picture"), QStringLiteral("key"), draw}}).constFirst().toImage();
     QCOMPARE(draws, 1);
 
     const QString kept = FileLocations::cachesDirectory() + QStringLiteral("/Renditions");
@@ -238,7 +238,7 @@ void TestViews::renditionsAreKeptForTheNextStart()
 
     // The next start.
     Image::clearCache();
-    const QImage again = Image::rendition(QStringLiteral("picture"), QStringLiteral("key"), draw).toImage();
+    const QImage again = Image::renditions({{QStringLiteral("picture"), QStringLiteral("key"), draw}}).constFirst().toImage();
     QCOMPARE(draws, 1 + drawnAgain);
     if (change != QLatin1String("replace"))
         QCOMPARE(again, first);
