@@ -35,17 +35,24 @@ double wholePixelsScale(const QPainter &painter, const QRectF &rect)
     return device == QRectF(device.toRect()) ? wholeRowsScale(painter, rect.top(), rect.bottom()) : 0;
 }
 
-// Runs paint once for each band of the rows, clipped to it.
-void paintInBands(QPainter &painter, const QRectF &rows, double bandRows, const std::function<void()> &paint)
+// Calls each with every band of the rows, from the top.
+void forEachBand(const QRectF &rows, double bandRows, const std::function<void(const QRectF &band)> &each)
 {
     for (int band = 0; rows.top() + band * bandRows < rows.bottom(); ++band) {
         const double top = rows.top() + band * bandRows;
+        each(QRectF(rows.left(), top, rows.width(), std::min(bandRows, rows.bottom() - top)));
+    }
+}
+
+// Runs paint once for each band of the rows, clipped to it.
+void paintInBands(QPainter &painter, const QRectF &rows, double bandRows, const std::function<void()> &paint)
+{
+    forEachBand(rows, bandRows, [&](const QRectF &band) {
         painter.save();
-        painter.setClipRect(QRectF(rows.left(), top, rows.width(), std::min(bandRows, rows.bottom() - top)),
-                            Qt::IntersectClip);
+        painter.setClipRect(band, Qt::IntersectClip);
         paint();
         painter.restore();
-    }
+    });
 }
 } // namespace
 
@@ -194,11 +201,7 @@ void Layer::fillInBands(QPainter &painter, const QRectF &rect, const QBrush &bru
         painter.fillRect(rect, brush);
         return;
     }
-    const double bandRows = rowsPerBand / scale;
-    for (int band = 0; rect.top() + band * bandRows < rect.bottom(); ++band) {
-        const double top = rect.top() + band * bandRows;
-        painter.fillRect(QRectF(rect.left(), top, rect.width(), std::min(bandRows, rect.bottom() - top)), brush);
-    }
+    forEachBand(rect, rowsPerBand / scale, [&](const QRectF &band) { painter.fillRect(band, brush); });
 }
 
 void Layer::paintBorder(QPainter &painter) const
