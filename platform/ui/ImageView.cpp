@@ -127,9 +127,12 @@ void ImageView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (renditionPending()) {
+        // Also when a window not yet shown is copied (a blur of the screen being loaded):
+        // its pictures then come out together there instead of one by one.
+        QWidget *top = window();
         QList<ImageView *> pending{this};
-        for (ImageView *view : window()->findChildren<ImageView *>()) {
-            if (view != this && view->isVisible() && view->renditionPending())
+        for (ImageView *view : top->findChildren<ImageView *>()) {
+            if (view != this && view->isVisibleTo(top) && view->renditionPending())
                 pending.append(view);
         }
         drawRenditions(pending);

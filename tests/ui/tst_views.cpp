@@ -55,6 +55,7 @@ private slots:
     void renditionsAreKeptForTheNextStart_data();
     void renditionsAreKeptForTheNextStart();
     void pictureSetBeforeItsViewIsSizedIsDrawnOnceAtItsSize();
+    void newPicturesOfAWindowAreDrawnTogetherAsEachAlone_data();
     void newPicturesOfAWindowAreDrawnTogetherAsEachAlone();
     void buttonDrawsItsGradientInsideRoundedCorners();
     void buttonTapRunsItsAction();
@@ -267,8 +268,17 @@ void TestViews::pictureSetBeforeItsViewIsSizedIsDrawnOnceAtItsSize()
     Image::clearCache();
 }
 
+void TestViews::newPicturesOfAWindowAreDrawnTogetherAsEachAlone_data()
+{
+    QTest::addColumn<bool>("copiedBeforeShown");
+    QTest::newRow("at the window's first paint") << false;
+    // As the player's rest panel copies the screen behind it while the screen loads.
+    QTest::newRow("a part copied before the window shows") << true;
+}
+
 void TestViews::newPicturesOfAWindowAreDrawnTogetherAsEachAlone()
 {
+    QFETCH(bool, copiedBeforeShown);
     Sandbox sandbox;
     QTemporaryDir bundle;
     constexpr int count = 7;
@@ -301,6 +311,13 @@ void TestViews::newPicturesOfAWindowAreDrawnTogetherAsEachAlone()
     auto *again = new ImageView(&window);
     again->setImageNamedAtViewSize(QStringLiteral("picture0"));
     again->setGeometry(count * 40, 40, 30, 30);
+    if (copiedBeforeShown) {
+        QImage part(window.size(), QImage::Format_ARGB32_Premultiplied);
+        window.render(&part, QPoint(), QRegion(kept.first()->geometry()));
+        // Every new picture of the window, each name and size once.
+        QCOMPARE(QDir(FileLocations::cachesDirectory() + QStringLiteral("/Renditions")).entryList(QDir::Files).size(),
+                 count);
+    }
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QImage shown = window.grab().toImage();
