@@ -11,7 +11,6 @@
 #include "Device.h"
 #include "Font.h"
 #include "HowManyRepsCell.h"
-#include "Image.h"
 #include "ImageView.h"
 #include "Label.h"
 #include "Log.h"
@@ -615,9 +614,10 @@ CollectionViewCell *NewRoutines::cellForItemAtIndexPath(CollectionView *collecti
         for (QWidget *marker : markers)
             delete marker;
         if (current) {
-            auto *marker = new ImageView(Image::named(QStringLiteral("rectangle")), cell);
+            auto *marker = new ImageView(cell);
             ViewTag::set(marker, MarkerTag);
             marker->setGeometry(QRect(QPoint(0, 0), gridCellSize().toSize()));
+            marker->setImageNamedAtViewSize(QStringLiteral("rectangle"));
             marker->setAttribute(Qt::WA_TransparentForMouseEvents);
             marker->show();
         }

@@ -108,17 +108,17 @@ void BlurView::setTintColor(const QColor &color)
 
 void BlurView::updateAsynchronously(std::function<void()> completion)
 {
-    const QImage snapshot = snapshotBehind();
+    QImage snapshot = snapshotBehind();
     const int radius = int(std::lround(m_blurRadius));
     ++m_pending;
     QPointer<BlurView> self(this);
     QMetaObject::invokeMethod(
         this,
-        [self, snapshot, radius, completion] {
+        [self, snapshot = std::move(snapshot), radius, completion]() mutable {
             if (!self)
                 return;
             --self->m_pending;
-            self->m_blurred = blurred(snapshot, radius);
+            self->m_blurred = blurred(std::move(snapshot), radius);
             self->update();
             if (completion)
                 completion();
@@ -164,11 +164,13 @@ QImage BlurView::snapshotBehind() const
     return image;
 }
 
-QImage BlurView::blurred(const QImage &image, int radius)
+QImage BlurView::blurred(QImage image, int radius)
 {
     if (image.isNull() || radius <= 0)
         return image;
-    QImage result = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // The copy is blurred where it lies: a second buffer would cost more in fresh pages
+    // than a pass does.
+    QImage result = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     // Three box passes come close to a Gaussian blur.
     const int pass = std::max(1, radius / 3);
     for (int i = 0; i < 3; ++i) {

@@ -34,7 +34,7 @@ protected:
 
 private:
     QImage snapshotBehind() const;
-    static QImage blurred(const QImage &image, int radius);
+    static QImage blurred(QImage image, int radius);
 
     QImage m_blurred;
     QColor m_tintColor;
