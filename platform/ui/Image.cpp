@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 QHash<QString, QPixmap> &cache()
@@ -152,38 +153,76 @@ QImage drawAndKeep(const Image::Drawing &drawing, const QString &path, qreal sca
     return image;
 }
 
-// The workers that draw new renditions beside the calling thread.
+// Renditions kept on disk are read, the others drawn, and kept for the next start.
+QImage keptOrDrawn(const Image::Drawing &drawing, const QString &path, qreal scale, const QString &file)
+{
+    const QImage kept = file.isEmpty() ? QImage() : readRendition(file);
+    return kept.isNull() ? drawAndKeep(drawing, path, scale, file) : kept;
+}
+
+QString renditionsFolder()
+{
+    return FileLocations::cachesDirectory() + QStringLiteral("/Renditions/");
+}
+
+// The workers that draw renditions ahead of their views' paint.
 QThreadPool &drawers()
 {
     static QThreadPool pool;
     static const bool setUp = [] {
         pool.setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 3));
-        // Their pictures are the application's; they end before it does.
-        qAddPostRoutine([] { pool.waitForDone(); });
+        // Their pictures are the application's: those begun end before it does, those
+        // not begun are dropped.
+        qAddPostRoutine([] {
+            pool.clear();
+            pool.waitForDone();
+        });
         return true;
     }();
     Q_UNUSED(setUp)
     return pool;
 }
 
-// Runs work(0 .. count - 1), on the calling thread and, for more than one, on the workers.
-void spread(qsizetype count, const std::function<void(qsizetype)> &work)
+// A rendition drawn ahead: a worker draws it, unless the view paints before one has
+// started it, and then the painting thread draws it itself instead of waiting.
+struct Ahead
 {
-    std::atomic<qsizetype> next = 0;
-    const auto drain = [&next, count, &work] {
-        for (qsizetype i = next++; i < count; i = next++)
-            work(i);
-    };
-    const int helpers = int(qMin<qsizetype>(count - 1, drawers().maxThreadCount()));
-    QSemaphore done;
-    for (int h = 0; h < helpers; ++h) {
-        drawers().start([&drain, &done] {
-            drain();
-            done.release();
-        });
+    Ahead(Image::Drawing drawing, QString path, qreal scale, QString folder)
+        : drawing(std::move(drawing))
+        , path(std::move(path))
+        , scale(scale)
+        , folder(std::move(folder))
+    {
     }
-    drain();
-    done.acquire(helpers);
+
+    Image::Drawing drawing;
+    QString path;
+    qreal scale;
+    QString folder;
+    std::atomic<bool> claimed = false;
+    QSemaphore done;
+    QImage image;
+
+    void drawUnlessStarted()
+    {
+        if (claimed.exchange(true))
+            return;
+        image = keptOrDrawn(drawing, path, scale, renditionFile(folder, path, drawing.key));
+        done.release();
+    }
+    QImage take()
+    {
+        drawUnlessStarted();
+        done.acquire();
+        return std::move(image);
+    }
+};
+
+// Those drawing or drawn ahead and not yet asked for, by name and key.
+QHash<QString, std::shared_ptr<Ahead>> &ahead()
+{
+    static QHash<QString, std::shared_ptr<Ahead>> drawings;
+    return drawings;
 }
 } // namespace
 
@@ -205,62 +244,44 @@ QPixmap Image::named(const QString &name)
     return pixmap;
 }
 
-QList<QPixmap> Image::renditions(const QList<Drawing> &drawings)
+QPixmap Image::rendition(const Drawing &drawing)
 {
-    // Those neither in memory nor on disk, each name and key once however many ask.
-    struct Missing
-    {
-        QList<qsizetype> askedBy;
-        QString path;
-        qreal scale;
-        QString cacheKey;
-        QString file;
-        QImage image;
-    };
-    QList<QPixmap> made(drawings.size());
-    QList<Missing> missing;
-    QHash<QString, qsizetype> missingByKey;
-    const QString folder = FileLocations::cachesDirectory() + QStringLiteral("/Renditions/");
-    for (qsizetype i = 0; i < drawings.size(); ++i) {
+    qreal scale = 1;
+    const QString path = pathOf(drawing.name, &scale);
+    if (path.isEmpty())
+        return {};
+    const QString cacheKey = path + QLatin1Char('#') + drawing.key;
+    if (auto found = cache().constFind(cacheKey); found != cache().constEnd())
+        return *found;
+    const std::shared_ptr<Ahead> drawnAhead = ahead().take(cacheKey);
+    QImage image = drawnAhead ? drawnAhead->take()
+                              : keptOrDrawn(drawing, path, scale, renditionFile(renditionsFolder(), path, drawing.key));
+    if (image.isNull())
+        return {};
+    const QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    cache().insert(cacheKey, pixmap);
+    return pixmap;
+}
+
+void Image::drawAhead(const QList<Drawing> &drawings)
+{
+    for (const Drawing &drawing : drawings) {
         qreal scale = 1;
-        const QString path = pathOf(drawings.at(i).name, &scale);
+        const QString path = pathOf(drawing.name, &scale);
         if (path.isEmpty())
             continue;
-        const QString cacheKey = path + QLatin1Char('#') + drawings.at(i).key;
-        if (auto found = cache().constFind(cacheKey); found != cache().constEnd()) {
-            made[i] = *found;
+        const QString cacheKey = path + QLatin1Char('#') + drawing.key;
+        if (cache().contains(cacheKey) || ahead().contains(cacheKey))
             continue;
-        }
-        if (auto asked = missingByKey.constFind(cacheKey); asked != missingByKey.constEnd()) {
-            missing[*asked].askedBy.append(i);
-            continue;
-        }
-        // Kept ones are read here: only drawing is worth a worker.
-        const QString file = renditionFile(folder, path, drawings.at(i).key);
-        missingByKey.insert(cacheKey, missing.size());
-        missing.append({{i}, path, scale, cacheKey, file, file.isEmpty() ? QImage() : readRendition(file)});
+        auto one = std::make_shared<Ahead>(drawing, path, scale, renditionsFolder());
+        ahead().insert(cacheKey, one);
+        drawers().start([one] { one->drawUnlessStarted(); });
     }
-    QList<Missing *> toDraw;
-    for (Missing &one : missing) {
-        if (one.image.isNull())
-            toDraw.append(&one);
-    }
-    spread(toDraw.size(), [&toDraw, &drawings](qsizetype t) {
-        Missing &one = *toDraw.at(t);
-        one.image = drawAndKeep(drawings.at(one.askedBy.constFirst()), one.path, one.scale, one.file);
-    });
-    for (Missing &one : missing) {
-        if (one.image.isNull())
-            continue;
-        const QPixmap pixmap = QPixmap::fromImage(std::move(one.image));
-        cache().insert(one.cacheKey, pixmap);
-        for (qsizetype i : std::as_const(one.askedBy))
-            made[i] = pixmap;
-    }
-    return made;
 }
 
 void Image::clearCache()
 {
+    drawers().waitForDone();
+    ahead().clear();
     cache().clear();
 }

@@ -25,8 +25,12 @@ public:
         QString key;
         std::function<QImage(const QImage &picture)> draw;
     };
-    // The renditions of a screen's pictures, asked for together: those neither in memory
-    // nor on disk are drawn side by side, `draw` running on workers too.
-    static QList<QPixmap> renditions(const QList<Drawing> &drawings);
+    // The rendition now: from memory, from a drawing begun ahead (drawn here if no worker
+    // has started it yet), from disk, or drawn here.
+    static QPixmap rendition(const Drawing &drawing);
+    // Begins on the workers those neither in memory nor begun, to be taken up by
+    // `rendition` later: the pictures a screen shows beside the one painting now. Their
+    // `draw` runs while the caller goes on, so it holds what it needs by value.
+    static void drawAhead(const QList<Drawing> &drawings);
     static void clearCache();
 };

@@ -4,6 +4,51 @@
 
 #include <QPainter>
 
+namespace {
+// Where a picture of that natural size lands in the bounds.
+QRectF drawnRect(ImageView::ContentMode mode, const QSizeF &natural, const QRectF &bounds)
+{
+    QRectF target = bounds;
+    switch (mode) {
+    case ImageView::ContentMode::ScaleToFill:
+        break;
+    case ImageView::ContentMode::ScaleAspectFit:
+    case ImageView::ContentMode::ScaleAspectFill: {
+        const QSizeF size = natural.scaled(bounds.size(), mode == ImageView::ContentMode::ScaleAspectFit
+                                                              ? Qt::KeepAspectRatio
+                                                              : Qt::KeepAspectRatioByExpanding);
+        target = QRectF(QPointF(), size);
+        target.moveCenter(bounds.center());
+        break;
+    }
+    case ImageView::ContentMode::Center:
+        target = QRectF(QPointF(), natural);
+        target.moveCenter(bounds.center());
+        break;
+    }
+    return target;
+}
+
+// The picture as paintEvent paints it at that size, short of the view's alpha, which
+// applies when the rendition is painted one to one. Held by value: a drawing begun ahead
+// may outlive its view.
+Image::Drawing drawingOf(const QString &name, const QString &key, QSize points, qreal ratio,
+                         ImageView::ContentMode mode)
+{
+    return {name, key, [points, ratio, mode](const QImage &picture) {
+                QImage canvas(points * ratio, QImage::Format_ARGB32_Premultiplied);
+                canvas.setDevicePixelRatio(ratio);
+                canvas.fill(Qt::transparent);
+                QPainter painter(&canvas);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter.drawImage(drawnRect(mode, picture.deviceIndependentSize(), QRectF(QPointF(), QSizeF(points))),
+                                  picture, QRectF(picture.rect()));
+                painter.end();
+                return canvas;
+            }};
+}
+} // namespace
+
 ImageView::ImageView(QWidget *parent)
     : ImageView(QPixmap(), parent)
 {
@@ -19,7 +64,7 @@ ImageView::ImageView(const QPixmap &image, QWidget *parent)
 QPixmap ImageView::image()
 {
     if (renditionPending())
-        drawRenditions({this});
+        drawRendition();
     return m_image;
 }
 
@@ -27,6 +72,7 @@ void ImageView::setImage(const QPixmap &image)
 {
     m_renditionName.clear();
     m_renditionKey.clear();
+    m_aheadKey.clear();
     m_image = image;
     update();
 }
@@ -38,10 +84,11 @@ void ImageView::setImageNamed(const QString &name)
 
 void ImageView::setImageNamedAtViewSize(const QString &name)
 {
-    // Drawn at the first paint, at the size the view shows then, with every other new
-    // picture of the window.
+    // Drawn at the first paint, at the size the view shows then; the window's other new
+    // pictures are begun on the workers meanwhile.
     m_renditionName = name;
     m_renditionKey.clear();
+    m_aheadKey.clear();
     m_image = QPixmap();
     update();
 }
@@ -61,37 +108,30 @@ bool ImageView::renditionPending()
     return !m_renditionName.isEmpty() && m_renditionKey != renditionKey();
 }
 
-void ImageView::drawRenditions(const QList<ImageView *> &views)
+bool ImageView::drawsRendition()
 {
-    QList<ImageView *> drawnViews;
+    return !layer()->masksToBounds() && !size().isEmpty();
+}
+
+void ImageView::drawRendition()
+{
+    m_renditionKey = renditionKey();
+    if (drawsRendition())
+        m_image = Image::rendition(drawingOf(m_renditionName, m_renditionKey, size(), devicePixelRatioF(), m_contentMode));
+    else
+        m_image = layer()->masksToBounds() ? Image::named(m_renditionName) : QPixmap();
+}
+
+void ImageView::drawAhead(const QList<ImageView *> &views)
+{
     QList<Image::Drawing> drawings;
     for (ImageView *view : views) {
-        view->m_renditionKey = view->renditionKey();
-        const QSize points = view->size();
-        if (view->layer()->masksToBounds() || points.isEmpty()) {
-            view->m_image = view->layer()->masksToBounds() ? Image::named(view->m_renditionName) : QPixmap();
-            continue;
-        }
-        const qreal ratio = view->devicePixelRatioF();
-        drawings.append({view->m_renditionName, view->m_renditionKey, [view, points, ratio](const QImage &picture) {
-                             // Painted as paintEvent paints the picture, short of the view's
-                             // alpha, which applies when the rendition is painted one to one.
-                             QImage canvas(points * ratio, QImage::Format_ARGB32_Premultiplied);
-                             canvas.setDevicePixelRatio(ratio);
-                             canvas.fill(Qt::transparent);
-                             QPainter painter(&canvas);
-                             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-                             painter.drawImage(view->drawnRect(picture.deviceIndependentSize(),
-                                                               QRectF(QPointF(), QSizeF(points))),
-                                               picture, QRectF(picture.rect()));
-                             painter.end();
-                             return canvas;
-                         }});
-        drawnViews.append(view);
+        view->m_aheadKey = view->renditionKey();
+        if (view->drawsRendition())
+            drawings.append(drawingOf(view->m_renditionName, view->m_aheadKey, view->size(),
+                                       view->devicePixelRatioF(), view->m_contentMode));
     }
-    const QList<QPixmap> made = Image::renditions(drawings);
-    for (qsizetype i = 0; i < drawnViews.size(); ++i)
-        drawnViews.at(i)->m_image = made.at(i);
+    Image::drawAhead(drawings);
 }
 
 void ImageView::setContentMode(ContentMode mode)
@@ -100,42 +140,25 @@ void ImageView::setContentMode(ContentMode mode)
     update();
 }
 
-QRectF ImageView::drawnRect(const QSizeF &natural, const QRectF &bounds) const
-{
-    QRectF target = bounds;
-    switch (m_contentMode) {
-    case ContentMode::ScaleToFill:
-        break;
-    case ContentMode::ScaleAspectFit:
-    case ContentMode::ScaleAspectFill: {
-        const QSizeF size = natural.scaled(bounds.size(), m_contentMode == ContentMode::ScaleAspectFit
-                                                              ? Qt::KeepAspectRatio
-                                                              : Qt::KeepAspectRatioByExpanding);
-        target = QRectF(QPointF(), size);
-        target.moveCenter(bounds.center());
-        break;
-    }
-    case ContentMode::Center:
-        target = QRectF(QPointF(), natural);
-        target.moveCenter(bounds.center());
-        break;
-    }
-    return target;
-}
-
 void ImageView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (renditionPending()) {
-        // Also when a window not yet shown is copied (a blur of the screen being loaded):
-        // its pictures then come out together there instead of one by one.
-        QWidget *top = window();
-        QList<ImageView *> pending{this};
-        for (ImageView *view : top->findChildren<ImageView *>()) {
-            if (view != this && view->isVisibleTo(top) && view->renditionPending())
-                pending.append(view);
+        // The first new picture of a window to paint begins the others on the workers,
+        // each taken up as its view paints. Also when a window not yet shown is copied
+        // (a blur of the screen being loaded), so that those outside the copy go on
+        // drawing while the screen does the rest of its work.
+        if (m_aheadKey != renditionKey()) {
+            QWidget *top = window();
+            QList<ImageView *> others;
+            for (ImageView *view : top->findChildren<ImageView *>()) {
+                if (view != this && view->isVisibleTo(top) && view->renditionPending()
+                    && view->m_aheadKey != view->renditionKey())
+                    others.append(view);
+            }
+            drawAhead(others);
         }
-        drawRenditions(pending);
+        drawRendition();
     }
     painter.setOpacity(layer()->paintOpacity());
     layer()->paintBackground(painter);
@@ -146,7 +169,7 @@ void ImageView::paintEvent(QPaintEvent *)
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setClipPath(layer()->shape());
         }
-        painter.drawPixmap(drawnRect(m_image.deviceIndependentSize(), rect()), m_image,
+        painter.drawPixmap(drawnRect(m_contentMode, m_image.deviceIndependentSize(), rect()), m_image,
                            QRectF(QPointF(), m_image.size()));
         painter.restore();
     }

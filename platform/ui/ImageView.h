@@ -34,15 +34,20 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // Where a picture of that natural size lands in the bounds.
-    QRectF drawnRect(const QSizeF &natural, const QRectF &bounds) const;
     QString renditionKey();
     bool renditionPending();
-    // Draws the views' pictures at their sizes, the new ones side by side.
-    static void drawRenditions(const QList<ImageView *> &views);
+    // False for a view that clips to rounded corners (it keeps the whole picture) or
+    // shows nothing.
+    bool drawsRendition();
+    // The picture at the view's size, now.
+    void drawRendition();
+    // Begins the views' pictures on the workers, to be taken up as each paints.
+    static void drawAhead(const QList<ImageView *> &views);
 
     QPixmap m_image;
     QString m_renditionName;
     QString m_renditionKey;
+    // The key its picture was begun ahead at.
+    QString m_aheadKey;
     ContentMode m_contentMode = ContentMode::ScaleToFill;
 };

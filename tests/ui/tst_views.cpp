@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 void writeImage(const QString &path, const QSize &size, const QColor &color)
 {
@@ -57,6 +59,7 @@ private slots:
     void pictureSetBeforeItsViewIsSizedIsDrawnOnceAtItsSize();
     void newPicturesOfAWindowAreDrawnTogetherAsEachAlone_data();
     void newPicturesOfAWindowAreDrawnTogetherAsEachAlone();
+    void picturesBegunAheadOutliveTheirWindow();
     void buttonDrawsItsGradientInsideRoundedCorners();
     void buttonTapRunsItsAction();
     void labelWrapsWithoutLineLimit();
@@ -220,7 +223,7 @@ void TestViews::renditionsAreKeptForTheNextStart()
         QPainter(&canvas).drawImage(QRect(0, 0, 10, 10), picture);
         return canvas;
     };
-    const QImage first = Image::renditions({{QStringLiteral("picture"), QStringLiteral("key"), draw}}).constFirst().toImage();
+    const QImage first = Image::rendition({QStringLiteral("picture"), QStringLiteral("key"), draw}).toImage();
     QCOMPARE(draws, 1);
 
     const QString kept = FileLocations::cachesDirectory() + QStringLiteral("/Renditions");
@@ -239,7 +242,7 @@ void TestViews::renditionsAreKeptForTheNextStart()
 
     // The next start.
     Image::clearCache();
-    const QImage again = Image::renditions({{QStringLiteral("picture"), QStringLiteral("key"), draw}}).constFirst().toImage();
+    const QImage again = Image::rendition({QStringLiteral("picture"), QStringLiteral("key"), draw}).toImage();
     QCOMPARE(draws, 1 + drawnAgain);
     if (change != QLatin1String("replace"))
         QCOMPARE(again, first);
@@ -315,8 +318,8 @@ void TestViews::newPicturesOfAWindowAreDrawnTogetherAsEachAlone()
         QImage part(window.size(), QImage::Format_ARGB32_Premultiplied);
         window.render(&part, QPoint(), QRegion(kept.first()->geometry()));
         // Every new picture of the window, each name and size once.
-        QCOMPARE(QDir(FileLocations::cachesDirectory() + QStringLiteral("/Renditions")).entryList(QDir::Files).size(),
-                 count);
+        QTRY_COMPARE(QDir(FileLocations::cachesDirectory() + QStringLiteral("/Renditions")).entryList(QDir::Files).size(),
+                     count);
     }
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -325,6 +328,31 @@ void TestViews::newPicturesOfAWindowAreDrawnTogetherAsEachAlone()
         QCOMPARE(shown.copy(kept.at(n)->geometry()), shown.copy(full.at(n)->geometry()));
     QCOMPARE(shown.copy(again->geometry()), shown.copy(full.first()->geometry()));
     Image::clearCache();
+}
+
+void TestViews::picturesBegunAheadOutliveTheirWindow()
+{
+    // A screen closed while its pictures are still being drawn: they end on their own,
+    // and are kept for the next time.
+    Sandbox sandbox;
+    QTemporaryDir bundle;
+    constexpr int count = 4;
+    for (int n = 0; n < count; ++n)
+        writeImage(bundle.filePath(QStringLiteral("picture%1.png").arg(n)), QSize(400, 400), QColor(50 * n, 0, 0));
+    Bundle::setResourceRoot(bundle.path());
+    Image::clearCache();
+    auto window = std::make_unique<QWidget>();
+    window->resize(count * 60, 60);
+    for (int n = 0; n < count; ++n) {
+        auto *view = new ImageView(window.get());
+        view->setGeometry(n * 60, 0, 50, 50);
+        view->setImageNamedAtViewSize(QStringLiteral("picture%1").arg(n));
+    }
+    QImage part(window->size(), QImage::Format_ARGB32_Premultiplied);
+    window->render(&part, QPoint(), QRegion(0, 0, 50, 50));
+    window.reset();
+    Image::clearCache();
+    QCOMPARE(QDir(FileLocations::cachesDirectory() + QStringLiteral("/Renditions")).entryList(QDir::Files).size(), count);
 }
 
 void TestViews::buttonDrawsItsGradientInsideRoundedCorners()
