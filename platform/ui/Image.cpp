@@ -187,18 +187,18 @@ QThreadPool &drawers()
 // started it, and then the painting thread draws it itself instead of waiting.
 struct Ahead
 {
-    Ahead(Image::Drawing drawing, QString path, qreal scale, QString folder)
+    Ahead(Image::Drawing drawing, QString path, qreal scale, QString file)
         : drawing(std::move(drawing))
         , path(std::move(path))
         , scale(scale)
-        , folder(std::move(folder))
+        , file(std::move(file))
     {
     }
 
     Image::Drawing drawing;
     QString path;
     qreal scale;
-    QString folder;
+    QString file;
     std::atomic<bool> claimed = false;
     QSemaphore done;
     QImage image;
@@ -207,7 +207,7 @@ struct Ahead
     {
         if (claimed.exchange(true))
             return;
-        image = keptOrDrawn(drawing, path, scale, renditionFile(folder, path, drawing.key));
+        image = drawAndKeep(drawing, path, scale, file);
         done.release();
     }
     QImage take()
@@ -273,7 +273,13 @@ void Image::drawAhead(const QList<Drawing> &drawings)
         const QString cacheKey = path + QLatin1Char('#') + drawing.key;
         if (cache().contains(cacheKey) || ahead().contains(cacheKey))
             continue;
-        auto one = std::make_shared<Ahead>(drawing, path, scale, renditionsFolder());
+        // Kept ones are read here, as a worker's first use costs more than a read.
+        const QString file = renditionFile(renditionsFolder(), path, drawing.key);
+        if (QImage kept = file.isEmpty() ? QImage() : readRendition(file); !kept.isNull()) {
+            cache().insert(cacheKey, QPixmap::fromImage(std::move(kept)));
+            continue;
+        }
+        auto one = std::make_shared<Ahead>(drawing, path, scale, file);
         ahead().insert(cacheKey, one);
         drawers().start([one] { one->drawUnlessStarted(); });
     }

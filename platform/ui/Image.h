@@ -28,9 +28,10 @@ public:
     // The rendition now: from memory, from a drawing begun ahead (drawn here if no worker
     // has started it yet), from disk, or drawn here.
     static QPixmap rendition(const Drawing &drawing);
-    // Begins on the workers those neither in memory nor begun, to be taken up by
-    // `rendition` later: the pictures a screen shows beside the one painting now. Their
-    // `draw` runs while the caller goes on, so it holds what it needs by value.
+    // The pictures a screen shows beside the one painting now, to be taken up by
+    // `rendition` later: those kept on disk are read now, those still to draw are begun
+    // on the workers. Their `draw` runs while the caller goes on, so it holds what it
+    // needs by value.
     static void drawAhead(const QList<Drawing> &drawings);
     static void clearCache();
 };
