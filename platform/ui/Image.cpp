@@ -98,7 +98,7 @@ QImage readRendition(const QString &file)
 {
     QFile in(file);
     RenditionHeader header;
-    if (!in.open(QIODevice::ReadOnly)
+    if (file.isEmpty() || !in.open(QIODevice::ReadOnly)
         || in.read(reinterpret_cast<char *>(&header), sizeof header) != qint64(sizeof header)
         || std::memcmp(header.magic, renditionMagic, sizeof renditionMagic) != 0 || !keptFormat(header.format)
         || header.width <= 0 || header.height <= 0 || header.width > 4096 || header.height > 4096
@@ -156,7 +156,7 @@ QImage drawAndKeep(const Image::Drawing &drawing, const QString &path, qreal sca
 // Renditions kept on disk are read, the others drawn, and kept for the next start.
 QImage keptOrDrawn(const Image::Drawing &drawing, const QString &path, qreal scale, const QString &file)
 {
-    const QImage kept = file.isEmpty() ? QImage() : readRendition(file);
+    const QImage kept = readRendition(file);
     return kept.isNull() ? drawAndKeep(drawing, path, scale, file) : kept;
 }
 
@@ -275,7 +275,7 @@ void Image::drawAhead(const QList<Drawing> &drawings)
             continue;
         // Kept ones are read here, as a worker's first use costs more than a read.
         const QString file = renditionFile(renditionsFolder(), path, drawing.key);
-        if (QImage kept = file.isEmpty() ? QImage() : readRendition(file); !kept.isNull()) {
+        if (QImage kept = readRendition(file); !kept.isNull()) {
             cache().insert(cacheKey, QPixmap::fromImage(std::move(kept)));
             continue;
         }
