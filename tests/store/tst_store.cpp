@@ -1,4 +1,5 @@
 #include "ArchivedArray.h"
+#include "FaultVfs.h"
 #include "ManagedObjectContext.h"
 #include "ManagedObjectModel.h"
 #include "PersistentStoreCoordinator.h"
@@ -76,6 +77,8 @@ private slots:
     void saveWithNothingChangedSucceeds();
     void savedChangesSurviveAndUnsavedDoNot();
     void aChangeThatCannotBeWrittenFailsTheWholeSave();
+    void aSaveFailingAtAnyFileOperationKeepsNothing_data();
+    void aSaveFailingAtAnyFileOperationKeepsNothing();
 
     // Relationships
     void inversePairsAreKeptOnBothEnds();
@@ -510,6 +513,66 @@ void TestStore::aChangeThatCannotBeWrittenFailsTheWholeSave()
     plan(ctx, 3);
     QVERIFY(ctx.save());
     QCOMPARE(planIds(ctx.executeFetchRequest(FetchRequest(QStringLiteral("Plan")))), QList<qint64>({1, 3}));
+}
+
+void TestStore::aSaveFailingAtAnyFileOperationKeepsNothing_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("code");
+    QTest::newRow("write, disk full") << int(FaultVfs::Write) << SQLITE_FULL;
+    QTest::newRow("write, I/O error") << int(FaultVfs::Write) << SQLITE_IOERR_WRITE;
+    QTest::newRow("write, read-only") << int(FaultVfs::Write) << SQLITE_READONLY;
+    QTest::newRow("lock, I/O error") << int(FaultVfs::Lock) << SQLITE_IOERR_LOCK;
+}
+
+// The n-th file operation of a change and its save fails, for every n they have: the save says so,
+// the file holds all of the earlier save and nothing of this one, and the same save
+// made again is kept once.
+void TestStore::aSaveFailingAtAnyFileOperationKeepsNothing()
+{
+    QFETCH(int, operation);
+    QFETCH(int, code);
+    const auto op = FaultVfs::Operation(operation);
+    FaultVfs vfs;
+    const QByteArray photo(20000, 'p'); // pages of its own
+    const auto change = [&](ManagedObjectContext &ctx, ManagedObject *kept) {
+        kept->setTextValue(QStringLiteral("title"), QStringLiteral("changed"));
+        ManagedObject *fresh = plan(ctx, 2, QStringLiteral("fresh"));
+        fresh->setDataValue(QStringLiteral("photo"), photo);
+        return ctx.insertNewObject(QStringLiteral("Day"))->addObject(QStringLiteral("plans"), fresh);
+    };
+    int failed = 0;
+    for (int n = 1;; ++n) {
+        PersistentStoreCoordinator::removeStoreFiles(m_path);
+        OpenStore store(m_model, m_path);
+        auto &ctx = store.ctx();
+        ManagedObject *kept = plan(ctx, 1, QStringLiteral("kept"));
+        QVERIFY(ctx.save());
+        vfs.failAt(op, n, code);
+        const bool changed = change(ctx, kept);
+        StoreError error;
+        const bool saved = ctx.save(&error);
+        vfs.disarm();
+        if (vfs.failures() == 0) {
+            QVERIFY(changed && saved); // the save has fewer than n such operations
+            break;
+        }
+        ++failed;
+        QVERIFY2(!saved, qPrintable(QStringLiteral("operation %1").arg(n)));
+        QVERIFY(!error.isNull());
+        QCOMPARE(kept->textValue(QStringLiteral("title")), QStringLiteral("kept"));
+        QCOMPARE(integrityCheck(m_path), QStringLiteral("ok"));
+        QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT title FROM Plan ORDER BY planId")),
+                 QStringList{QStringLiteral("kept")});
+        QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT count(*) FROM Day")), QStringList{QStringLiteral("0")});
+
+        QVERIFY(change(ctx, kept));
+        QVERIFY(ctx.save());
+        QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT title FROM Plan ORDER BY planId")),
+                 (QStringList{QStringLiteral("changed"), QStringLiteral("fresh")}));
+        QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT count(*) FROM \"Day.plans\"")), QStringList{QStringLiteral("1")});
+    }
+    QVERIFY(failed > 0);
 }
 
 void TestStore::inversePairsAreKeptOnBothEnds()
