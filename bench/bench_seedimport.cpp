@@ -46,7 +46,7 @@ double plainCopy(const QString &storePath, const QString &copyPath, bool withInd
     sqlite3 *target = nullptr;
     sqlite3_open(storePath.toUtf8().constData(), &source);
     sqlite3_open(copyPath.toUtf8().constData(), &target);
-    exec(target, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
+    exec(target, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL");
 
     struct Table { QByteArray name; QByteArray create; };
     std::vector<Table> tables;
@@ -118,7 +118,7 @@ int main(int argc, char *argv[])
         const double cpuStart = threadCpuMs();
         SeedImport::importAllPicsInCoreData();
         SeedImport::importOnAppearance();
-        // The import's saves share the commit at the end of their event-loop turn.
+        // What the import left for the event loop counts too.
         QCoreApplication::sendPostedEvents();
         imports.push_back(timer.nsecsElapsed() / 1e6);
         importsCpu.push_back(threadCpuMs() - cpuStart);

@@ -2,7 +2,7 @@
 // same 1,000 inserts in one plain SQLite transaction, side by side; then, in the
 // ten-year store, the user's saves: one workout as the player saves it, one weight as
 // the weight screen saves it and one set of body measurements as the body tracker does.
-// Each save is timed to the end of its event-loop turn, so a commit that lands there
+// Each save is timed to the end of its event-loop turn, so whatever it leaves there
 // counts. Beside each weight and body save, the same histories are appended in a bare
 // SQLite connection to a copy of the store: the floor for such a save.
 // Run: build/bench/bench_store [saves per row]
@@ -54,7 +54,7 @@ double plainTransaction(const QString &path)
 {
     sqlite3 *db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
                      "CREATE TABLE Routine (Z_PK INTEGER PRIMARY KEY, entity_id INTEGER, titleName TEXT)",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt *insert = nullptr;
@@ -127,7 +127,7 @@ public:
     explicit BareUserRow(const QString &path)
     {
         sqlite3_open(path.toUtf8().constData(), &m_db);
-        sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", nullptr,
+        sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=0", nullptr,
                      nullptr, nullptr);
     }
     ~BareUserRow() { sqlite3_close(m_db); }
@@ -216,7 +216,7 @@ int main(int argc, char *argv[])
     std::printf("store: %d saves of one insert each: %.2f ms (%.1f us a save)\n", inserts, s, s * 1000 / inserts);
     std::printf("plain SQLite: %d inserts in one transaction: %.2f ms\n", inserts, p);
     std::printf("ratio: %.1f\n", s / p);
-    std::printf("(median of %d rounds, WAL journal, synchronous=NORMAL, files in %s)\n", rounds,
+    std::printf("(median of %d rounds, WAL journal, synchronous=FULL, files in %s)\n", rounds,
                 qPrintable(dir.path()));
     if (s < 0)
         return 1;

@@ -142,6 +142,9 @@ bool CoreDataHelper::migrateStore(const QString &from, const QString &to, StoreE
     Log::write(QStringLiteral("Error"));
     // Every save of this run will fail: the user hears it now, not after a workout.
     StoreNotices::cannotSave(store, error.description());
+    // A file or folder that refuses writes: what the file holds is still shown.
+    if (error.code() == StoreError::CannotOpen && QFileInfo(store).isFile())
+        stack().coordinator->addPersistentStore(store, {false, false, true, false});
     return stack().coordinator.get();
 }
 
@@ -154,24 +157,60 @@ bool CoreDataHelper::migrateStore(const QString &from, const QString &to, StoreE
     if (!coordinator)
         return nullptr;
     stack().context = std::make_unique<::ManagedObjectContext>(coordinator);
-    // The saves of one event-loop turn (a workout, the seed import) share one commit.
-    // Save() reported them saved; when their commit fails the user must still hear it.
-    stack().context->setCommitsAtTurnEnd(true, [](const StoreError &error) {
-        Log::write(QStringLiteral("[ERROR] Whoops, couldn't save: %1").arg(error.description()));
-        StoreNotices::commitFailed();
-    });
     return stack().context.get();
 }
+
+namespace {
+StoreError noContext()
+{
+    return StoreError::store(StoreError::NoStore, QStringLiteral("There is no context"));
+}
+
+bool saved(bool ok, const StoreError &error)
+{
+    if (!ok)
+        Log::write(QStringLiteral("[ERROR] Whoops, couldn't save: %1").arg(error.description()));
+    return ok;
+}
+} // namespace
 
 bool CoreDataHelper::Save()
 {
     Log::write(QStringLiteral("[Info]: [CoreDataHelper Save]! Saving the db..."));
     ::ManagedObjectContext *context = ManagedObjectContext();
-    StoreError error = StoreError::store(StoreError::NoStore, QStringLiteral("There is no context"));
-    if (context && context->save(&error))
-        return true;
-    Log::write(QStringLiteral("[ERROR] Whoops, couldn't save: %1").arg(error.description()));
-    return false;
+    StoreError error = noContext();
+    return saved(context && context->save(&error), error);
+}
+
+CoreDataHelper::SaveGroup::SaveGroup()
+{
+    if (::ManagedObjectContext *context = ManagedObjectContext())
+        context->beginGroup();
+}
+
+CoreDataHelper::SaveGroup::~SaveGroup()
+{
+    if (!m_open)
+        return;
+    if (::ManagedObjectContext *context = stack().context.get())
+        context->endGroup(false);
+}
+
+bool CoreDataHelper::SaveGroup::commit()
+{
+    if (!std::exchange(m_open, false))
+        return false;
+    ::ManagedObjectContext *context = stack().context.get();
+    StoreError error = noContext();
+    return saved(context && context->endGroup(true, &error), error);
+}
+
+void CoreDataHelper::closeStore()
+{
+    QMutexLocker locker(&stackLock());
+    // The context drops what nobody saved; the store's close folds the journal in.
+    stack().context.reset();
+    stack().coordinator.reset();
 }
 
 void CoreDataHelper::DeleteWithEntityName(const QString &entityName)
@@ -217,7 +256,6 @@ bool CoreDataHelper::DeleteAll()
 void CoreDataHelper::forgetStackForTesting()
 {
     QMutexLocker locker(&stackLock());
-    stack().context.reset();
-    stack().coordinator.reset();
+    closeStore();
     stack().model = ::ManagedObjectModel();
 }

@@ -46,7 +46,36 @@ public:
     // inferred from its model version to the current one.
     static bool migrateStore(const QString &from, const QString &to, StoreError *error);
 
+    // Answers true once the changes since the last commit are in the file (durable), so
+    // a screen may confirm or leave; false when they could not be: they are dropped, the
+    // records read their stored values again, and "[ERROR] Whoops, couldn't save: ..."
+    // is logged. Only a save brings changes to the file. Inside a SaveGroup it answers
+    // whether the changes could be written into the group, which commits them.
     static bool Save();
+    // The saves of one user action (a workout) or of work nobody is told of save by save
+    // (the seed import) stand or fall together. While a group lives, each Save() writes
+    // into one transaction; commit() brings the group's saves to the file and answers
+    // whether they are there, logging a failure as Save() does. A group one of whose
+    // saves failed, or that goes without commit(), leaves nothing of its saves in the
+    // file, and its records read their stored values again, so the same action can
+    // be made again and is stored once. Changes made after the group's last save are
+    // dropped at its end. Groups nest; the outermost commits.
+    class SaveGroup
+    {
+    public:
+        SaveGroup();
+        ~SaveGroup();
+        SaveGroup(const SaveGroup &) = delete;
+        SaveGroup &operator=(const SaveGroup &) = delete;
+        bool commit();
+
+    private:
+        bool m_open = true;
+    };
+    // Closes the store, at quit from the event loop (never from a static destructor):
+    // changes nobody saved are dropped, the journal is folded into the file and the
+    // store closes. A later request opens it again.
+    static void closeStore();
     static void DeleteWithEntityName(const QString &entityName);
     static bool DeleteAll();
 
@@ -155,8 +184,8 @@ public:
     // Makes the record classes (Routine, Exercise, ...) the records of their entities.
     static void registerRecordClasses();
 
-    // Test hook: forgets the three values (the context first, then the coordinator,
-    // closing the store, then the model), as a new run of the app would start. Call it
+    // Test hook: forgets the three values (closes the store as closeStore() does, then
+    // forgets the model), as a new run of the app would start. Call it
     // at the start and end of every test that uses this class: each test's sandbox
     // has its own data root, and the values would otherwise still point at the last.
     // Records fetched before it are gone after it.

@@ -199,6 +199,8 @@ bool SeedImport::importOnAppearance()
     carryOverFlag();
     if (!openStore() || isSeeded())
         return false;
+    // Hundreds of saves nobody is told of one by one: one commit, at the end.
+    CoreDataHelper::SaveGroup import;
 
     qint64 position = 0;
     for (const SeedCategory &category : seedCategories) {
@@ -231,6 +233,7 @@ bool SeedImport::importOnAppearance()
     }
     // Only now is the catalogue whole: a cut anywhere before runs the import again.
     markSeeded();
+    import.commit();
     return true;
 }
 

@@ -8,12 +8,6 @@ QList<StoreNotices::Notice> &pending()
     static QList<StoreNotices::Notice> notices;
     return notices;
 }
-
-std::function<bool(const StoreNotices::Notice &)> &presenter()
-{
-    static std::function<bool(const StoreNotices::Notice &)> present;
-    return present;
-}
 } // namespace
 
 void StoreNotices::keptAside(const QString &backupPath)
@@ -39,16 +33,4 @@ StoreNotices::Notice StoreNotices::saveFailed()
 {
     return {localized(QStringLiteral("Not saved")),
             localized(QStringLiteral("Your data could not be saved."))};
-}
-
-void StoreNotices::commitFailed()
-{
-    const Notice notice = saveFailed();
-    if (!presenter() || !presenter()(notice))
-        pending().append(notice);
-}
-
-void StoreNotices::setPresenter(std::function<bool(const Notice &)> present)
-{
-    presenter() = std::move(present);
 }

@@ -58,6 +58,8 @@ bool PlayedRoutine::addElementsToSaveAndExitButton(const WorkoutResult &result) 
 {
     if (!m_routine)
         return true;
+    // One workout stands or falls whole: a retry after a failure stores it once.
+    CoreDataHelper::SaveGroup workout;
     bool saved = true;
     Routine *r = m_routine;
     const DayMonthYear today = Calendar::components(Clock::now());
@@ -85,5 +87,5 @@ bool PlayedRoutine::addElementsToSaveAndExitButton(const WorkoutResult &result) 
                                                              exercise, r, slot))
             saved &= CoreDataHelper::Save();
     }
-    return saved;
+    return workout.commit() && saved;
 }

@@ -25,8 +25,9 @@ public:
     const PlayerRoutine &playerRoutine() const { return m_playerRoutine; }
 
     // Files the workout under today's day record, adding to what was saved earlier that
-    // day, and saves after every insert that reports a change.
-    // False when a save failed: the workout is not in the store.
+    // day, and saves after every insert that reports a change; the saves stand or fall
+    // together. True once the workout is in the file; false when it is not, nothing of
+    // it is, and the records read what the file holds.
     bool addElementsToSaveAndExitButton(const WorkoutResult &result) const;
 
 private:

@@ -7,7 +7,6 @@
 #include "NavigationController.h"
 #include "SidePanelController.h"
 #include "StoreError.h"
-#include "StoreNotices.h"
 #include "Window.h"
 #include "ZPCoreDataController.h"
 
@@ -67,11 +66,6 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
 
     setNavigationBarLook(Bundle::bundleIdentifier());
 
-    // A save that failed after it had reported success is said on the screen on top.
-    StoreNotices::setPresenter([self = QPointer<AppDelegate>(this)](const StoreNotices::Notice &notice) {
-        return self && self->showStoreNotice(notice);
-    });
-
     ZPCoreDataController &migration = ZPCoreDataController::sharedInstance();
     migration.recoverInterruptedMigration();
     if (migration.isMigrationNeeded()) {
@@ -118,19 +112,6 @@ bool AppDelegate::openURL(const QUrl &url, const QString &sourceApplication, con
     Q_UNUSED(url)
     Q_UNUSED(sourceApplication)
     Q_UNUSED(annotation)
-    return true;
-}
-
-bool AppDelegate::showStoreNotice(const StoreNotices::Notice &notice)
-{
-    ViewController *screen = m_window ? topScreen(m_window->rootViewController()) : nullptr;
-    if (!screen)
-        return false;
-    // Failures that follow each other before the user answers need one alert, not a pile.
-    const AlertView *shown = AlertView::shownOver(screen);
-    if (shown && shown->title() == notice.title && shown->message() == notice.message)
-        return true;
-    (new AlertView)->showOver(screen, notice.title, notice.message, QStringLiteral("OK"));
     return true;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "RatingPrompt.h"
-#include "StoreNotices.h"
 #include "Window.h"
 
 #include <QObject>
@@ -47,8 +46,6 @@ public:
 
 private:
     void showRatingQuestion(const RatingPrompt::Question &question);
-    // Over the screen on top; false when no screen shows.
-    bool showStoreNotice(const StoreNotices::Notice &notice);
 
     QPointer<Window> m_window;
     ManagedObjectContext *m_managedObjectContext = nullptr;

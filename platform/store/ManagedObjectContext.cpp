@@ -4,9 +4,6 @@
 #include "PersistentStoreCoordinator.h"
 #include "SQLiteStore.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-
 #include <functional>
 
 namespace {
@@ -14,31 +11,6 @@ using Type = AttributeDescription::Type;
 
 // Seconds without a commit after which the journal is copied into the store file.
 constexpr double idleSecondsBeforeCheckpoint = 2.0;
-
-// Gets the event that a save posts for the end of its event-loop turn.
-class TurnEnd : public QObject
-{
-public:
-    explicit TurnEnd(std::function<void()> ended)
-        : m_ended(std::move(ended))
-    {
-    }
-    static QEvent::Type type()
-    {
-        static const auto registered = QEvent::Type(QEvent::registerEventType());
-        return registered;
-    }
-    bool event(QEvent *e) override
-    {
-        if (e->type() != type())
-            return QObject::event(e);
-        m_ended();
-        return true;
-    }
-
-private:
-    std::function<void()> m_ended;
-};
 
 bool isNumber(const QVariant &value)
 {
@@ -184,22 +156,8 @@ ManagedObjectContext::ManagedObjectContext(PersistentStoreCoordinator *coordinat
 ManagedObjectContext::~ManagedObjectContext()
 {
     m_idle.stop();
-    // Saves waiting for their turn to end are kept; other changes are dropped.
-    if (m_commitPosted) {
-        commitSaved();
-    } else if (SQLiteStore *s = store()) {
+    if (SQLiteStore *s = store())
         s->rollback();
-    }
-}
-
-void ManagedObjectContext::setCommitsAtTurnEnd(bool on, std::function<void(const StoreError &)> commitFailed)
-{
-    if (!on)
-        commitSaved();
-    m_commitsAtTurnEnd = on;
-    m_commitFailed = std::move(commitFailed);
-    if (on && !m_turnEnd)
-        m_turnEnd = std::make_unique<TurnEnd>([this] { turnEnded(); });
 }
 
 bool ManagedObjectContext::cached(const QString &shape, const FetchRequest &request, FetchCompiler::Mode mode,
@@ -255,8 +213,11 @@ void ManagedObjectContext::forgetEverything()
         map.clear();
     m_pending.clear();
     m_inserted.clear();
+    m_insertedSinceSave.clear();
     m_changedSinceSave = false;
-    m_commitPosted = false;
+    m_groupSaved = false;
+    m_savepointDue = m_groupDepth > 0;
+    m_inSavepoint = false;
     m_failure = StoreError();
 }
 
@@ -284,12 +245,18 @@ bool ManagedObjectContext::writable()
         return false;
     }
     m_changedSinceSave = true;
-    if (s->inTransaction())
-        return true;
     StoreError error;
-    if (!s->begin(&error)) {
+    if (!s->inTransaction() && !s->begin(&error)) {
         fail(error);
         return false;
+    }
+    if (m_savepointDue) {
+        if (!s->savepoint(&error)) {
+            fail(error);
+            return false;
+        }
+        m_savepointDue = false;
+        m_inSavepoint = true;
     }
     return true;
 }
@@ -389,6 +356,7 @@ void ManagedObjectContext::markDeleted(ManagedObject *object)
         return;
     m_registered[size_t(object->m_entity->index)].remove(object->m_id);
     m_inserted.remove(object);
+    m_insertedSinceSave.remove(object);
     object->m_unwritten = false;
     object->m_changed.clear();
     object->m_state = ManagedObject::State::Deleted;
@@ -474,6 +442,7 @@ ManagedObject *ManagedObjectContext::adoptInserted(int entity, const QVector<QVa
     o->m_unwritten = true;
     m_pending.push_back(o);
     m_inserted.insert(o);
+    m_insertedSinceSave.insert(o);
     return o;
 }
 
@@ -995,10 +964,16 @@ bool ManagedObjectContext::save(StoreError *error)
         StoreError::report(error, StoreError::store(StoreError::NoStore, QStringLiteral("There is no store to save to")));
         return false;
     }
-    if (!writePending()) {
-        // A change that could not be written makes the whole set unsaveable: all or nothing.
-        const StoreError failure = m_failure;
-        dropUnsaved();
+    StoreError failure = m_groupDepth ? m_groupFailure : StoreError();
+    // A change that could not be written makes the whole set unsaveable: all or nothing.
+    if (failure.isNull() && !writePending())
+        failure = m_failure;
+    if (failure.isNull() && m_inSavepoint)
+        s->releaseSavepoint(&failure);
+    if (!failure.isNull()) {
+        reset();
+        if (m_groupDepth)
+            m_groupFailure = failure;
         StoreError::report(error, failure);
         return false;
     }
@@ -1006,14 +981,13 @@ bool ManagedObjectContext::save(StoreError *error)
         StoreError::clear(error);
         return true;
     }
-    if (!m_commitsAtTurnEnd || !QCoreApplication::instance())
+    if (!m_groupDepth)
         return commitNow(error);
+    m_inSavepoint = false;
+    m_savepointDue = true;
+    m_groupSaved = true;
     m_changedSinceSave = false;
-    if (!m_commitPosted) {
-        m_commitPosted = true;
-        // Ahead of the events already waiting, paints among them.
-        QCoreApplication::postEvent(m_turnEnd.get(), new QEvent(TurnEnd::type()), Qt::HighEventPriority);
-    }
+    m_insertedSinceSave.clear();
     StoreError::clear(error);
     return true;
 }
@@ -1024,11 +998,12 @@ bool ManagedObjectContext::commitNow(StoreError *error)
     StoreError commitError;
     if (!s->commit(&commitError)) {
         // The store rolled the whole transaction back.
-        dropUnsaved();
+        reset();
         StoreError::report(error, commitError);
         return false;
     }
     m_inserted.clear();
+    m_insertedSinceSave.clear();
     m_changedSinceSave = false;
     m_idle.start(idleSecondsBeforeCheckpoint, false, [this] { checkpoint(); });
     StoreError::clear(error);
@@ -1045,57 +1020,79 @@ bool ManagedObjectContext::checkpoint(StoreError *error)
     return s->checkpoint(error);
 }
 
-bool ManagedObjectContext::commitSaved(StoreError *error)
+void ManagedObjectContext::beginGroup()
 {
+    if (m_groupDepth++ == 0) {
+        m_groupSaved = false;
+        m_groupFailure = StoreError();
+        m_savepointDue = true;
+    }
+}
+
+bool ManagedObjectContext::endGroup(bool commit, StoreError *error)
+{
+    if (m_groupDepth > 1) {
+        --m_groupDepth;
+        if (!commit && m_groupFailure.isNull())
+            m_groupFailure = StoreError::store(StoreError::SqliteFailure, QStringLiteral("A group inside was given up"));
+        StoreError::report(error, m_groupFailure);
+        return m_groupFailure.isNull();
+    }
+    m_groupDepth = 0;
+    m_savepointDue = false;
+    StoreError failure = std::exchange(m_groupFailure, StoreError());
+    // The changes after the group's last save go; should SQLite have ended the
+    // transaction meanwhile, the group's saves went with it.
+    if (failure.isNull() && commit && m_inSavepoint && !dropSinceLastSave())
+        failure = StoreError::store(StoreError::SqliteFailure,
+                                    QStringLiteral("The saves of the group were rolled back"));
+    if (!failure.isNull() || !commit) {
+        reset();
+        StoreError::report(error, failure);
+        return failure.isNull();
+    }
     SQLiteStore *s = store();
-    if (!m_commitPosted || !s || !s->inTransaction()) {
-        m_commitPosted = false;
+    if (!std::exchange(m_groupSaved, false) || !s || !s->inTransaction()) {
         StoreError::clear(error);
         return true;
-    }
-    m_commitPosted = false;
-    // A change that no save took up yet goes in with the saved ones rather than being lost.
-    if (!writePending()) {
-        const StoreError failure = m_failure;
-        dropUnsaved();
-        StoreError::report(error, failure);
-        return false;
     }
     return commitNow(error);
 }
 
-void ManagedObjectContext::turnEnded()
+void ManagedObjectContext::reset()
 {
-    if (!m_commitPosted)
-        return;
-    StoreError error;
-    if (!commitSaved(&error) && m_commitFailed)
-        m_commitFailed(error);
+    SQLiteStore *s = store();
+    if (s)
+        s->rollback();
+    dropChanges(m_inserted);
+    m_groupSaved = false;
+    m_savepointDue = m_groupDepth > 0;
 }
 
-void ManagedObjectContext::dropUnsaved()
+bool ManagedObjectContext::dropSinceLastSave()
+{
+    SQLiteStore *s = store();
+    StoreError error;
+    if (!s || !s->rollbackToSavepoint(&error))
+        return false;
+    dropChanges(m_insertedSinceSave);
+    return true;
+}
+
+void ManagedObjectContext::dropChanges(const QSet<ManagedObject *> &inserted)
 {
     for (ManagedObject *o : m_pending) {
         o->m_unwritten = false;
         o->m_changed.clear();
     }
     m_pending.clear();
-    if (SQLiteStore *s = store())
-        s->rollback();
-    const QList<ManagedObject *> gone(m_inserted.begin(), m_inserted.end());
+    const QList<ManagedObject *> gone(inserted.begin(), inserted.end());
     for (ManagedObject *o : gone)
         markDeleted(o);
-    m_inserted.clear();
+    m_insertedSinceSave.clear();
     m_changedSinceSave = false;
-    m_commitPosted = false;
+    m_inSavepoint = false;
     m_failure = StoreError();
+    // Rows went back to their stored values: loaded records read them again.
     ++m_generation;
-}
-
-void ManagedObjectContext::reset()
-{
-    if (m_commitPosted && !m_changedSinceSave && m_pending.empty())
-        commitSaved();
-    else
-        dropUnsaved();
 }

@@ -15,16 +15,16 @@
 #include <vector>
 
 class PersistentStoreCoordinator;
-class QObject;
 class SQLiteStore;
 
 // The one change buffer over a coordinator's store. Changes go into an open SQLite
 // transaction, so fetches see unsaved changes; save() commits that transaction as one
-// atomic step and reset() rolls it back. A record's changes are written as one INSERT
-// of a new row or one UPDATE of the changed columns, just before anything reads the
-// store or saves. One record object per row; the context owns its records for its
-// whole life. The journal is copied into the file when the context has been idle for
-// a while after a commit, and when the store closes, never inside a save.
+// atomic step and reset() rolls it back: only a save brings changes to the file. A
+// record's changes are written as one INSERT of a new row or one UPDATE of the changed
+// columns, just before anything reads the store or saves. One record object per row;
+// the context owns its records for its whole life. The journal is copied into the file
+// when the context has been idle for a while after a commit, and when the store
+// closes, never inside a save.
 class ManagedObjectContext
 {
 public:
@@ -95,19 +95,25 @@ public:
 
     // Changes since the last save.
     bool hasChanges() const;
+    // Commits the changes since the last commit and answers once they are in the file, as
+    // durable as the store makes them. When a change cannot be written or the commit
+    // fails, everything since the last commit is dropped, as reset() drops it. Inside a
+    // group it commits nothing: see beginGroup().
     bool save(StoreError *error = nullptr);
-    // Drops the changes since the last save (and, when the turn's saves still wait for
-    // their commit, those saves with them).
+    // Drops every change since the last commit: records read their stored values again,
+    // records made since are deleted. Changes nobody saved never reach the file: the
+    // context's end drops them too.
     void reset();
 
-    // With this on (it needs a QCoreApplication), save() marks the point and the saves
-    // of one event-loop turn share one commit, which lands ahead of the events already
-    // waiting (paints among them). The saves of a turn stand or fall together: a change
-    // that cannot be written, or a commit that fails, loses all of them; a failed
-    // commit at the end of the turn is reported to the handler.
-    void setCommitsAtTurnEnd(bool on, std::function<void(const StoreError &)> commitFailed = {});
-    // Commits the saves that wait for the end of the turn now.
-    bool commitSaved(StoreError *error = nullptr);
+    // Saves that stand or fall together (one workout, or the seed import's many saves).
+    // While a group is open, save() writes the changes into the group's transaction and
+    // answers whether they could be; endGroup(true) of the outermost group commits the
+    // group's saves and answers whether they are in the file. Once a save of the group
+    // failed, every later one fails and the group ends with nothing of it in the file.
+    // A change made in the group after its last save is dropped at its end, and
+    // endGroup(false) drops everything since the last commit. Groups nest.
+    void beginGroup();
+    bool endGroup(bool commit, StoreError *error = nullptr);
     // Copies the journal into the store file; only between transactions. The context
     // does this by itself once it has been idle for a while after a commit.
     bool checkpoint(StoreError *error = nullptr);
@@ -136,9 +142,9 @@ private:
     // Writes the queued changes of every record; false when one could not be written.
     bool writePending();
     void changed(ManagedObject *object, int column);
-    void dropUnsaved();
+    bool dropSinceLastSave();
+    void dropChanges(const QSet<ManagedObject *> &inserted);
     bool commitNow(StoreError *error);
-    void turnEnded();
     void fail(const StoreError &error);
     void failFromStore();
     ManagedObject *registered(int entity, qint64 id);
@@ -180,12 +186,16 @@ private:
     std::vector<std::unique_ptr<ManagedObject>> m_objects;
     std::vector<QHash<qint64, ManagedObject *>> m_registered; // per entity
     std::vector<ManagedObject *> m_pending;                   // records with unwritten changes
-    QSet<ManagedObject *> m_inserted; // since the last commit
+    QSet<ManagedObject *> m_inserted;          // since the last commit
+    QSet<ManagedObject *> m_insertedSinceSave; // a subset of it
     bool m_changedSinceSave = false;
-    bool m_commitsAtTurnEnd = false;
-    bool m_commitPosted = false;
-    std::function<void(const StoreError &)> m_commitFailed;
+    int m_groupDepth = 0;
+    bool m_groupSaved = false;
+    StoreError m_groupFailure;
+    // In a group, the changes after a save go into a savepoint, which the next save
+    // releases and the group's end rolls back: due when the next change must open it.
+    bool m_savepointDue = false;
+    bool m_inSavepoint = false;
     QHash<QString, FetchCompiler::Result> m_compiledFetches; // by the shape of the fetch
-    std::unique_ptr<QObject> m_turnEnd;
     Timer m_idle;
 };

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -90,13 +91,16 @@ StoreError SQLiteStore::lastError(StoreError::Code fallback) const
     return error;
 }
 
-sqlite3 *SQLiteStore::openConnection(const QString &path, bool readOnly, StoreError *error)
+sqlite3 *SQLiteStore::openConnection(const QString &path, bool readOnly, StoreError *error, bool immutable)
 {
     sqlite3 *db = nullptr;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
         | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
-    const int rc = sqlite3_open_v2(QFileInfo(path).absoluteFilePath().toUtf8().constData(), &db,
-                                   flags, nullptr);
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString name = immutable
+        ? QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1")
+        : absolute;
+    const int rc = sqlite3_open_v2(name.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         StoreError::report(error, errorOf(db, rc, path));
         sqlite3_close_v2(db);
@@ -151,9 +155,22 @@ std::unique_ptr<SQLiteStore> SQLiteStore::openReader(const QString &path, QVaria
     store->m_removeSideFiles = !QFileInfo::exists(path + QStringLiteral("-wal"))
         && !QFileInfo::exists(path + QStringLiteral("-shm"));
     store->m_db = openConnection(path, true, error);
-    bool hasTables = false;
-    if (!store->m_db || !readMetadata(*store, metadata, &hasTables, error))
+    if (!store->m_db)
         return nullptr;
+    bool hasTables = false;
+    StoreError readError;
+    if (!readMetadata(*store, metadata, &hasTables, &readError) && readError.code() == StoreError::CannotOpen) {
+        // A folder that refuses the journal's files: the file alone can still be read.
+        sqlite3_close_v2(std::exchange(store->m_db, nullptr));
+        store->m_removeSideFiles = false;
+        store->m_db = openConnection(path, true, &readError, true);
+        if (store->m_db && readMetadata(*store, metadata, &hasTables, &readError))
+            readError = StoreError();
+    }
+    if (!readError.isNull()) {
+        StoreError::report(error, readError);
+        return nullptr;
+    }
     if (metadata->isEmpty()) {
         StoreError::report(error, StoreError::store(StoreError::FileIsNotAStore,
                                                     QStringLiteral("%1 holds no store metadata").arg(path)));
@@ -197,6 +214,12 @@ std::unique_ptr<SQLiteStore> SQLiteStore::open(const QString &path, const Manage
     store->m_db = openConnection(path, false, error);
     if (!store->m_db)
         return nullptr;
+    // SQLite opens a file it may not write for reading, without a word: every save
+    // would fail later, unannounced.
+    if (sqlite3_db_readonly(store->m_db, "main") == 1) {
+        StoreError::report(error, StoreError::store(StoreError::CannotOpen, QStringLiteral("%1 is read-only").arg(path)));
+        return nullptr;
+    }
     QVariantMap metadata;
     bool hasTables = false;
     if (!readMetadata(*store, &metadata, &hasTables, error))
@@ -215,10 +238,10 @@ std::unique_ptr<SQLiteStore> SQLiteStore::open(const QString &path, const Manage
                                                              model.versionName())));
         return nullptr;
     }
-    // With WAL journal the NORMAL sync mode is safe from corruption: a kill loses no
-    // committed transaction, a power cut at most the last ones.
+    // FULL syncs the journal at every commit: a commit that answered is on the disk,
+    // through a power cut too.
     const QStringList pragmas = journal == Journal::Wal
-        ? QStringList{QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL"),
+        ? QStringList{QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL"),
                       QStringLiteral("PRAGMA wal_autocheckpoint=0")}
         : QStringList{QStringLiteral("PRAGMA journal_mode=MEMORY"), QStringLiteral("PRAGMA synchronous=OFF"),
                       QStringLiteral("PRAGMA temp_store=MEMORY")};
@@ -469,11 +492,19 @@ bool SQLiteStore::commit(StoreError *error)
     return false;
 }
 
-void SQLiteStore::setCommitsFailForTesting(bool fail)
+bool SQLiteStore::savepoint(StoreError *error)
 {
-    // A commit hook that answers non-zero turns the COMMIT into a rollback.
-    const auto refuse = [](void *) { return 1; };
-    sqlite3_commit_hook(m_db, fail ? +refuse : nullptr, nullptr);
+    return run(QStringLiteral("SAVEPOINT unsaved"), error);
+}
+
+bool SQLiteStore::releaseSavepoint(StoreError *error)
+{
+    return run(QStringLiteral("RELEASE unsaved"), error);
+}
+
+bool SQLiteStore::rollbackToSavepoint(StoreError *error)
+{
+    return run(QStringLiteral("ROLLBACK TO unsaved"), error) && releaseSavepoint(error);
 }
 
 void SQLiteStore::rollback()

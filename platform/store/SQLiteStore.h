@@ -18,7 +18,10 @@ struct sqlite3_stmt;
 // One SQLite file laid out for one model version: a table per entity (Z_PK, a column
 // per attribute, a foreign key column per to-one), a join table per to-many end
 // ("Entity.relationship": owner, member, order) and the metadata table. Opened once,
-// statements prepared once and kept.
+// statements prepared once and kept. The app's stores keep a WAL journal, synced at
+// every commit (synchronous=FULL): a commit that answered survives a kill and a power
+// cut. The journal is copied into the file only when asked (checkpoint()), never
+// inside a commit.
 class SQLiteStore
 {
 public:
@@ -42,7 +45,7 @@ public:
 
     // How the file is written while it is open.
     enum class Journal {
-        Wal,      // the app's stores: a kill never loses a finished commit
+        Wal,      // the app's stores: a kill or a power cut never loses a finished commit
         Building, // a new file that is of use only once whole (a migration's copy): the
                   // journal is kept in memory and nothing is synced until finishBuilding()
     };
@@ -76,9 +79,11 @@ public:
     bool begin(StoreError *error);
     bool commit(StoreError *error);
     void rollback();
-    // Test hook: while on, every COMMIT fails and SQLite rolls the transaction back,
-    // as a disk that fills up while the journal is written would make it.
-    void setCommitsFailForTesting(bool fail);
+    // One savepoint inside the open transaction: released into it, or rolled back to
+    // and gone. Failing when the transaction has ended meanwhile.
+    bool savepoint(StoreError *error);
+    bool releaseSavepoint(StoreError *error);
+    bool rollbackToSavepoint(StoreError *error);
 
     // The id for a new row of the entity: one above the largest in the table, or
     // handed out already in this transaction.
@@ -107,7 +112,8 @@ private:
     SQLiteStore() = default;
     static std::unique_ptr<SQLiteStore> openReader(const QString &path, QVariantMap *metadata,
                                                    StoreError *error);
-    static sqlite3 *openConnection(const QString &path, bool readOnly, StoreError *error);
+    // An immutable file is read as it stands, without the journal's files.
+    static sqlite3 *openConnection(const QString &path, bool readOnly, StoreError *error, bool immutable = false);
     static StoreError errorOf(sqlite3 *db, int code, const QString &what);
     static bool readMetadata(SQLiteStore &store, QVariantMap *metadata, bool *hasTables,
                              StoreError *error);

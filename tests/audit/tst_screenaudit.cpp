@@ -564,7 +564,8 @@ QList<Stop> stops()
          }},
         {"save-failed-alert",
          [](Tour &t) {
-             StoreNotices::commitFailed();
+             const StoreNotices::Notice notice = StoreNotices::saveFailed();
+             (new AlertView)->showOver(t.mainScreen(), notice.title, notice.message, QStringLiteral("OK"));
              t.settle();
              QVERIFY(t.alert());
          }},

@@ -9,6 +9,7 @@
 #include "CoreDataHelper.h"
 #include "Date_Workouts.h"
 #include "Exercise.h"
+#include "FaultVfs.h"
 #include "FileLocations.h"
 #include "History_Repetitions.h"
 #include "History_Routines_Var.h"
@@ -17,7 +18,6 @@
 #include "PlayedRoutine.h"
 #include "Pozitions.h"
 #include "Routine.h"
-#include "SQLiteStore.h"
 #include "Sets.h"
 #include "Sandbox.h"
 #include "SeedImport.h"
@@ -52,7 +52,8 @@ private slots:
     void upgradeKeepsEveryRoutineAndItsHistory();
     void historySavedInTheAppSurvivesASecondImport();
     void unreadableHistoryArchiveIsKeptBesideTheStore();
-    void commitThatFailsAfterTheSavesSaysSoOnTheScreenOnTop();
+    void commitThatFailsIsSaidByTheScreenThatAsked();
+    void storeFileThatCannotBeWrittenIsShownAndSaidAtLaunch();
 
 private:
     // One run of the app up to its listed main screen; the app stays until the next.
@@ -390,10 +391,11 @@ void TestDataLaunch::unreadableHistoryArchiveIsKeptBesideTheStore()
              std::optional<QVariantList>(QVariantList{QStringLiteral("71")}));
 }
 
-// The saves of one event-loop turn report success before their shared commit; when the
-// commit then fails, the screen on top says so, once, and nothing of them is kept.
-void TestDataLaunch::commitThatFailsAfterTheSavesSaysSoOnTheScreenOnTop()
+// A save whose commit fails says so on the screen that asked, before anything else
+// happens, and nothing of it is kept.
+void TestDataLaunch::commitThatFailsIsSaidByTheScreenThatAsked()
 {
+    FaultVfs vfs;
     QVERIFY(launch());
     auto *tracker = new BodyTrackerVC;
     m_app->root()->setCenterPanel(new NavigationController(tracker));
@@ -402,23 +404,14 @@ void TestDataLaunch::commitThatFailsAfterTheSavesSaysSoOnTheScreenOnTop()
         tracker->field(i)->setFocus();
         QTest::keyClicks(tracker->field(i), QStringLiteral("40"));
     }
-    SQLiteStore *store = CoreDataHelper::PersistentStoreCoordinator()->store();
-    store->setCommitsFailForTesting(true);
-    // Two saves in one turn: one commit, one failure, one alert.
+    vfs.failAt(FaultVfs::Write, 1, SQLITE_FULL, true);
     QTest::mouseClick(tracker->saveUser(), Qt::LeftButton);
-    QTest::mouseClick(tracker->saveUser(), Qt::LeftButton);
-    QVERIFY(!AlertView::shownOver(tracker));
-    QCoreApplication::sendPostedEvents();
-    store->setCommitsFailForTesting(false);
+    vfs.disarm();
 
     AlertView *alert = AlertView::shownOver(tracker);
     QVERIFY(alert);
     QCOMPARE(alert->title(), StoreNotices::saveFailed().title);
     QCOMPARE(alert->message(), StoreNotices::saveFailed().message);
-    int alerts = 0;
-    for (Overlay *overlay : tracker->overlays())
-        alerts += qobject_cast<AlertView *>(overlay) ? 1 : 0;
-    QCOMPARE(alerts, 1);
     QVERIFY(StoreNotices::take().isEmpty());
     QVERIFY(!CoreDataHelper::getUser());
 
@@ -432,6 +425,30 @@ void TestDataLaunch::commitThatFailsAfterTheSavesSaysSoOnTheScreenOnTop()
     User *user = CoreDataHelper::getUser();
     QVERIFY(user);
     QCOMPARE(user->transformNSDataToNSArray(user->shoulderCm()), std::optional<QVariantList>(QVariantList{QStringLiteral("40")}));
+}
+
+// A store file the app may read but not write: the launch says that nothing will be
+// saved, and the routines it holds are listed all the same.
+void TestDataLaunch::storeFileThatCannotBeWrittenIsShownAndSaidAtLaunch()
+{
+    CenterVC *screen = launch();
+    QVERIFY(screen);
+    const qsizetype listed = screen->arrayOfObjectsToShowOnScreen().size();
+    QVERIFY(listed > 0);
+    QVERIFY(shownAlertMessage(screen).isEmpty());
+    quit();
+
+    FaultVfs vfs;
+    vfs.setDatabasesReadOnly(true);
+    screen = launch();
+    QVERIFY(screen);
+    const QString said = shownAlertMessage(screen);
+    QVERIFY2(said.startsWith(QStringLiteral("Your data cannot be saved|")), qPrintable(said));
+    QCOMPARE(screen->arrayOfObjectsToShowOnScreen().size(), listed);
+    Routine *routine = CoreDataHelper::getRoutineWithID(seedFile(QStringLiteral("routines")).at(0)[QLatin1String("entity_id")].toInteger());
+    QVERIFY(routine);
+    routine->setIsFavorite(1);
+    QVERIFY(!CoreDataHelper::Save());
 }
 
 QTEST_MAIN(TestDataLaunch)

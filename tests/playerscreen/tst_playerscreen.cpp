@@ -1,9 +1,11 @@
 #include "PlayerStage.h"
+#include "../store/StoreFixture.h"
 
 #include "AlertView.h"
 #include "Clock.h"
 #include "Date_Workouts.h"
 #include "Exercise.h"
+#include "FaultVfs.h"
 #include "FetchRequest.h"
 #include "History_Repetitions.h"
 #include "History_Routines_Var.h"
@@ -90,6 +92,8 @@ private slots:
     void backButtonLeavesAtOnceBeforeTheFirstRestEnds();
     void backButtonAsksOnceTheFirstRestHasEnded();
     void saveAndExitFromTheBackAlertWritesTheWorkoutSoFar();
+    void workoutThatCannotBeSavedStaysAndIsStoredOnceByARetry_data();
+    void workoutThatCannotBeSavedStaysAndIsStoredOnceByARetry();
     void leavingTakesThePlayersOverlaysAlong_data();
     void leavingTakesThePlayersOverlaysAlong();
     void screenKeepsAwakeWhileShownAndStopsItsClocksWhenGone();
@@ -758,6 +762,66 @@ void TestPlayerScreen::saveAndExitFromTheBackAlertWritesTheWorkoutSoFar()
         reps.append(row ? row->reps().value_or(-1) : -2);
     }
     QCOMPARE(reps, QList<qint64>({12, 0, 0}));
+}
+
+void TestPlayerScreen::workoutThatCannotBeSavedStaysAndIsStoredOnceByARetry_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("code");
+    QTest::newRow("write, disk full") << int(FaultVfs::Write) << SQLITE_FULL;
+    QTest::newRow("write, I/O error") << int(FaultVfs::Write) << SQLITE_IOERR_WRITE;
+    QTest::newRow("sync, I/O error") << int(FaultVfs::Sync) << SQLITE_IOERR_FSYNC;
+}
+
+// "Save and Exit" whose n-th file operation fails, for every n the save has: the player
+// stays with the workout and says so, the file is sound and holds nothing of it, and
+// the same tap again stores it once.
+void TestPlayerScreen::workoutThatCannotBeSavedStaysAndIsStoredOnceByARetry()
+{
+    QFETCH(int, operation);
+    QFETCH(int, code);
+    FaultVfs vfs;
+    const QStringList historyTables{"Date_Workouts", "History_Routines_Var", "Total_Time_Routines",
+                                    "History_Repetitions", "\"Routine.day_Of_Workout\"",
+                                    "\"Exercise.dateWhenTheExerciseWasDone\""};
+    const auto rows = [&] {
+        QStringList counts;
+        for (const QString &table : historyTables)
+            counts += rawColumn(CoreDataHelper::newStoreURL(), QStringLiteral("SELECT count(*) FROM %1").arg(table));
+        return counts.join(QLatin1Char(' '));
+    };
+    int failed = 0;
+    for (int n = 1;; ++n) {
+        PlayerStage stage(routineWithCodes({"12", "10", "8"}, 3, 30, 120));
+        NewRoutines *screen = stage.screen;
+        stage.tap(screen->nextButton());
+        stage.sandbox.advance(20);
+        stage.playSlot();
+        stage.pressBack();
+        vfs.failAt(FaultVfs::Operation(operation), n, code);
+        stage.tap(AlertView::shownOver(screen)->button(QStringLiteral("Save and Exit")));
+        vfs.disarm();
+        if (vfs.failures() == 0) {
+            QCOMPARE(stage.navigation->topViewController(), stage.mainScreen);
+            break;
+        }
+        ++failed;
+        const QByteArray where = QByteArray::number(n);
+        QVERIFY2(stage.navigation->topViewController() == screen, where);
+        AlertView *alert = AlertView::shownOver(screen);
+        QVERIFY2(alert && alert->title() == QStringLiteral("Not saved"), where);
+        QCOMPARE(integrityCheck(CoreDataHelper::newStoreURL()), QStringLiteral("ok"));
+        QCOMPARE(rows(), QStringLiteral("0 0 0 0 0 0"));
+
+        stage.tap(alert->button(QStringLiteral("OK")));
+        stage.pressBack();
+        stage.tap(AlertView::shownOver(screen)->button(QStringLiteral("Save and Exit")));
+        QCOMPARE(stage.navigation->topViewController(), stage.mainScreen);
+        QCOMPARE(rows(), QStringLiteral("1 1 1 3 1 1"));
+        QCOMPARE(rawColumn(CoreDataHelper::newStoreURL(), QStringLiteral("SELECT group_concat(reps) FROM History_Repetitions")),
+                 QStringList{QStringLiteral("12,0,0")});
+    }
+    QVERIFY(failed > 0);
 }
 
 void TestPlayerScreen::leavingTakesThePlayersOverlaysAlong_data()

@@ -14,23 +14,6 @@
 #include <sqlite3.h>
 
 namespace {
-// A raw look into a store file, beside the store's own connection.
-QStringList rawColumn(const QString &path, const QString &sql)
-{
-    sqlite3 *db = nullptr;
-    QStringList values;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(statement) == SQLITE_ROW)
-                values << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return values;
-}
-
 QByteArray fileHash(const QString &path)
 {
     QFile file(path);
@@ -79,6 +62,9 @@ private slots:
     void aChangeThatCannotBeWrittenFailsTheWholeSave();
     void aSaveFailingAtAnyFileOperationKeepsNothing_data();
     void aSaveFailingAtAnyFileOperationKeepsNothing();
+    void savesOfAGroupStandOrFallTogether_data();
+    void savesOfAGroupStandOrFallTogether();
+    void aChangeAfterTheLastSaveOfAGroupIsDropped();
 
     // Relationships
     void inversePairsAreKeptOnBothEnds();
@@ -484,6 +470,8 @@ void TestStore::savedChangesSurviveAndUnsavedDoNot()
         plan(store.ctx(), 1);
         QVERIFY(store.ctx().save());
         plan(store.ctx(), 2); // never saved: dropped with the context
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT planId FROM Plan")), QStringList{QStringLiteral("1")});
     }
     OpenStore store(m_model, m_path);
     QCOMPARE(planIds(store.ctx().executeFetchRequest(FetchRequest(QStringLiteral("Plan")))), QList<qint64>({1}));
@@ -522,6 +510,7 @@ void TestStore::aSaveFailingAtAnyFileOperationKeepsNothing_data()
     QTest::newRow("write, disk full") << int(FaultVfs::Write) << SQLITE_FULL;
     QTest::newRow("write, I/O error") << int(FaultVfs::Write) << SQLITE_IOERR_WRITE;
     QTest::newRow("write, read-only") << int(FaultVfs::Write) << SQLITE_READONLY;
+    QTest::newRow("sync, I/O error") << int(FaultVfs::Sync) << SQLITE_IOERR_FSYNC;
     QTest::newRow("lock, I/O error") << int(FaultVfs::Lock) << SQLITE_IOERR_LOCK;
 }
 
@@ -573,6 +562,77 @@ void TestStore::aSaveFailingAtAnyFileOperationKeepsNothing()
         QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT count(*) FROM \"Day.plans\"")), QStringList{QStringLiteral("1")});
     }
     QVERIFY(failed > 0);
+}
+
+void TestStore::savesOfAGroupStandOrFallTogether_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("committed") << QStringLiteral("commit");
+    QTest::newRow("a save fails") << QStringLiteral("refused");
+    QTest::newRow("the commit fails") << QStringLiteral("full");
+    QTest::newRow("given up") << QStringLiteral("give up");
+}
+
+void TestStore::savesOfAGroupStandOrFallTogether()
+{
+    QFETCH(QString, ending);
+    FaultVfs vfs;
+    OpenStore store(m_model, m_path);
+    auto &ctx = store.ctx();
+    ManagedObject *kept = plan(ctx, 1, QStringLiteral("kept"));
+    QVERIFY(ctx.save());
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open(m_path.toUtf8().constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "CREATE TRIGGER refuse BEFORE INSERT ON Plan WHEN NEW.planId = 666 "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(other);
+
+    ctx.beginGroup();
+    kept->setTextValue(QStringLiteral("title"), QStringLiteral("changed"));
+    QVERIFY(ctx.save());
+    plan(ctx, 2);
+    QVERIFY(ctx.save());
+    QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT count(*) FROM Plan")), QStringList{QStringLiteral("1")});
+    plan(ctx, ending == QLatin1String("refused") ? 666 : 3);
+    QCOMPARE(ctx.save(), ending != QLatin1String("refused"));
+    // After a failed save of the group, every later one fails.
+    plan(ctx, 4);
+    QCOMPARE(ctx.save(), ending != QLatin1String("refused"));
+    if (ending == QLatin1String("full"))
+        vfs.failAt(FaultVfs::Write, 1, SQLITE_FULL, true);
+    StoreError error;
+    const bool committed = ctx.endGroup(ending != QLatin1String("give up"), &error);
+    vfs.disarm();
+    if (ending != QLatin1String("give up"))
+        QCOMPARE(committed, ending == QLatin1String("commit"));
+    QCOMPARE(error.isNull(), committed);
+
+    const bool committedAll = ending == QLatin1String("commit");
+    QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT coalesce(title, planId) FROM Plan ORDER BY planId")),
+             committedAll ? QStringList({"changed", "2", "3", "4"}) : QStringList{QStringLiteral("kept")});
+    QCOMPARE(kept->textValue(QStringLiteral("title")), committedAll ? QStringLiteral("changed") : QStringLiteral("kept"));
+    QCOMPARE(integrityCheck(m_path), QStringLiteral("ok"));
+    // The store takes the next save as usual.
+    plan(ctx, 5);
+    QVERIFY(ctx.save());
+}
+
+void TestStore::aChangeAfterTheLastSaveOfAGroupIsDropped()
+{
+    OpenStore store(m_model, m_path);
+    auto &ctx = store.ctx();
+    ctx.beginGroup();
+    ManagedObject *saved = plan(ctx, 1, QStringLiteral("saved"));
+    QVERIFY(ctx.save());
+    saved->setTextValue(QStringLiteral("title"), QStringLiteral("unsaved"));
+    ManagedObject *unsaved = plan(ctx, 2);
+    QVERIFY(ctx.endGroup(true));
+    QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT title FROM Plan")), QStringList{QStringLiteral("saved")});
+    QCOMPARE(saved->textValue(QStringLiteral("title")), QStringLiteral("saved"));
+    QVERIFY(unsaved->isDeleted());
+    QVERIFY(!ctx.hasChanges());
 }
 
 void TestStore::inversePairsAreKeptOnBothEnds()
