@@ -29,11 +29,15 @@
 #include "ZPCoreDataController.h"
 #include "ZPMigrationManager.h"
 
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 // The real launch (migration check, main screen, wipe and import) on store files that
 // are damaged, missing, older or in the way, and what the user then sees and keeps.
@@ -53,7 +57,8 @@ private slots:
     void historySavedInTheAppSurvivesASecondImport();
     void unreadableHistoryArchiveIsKeptBesideTheStore();
     void commitThatFailsIsSaidByTheScreenThatAsked();
-    void storeFileThatCannotBeWrittenIsShownAndSaidAtLaunch();
+    void storeThatCannotBeWrittenIsShownAndSaidAtLaunch_data();
+    void storeThatCannotBeWrittenIsShownAndSaidAtLaunch();
 
 private:
     // One run of the app up to its listed main screen; the app stays until the next.
@@ -71,6 +76,7 @@ private:
 namespace {
 const QString groupFlagKey = QStringLiteral("newCoreData");
 const QDate workoutDay(2026, 3, 10); // the sandbox's today
+const uid_t unprivileged = 65534;
 
 UserDefaults &group()
 {
@@ -427,10 +433,20 @@ void TestDataLaunch::commitThatFailsIsSaidByTheScreenThatAsked()
     QCOMPARE(user->transformNSDataToNSArray(user->shoulderCm()), std::optional<QVariantList>(QVariantList{QStringLiteral("40")}));
 }
 
-// A store file the app may read but not write: the launch says that nothing will be
-// saved, and the routines it holds are listed all the same.
-void TestDataLaunch::storeFileThatCannotBeWrittenIsShownAndSaidAtLaunch()
+void TestDataLaunch::storeThatCannotBeWrittenIsShownAndSaidAtLaunch_data()
 {
+    QTest::addColumn<QString>("readOnly");
+    QTest::newRow("store file") << QStringLiteral("file");
+    QTest::newRow("folder of the store") << QStringLiteral("folder");
+    QTest::newRow("data root") << QStringLiteral("root");
+}
+
+// A store the app may read but not write (the file, its folder, which would hold the
+// journal, or the whole data root): the launch says that nothing will be saved, and the
+// routines it holds are listed all the same.
+void TestDataLaunch::storeThatCannotBeWrittenIsShownAndSaidAtLaunch()
+{
+    QFETCH(QString, readOnly);
     CenterVC *screen = launch();
     QVERIFY(screen);
     const qsizetype listed = screen->arrayOfObjectsToShowOnScreen().size();
@@ -438,17 +454,45 @@ void TestDataLaunch::storeFileThatCannotBeWrittenIsShownAndSaidAtLaunch()
     QVERIFY(shownAlertMessage(screen).isEmpty());
     quit();
 
-    FaultVfs vfs;
-    vfs.setDatabasesReadOnly(true);
+    QStringList paths{m_sandbox->dataRoot()};
+    for (QDirIterator it(m_sandbox->dataRoot(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        paths << it.next();
+    // Modes bind root only through an unprivileged user's file access.
+    const bool root = geteuid() == 0;
+    for (const QString &path : std::as_const(paths)) {
+        if (root)
+            QCOMPARE(chown(QFile::encodeName(path).constData(), unprivileged, unprivileged), 0);
+        QFileDevice::Permissions mode = QFile::ReadOwner;
+        if (readOnly != QLatin1String("root") && path != (readOnly == QLatin1String("file") ? storePath() : containerPath()))
+            mode |= QFile::WriteOwner;
+        if (QFileInfo(path).isDir())
+            mode |= QFile::ExeOwner;
+        QFile::setPermissions(path, mode);
+    }
+    if (root) {
+        setfsgid(unprivileged);
+        setfsuid(unprivileged);
+    }
     screen = launch();
-    QVERIFY(screen);
-    const QString said = shownAlertMessage(screen);
-    QVERIFY2(said.startsWith(QStringLiteral("Your data cannot be saved|")), qPrintable(said));
-    QCOMPARE(screen->arrayOfObjectsToShowOnScreen().size(), listed);
+    const QString said = screen ? shownAlertMessage(screen) : QString();
+    const qsizetype shown = screen ? screen->arrayOfObjectsToShowOnScreen().size() : -1;
     Routine *routine = CoreDataHelper::getRoutineWithID(seedFile(QStringLiteral("routines")).at(0)[QLatin1String("entity_id")].toInteger());
+    if (routine)
+        routine->setIsFavorite(1);
+    const bool saved = CoreDataHelper::Save();
+    quit();
+    if (root) {
+        setfsuid(0);
+        setfsgid(0);
+    }
+    for (const QString &path : std::as_const(paths))
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY2(said.startsWith(QStringLiteral("Your data cannot be saved|")), qPrintable(said));
+    QCOMPARE(shown, listed);
     QVERIFY(routine);
-    routine->setIsFavorite(1);
-    QVERIFY(!CoreDataHelper::Save());
+    QVERIFY(!saved);
 }
 
 QTEST_MAIN(TestDataLaunch)

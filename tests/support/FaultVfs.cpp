@@ -18,7 +18,6 @@ struct State
     int code = SQLITE_OK;
     bool andAfter = false;
     int failures = 0;
-    bool databasesReadOnly = false;
 };
 
 State &state()
@@ -162,8 +161,6 @@ sqlite3_vfs *real()
 
 int vfsOpen(sqlite3_vfs *, const char *name, sqlite3_file *f, int flags, int *outFlags)
 {
-    if (state().databasesReadOnly && (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE))
-        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     auto *file = reinterpret_cast<File *>(f);
     file->real = reinterpret_cast<sqlite3_file *>(file + 1);
     const int rc = real()->xOpen(real(), name, file->real, flags, outFlags);
@@ -263,7 +260,6 @@ FaultVfs::FaultVfs()
 FaultVfs::~FaultVfs()
 {
     disarm();
-    setDatabasesReadOnly(false);
     sqlite3_vfs_register(state().real, 1);
     sqlite3_vfs_unregister(shim());
 }
@@ -282,11 +278,6 @@ void FaultVfs::failAt(Operation operation, int n, int code, bool andAfter)
 void FaultVfs::disarm()
 {
     state().armedOperation = -1;
-}
-
-void FaultVfs::setDatabasesReadOnly(bool on)
-{
-    state().databasesReadOnly = on;
 }
 
 void FaultVfs::resetCounts()

@@ -38,10 +38,6 @@ public:
     void failAt(Operation operation, int n, int code, bool andAfter = false);
     void disarm();
 
-    // Opens every database file for reading only, as SQLite opens one whose mode forbids
-    // writing it (0400): the open succeeds, and the file is read-only.
-    void setDatabasesReadOnly(bool on);
-
     void resetCounts();
     // Calls of the operation since the counts started.
     int calls(Operation operation) const;
