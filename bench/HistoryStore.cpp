@@ -10,7 +10,6 @@
 #include "User.h"
 #include "VirtualClock.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,8 +69,6 @@ void HistoryStore::saveWorkout(const QDate &day, Routine *routine, int seed)
 {
     Clock::virtualClock()->setNow(day.startOfDay(Calendar::timeZone()).addSecs(18 * 3600));
     PlayedRoutine(routine).addElementsToSaveAndExitButton(workoutResult(seed));
-    QCoreApplication::sendPostedEvents(); // the end of the player's turn: the commit lands
-
 }
 
 HistoryStore::Written HistoryStore::build(bool report, int dayCount)

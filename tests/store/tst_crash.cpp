@@ -82,9 +82,9 @@ Routine *workoutRoutine(qint64 k)
     return CoreDataHelper::getRoutineWithID(1 + k % HistoryStore::routineCount);
 }
 
-// The child: saves workout after workout into the large store in data root, each in an
-// event-loop turn of its own, copies the journal into the file now and then as an idle
-// app would, and reports each workout once its turn has ended (its commit landed).
+// The child: saves workout after workout into the large store in data root, copies the
+// journal into the file now and then as an idle app would, and reports each workout
+// once its save has answered (its commit landed).
 int saveWorkoutsUntilKilled(const QString &dataRoot)
 {
     Sandbox sandbox;
@@ -102,15 +102,14 @@ int saveWorkoutsUntilKilled(const QString &dataRoot)
     }
 }
 
-// The child: the first-launch import into the empty store in data root, reported when
-// its turn has ended.
+// The child: the first-launch import into the empty store in data root, reported once
+// it has returned (its commit landed at its end).
 int importUntilKilled(const QString &dataRoot)
 {
     Sandbox sandbox;
     FileLocations::setDataRoot(dataRoot);
     SeedImport::importAllPicsInCoreData();
     SeedImport::importOnAppearance();
-    QCoreApplication::sendPostedEvents();
     std::printf("done\n");
     std::fflush(stdout);
     return 0;
