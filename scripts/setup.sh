@@ -13,7 +13,7 @@ install_missing() {
 }
 
 # What every build needs.
-build_packages=(build-essential cmake ninja-build qt6-base-dev qt6-tools-dev libqt6opengl6-dev
+build_packages=(build-essential lld cmake ninja-build qt6-base-dev qt6-tools-dev libqt6opengl6-dev
                 libsqlite3-dev xvfb xauth fonts-dejavu-core)
 
 # CMake arguments that compile through ccache when the machine has it.
