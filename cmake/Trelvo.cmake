@@ -1,3 +1,29 @@
+# Clang builds (the sanitizer build) read the Qt headers from a header compiled once for
+# all targets instead of parsing them in every file, which halves the time of most files.
+# With GCC and debug info such a header loads as slowly as the headers parse, so GCC
+# builds go without.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/precompiled.cpp.in ${CMAKE_BINARY_DIR}/precompiled.cpp)
+    add_library(precompiled_ui OBJECT ${CMAKE_BINARY_DIR}/precompiled.cpp)
+    target_link_libraries(precompiled_ui PRIVATE Qt6::Widgets)
+    target_precompile_headers(precompiled_ui PRIVATE <QtWidgets> <algorithm> <cmath> <functional> <memory> <optional>)
+    # Qt Test's headers, without the macros that name each test folder: those would differ
+    # from every folder's but one and void the header there (they serve QFINDTESTDATA only).
+    add_library(precompiled_tests OBJECT ${CMAKE_BINARY_DIR}/precompiled.cpp)
+    target_link_libraries(precompiled_tests PRIVATE Qt6::Widgets)
+    target_include_directories(precompiled_tests PRIVATE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(precompiled_tests PRIVATE QT_TESTLIB_LIB)
+    target_precompile_headers(precompiled_tests PRIVATE <QtWidgets> <QtTest> <algorithm> <cmath> <functional> <memory>
+                                                        <optional>)
+endif()
+
+# Gives the target the precompiled header of its kind (ui or tests) where there is one.
+function(trelvo_precompiled target kind)
+    if(TARGET precompiled_${kind})
+        target_precompile_headers(${target} REUSE_FROM precompiled_${kind})
+    endif()
+endfunction()
+
 # A library per folder: every .cpp/.h of the folder, linked to the given targets only.
 function(trelvo_library name)
     cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
@@ -13,6 +39,7 @@ function(trelvo_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
     target_compile_options(${name} PRIVATE -Wall -Wextra)
+    trelvo_precompiled(${name} ui)
 endfunction()
 
 # One test executable per tst_*.cpp in the calling folder; GUI tests run offscreen.
@@ -24,6 +51,7 @@ function(trelvo_tests)
         add_executable(${name} ${test})
         target_link_libraries(${name} PRIVATE testsupport Qt6::Test ${ARG_LINKS})
         target_compile_options(${name} PRIVATE -Wall -Wextra)
+        trelvo_precompiled(${name} tests)
         add_test(NAME ${name} COMMAND ${name})
         set_tests_properties(${name} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
