@@ -105,7 +105,7 @@ HistoryStore::Written HistoryStore::build(bool report, int dayCount)
     return written;
 }
 
-void HistoryStore::writeUser()
+void HistoryStore::writeUser(int dayCount)
 {
     // Whole histories at once: entry by entry would time the saves, not build a store.
     const QStringList weightTexts = {QStringLiteral("userWeightKilograms"), QStringLiteral("userWeightGrams"),
@@ -120,7 +120,7 @@ void HistoryStore::writeUser()
     QList<QVariantList> weights(weightTexts.size());
     QList<QVariantList> body(bodyTexts.size());
     QVariantList dates;
-    for (int d = 0; d < days; ++d) {
+    for (int d = 0; d < dayCount; ++d) {
         const int kg = 70 + d % 15;
         const int g = d % 10;
         weights[0].append(QString::number(kg));
@@ -140,20 +140,22 @@ void HistoryStore::writeUser()
     CoreDataHelper::Save();
 }
 
-QString HistoryStore::cachePath()
+QString HistoryStore::cachePath(int years)
 {
-    return QDir::tempPath() + QStringLiteral("/trelvo-bench/ten-years-%1.sqlite")
-                                  .arg(QString::fromLatin1(CoreDataHelper::ManagedObjectModel().versionHash().toHex().left(16)));
+    return QDir::tempPath()
+        + QStringLiteral("/trelvo-bench/years-%1-%2.sqlite")
+              .arg(years)
+              .arg(QString::fromLatin1(CoreDataHelper::ManagedObjectModel().versionHash().toHex().left(16)));
 }
 
-bool HistoryStore::install()
+bool HistoryStore::install(int years)
 {
-    const QString cached = cachePath();
+    const QString cached = cachePath(years);
     const QString store = CoreDataHelper::newStoreURL();
     if (!QFileInfo::exists(cached)) {
-        std::fprintf(stderr, "building the ten-year store at %s (once)...\n", qPrintable(cached));
-        build(false);
-        writeUser();
+        std::fprintf(stderr, "building the %d-year store at %s (once)...\n", years, qPrintable(cached));
+        build(false, daysOf(years));
+        writeUser(daysOf(years));
         CoreDataHelper::forgetStackForTesting(); // closing the store folds its journal in
         QDir().mkpath(QFileInfo(cached).path());
         return QFile::copy(store, cached + QStringLiteral(".part"))

@@ -9,10 +9,10 @@
 class Routine;
 
 // The store of a long-time user: a catalogue of exercises and 8-slot routines, then
-// ten years of daily workouts from 1 January 2016 (every third day a second routine),
-// saved as the player saves them, and a weight and a set of body measurements per day.
-// Benchmarks build it in their sandbox's fresh store, or install() a copy of the one
-// kept at cachePath(), built there once.
+// ten years (or as many as asked) of daily workouts from 1 January 2016 (every third
+// day a second routine), saved as the player saves them, and a weight and a set of
+// body measurements per day. Benchmarks build it in their sandbox's fresh store, or
+// install() a copy of the one kept at cachePath(), built there once.
 class HistoryStore
 {
 public:
@@ -21,6 +21,7 @@ public:
     static constexpr int slotsPerRoutine = 8;
     static constexpr int exerciseCount = 40;
     static QDate firstDay() { return QDate(2016, 1, 1); }
+    static constexpr int daysOf(int years) { return years * 365; }
 
     struct Written
     {
@@ -40,13 +41,14 @@ public:
     // turn of its own.
     static void saveWorkout(const QDate &day, Routine *routine, int seed);
     // The user with one weight and one set of body measurements per day of the history.
-    static void writeUser();
+    static void writeUser(int dayCount = days);
 
-    // Where the whole store (build() and writeUser()) is kept, keyed by the model's hash.
-    static QString cachePath();
+    // Where the whole store of so many years (build() and writeUser()) is kept, keyed by
+    // the model's hash.
+    static QString cachePath(int years = 10);
     // Puts the kept store at the store location of the sandbox, whose stack must not be
     // open, building and keeping it first when there is none. False when that failed.
-    static bool install();
+    static bool install(int years = 10);
 };
 inline double msSince(const QElapsedTimer &timer)
 {

@@ -52,9 +52,8 @@ void addPictures()
 }
 
 // Each history written as its whole array at once.
-void writeUserHistories()
+void writeUserHistories(int days)
 {
-    const int days = HistoryStore::days;
     QVariantList dates;
     for (int d = 0; d < days; ++d)
         dates.append(firstDay.addDays(d).startOfDay(Calendar::timeZone()).addSecs(7 * 3600));
@@ -89,19 +88,20 @@ void writeUserHistories()
 }
 } // namespace
 
-QString cachedStorePath()
+QString cachedStorePath(int years)
 {
     // A rebuilt builder or another model makes a new store.
     QCryptographicHash key(QCryptographicHash::Sha1);
     key.addData(CoreDataHelper::ManagedObjectModel().versionHash());
     key.addData(QByteArrayLiteral(__DATE__ " " __TIME__));
     const QString folder = QDir::tempPath() + QStringLiteral("/trelvo-bench");
-    return folder + QStringLiteral("/ten-years-%1.sqlite").arg(QString::fromLatin1(key.result().toHex().left(12)));
+    return folder
+        + QStringLiteral("/screens-%1-years-%2.sqlite").arg(years).arg(QString::fromLatin1(key.result().toHex().left(12)));
 }
 
-void installStore()
+void installStore(int years)
 {
-    const QString cached = cachedStorePath();
+    const QString cached = cachedStorePath(years);
     const QString store = CoreDataHelper::newStoreURL();
     CoreDataHelper::forgetStackForTesting();
     QDir().mkpath(QFileInfo(store).path());
@@ -110,10 +110,10 @@ void installStore()
         if (QFile::copy(cached, store))
             return;
     }
-    std::fprintf(stderr, "building the ten-year store (once): %s\n", qPrintable(cached));
-    HistoryStore::build(false);
+    std::fprintf(stderr, "building the %d-year store (once): %s\n", years, qPrintable(cached));
+    HistoryStore::build(false, HistoryStore::daysOf(years));
     addPictures();
-    writeUserHistories();
+    writeUserHistories(HistoryStore::daysOf(years));
     // Closing the store folds its journal into the one file that is kept.
     CoreDataHelper::forgetStackForTesting();
     QDir().mkpath(QFileInfo(cached).path());

@@ -1,8 +1,14 @@
-// Ten years of daily workouts written through the data layer as the player saves
-// them, then the history fetches that the statistics screens and the calendar make.
+// Ten years of daily workouts (or as many years as asked, one store each) written
+// through the data layer as the player saves them, then the history fetches that the
+// statistics screens and the calendar make, from a cold context and then warm; the
+// repetitions-history fetches of every slot are also timed over several runs, each
+// from a new context and then warm (median, min-max).
+//
+//   build/bench/bench_history [years,years,...] [runs]   (default 10 years, 9 runs)
 #include "Calendar.h"
 #include "CoreDataHelper.h"
 #include "Exercise.h"
+#include "Figures.h"
 #include "HistoryStore.h"
 #include "History_Repetitions.h"
 #include "Pozitions.h"
@@ -17,6 +23,31 @@
 #include <cstdio>
 
 namespace {
+struct HistoryCalls
+{
+    int calls = 0;
+    qsizetype rows = 0;
+    qint64 reps = 0;
+};
+
+// Every slot's repetitions history within its routine, as the workout detail reads it.
+HistoryCalls readRepetitionsHistories()
+{
+    HistoryCalls done;
+    for (int r = 1; r <= HistoryStore::routineCount; ++r) {
+        Routine *routine = HistoryStore::routine(r);
+        for (Pozitions *slot : routine->havePositions()) {
+            const QList<History_Repetitions *> history =
+                CoreDataHelper::getHistoryForExercise(slot->containsExercise(), routine);
+            done.rows += history.size();
+            for (History_Repetitions *row : history)
+                done.reps += row->reps().value_or(0);
+            ++done.calls;
+        }
+    }
+    return done;
+}
+
 // The fetches of the statistics screens and of one month page of the calendar.
 void readHistory(const char *pass)
 {
@@ -30,23 +61,11 @@ void readHistory(const char *pass)
                 qlonglong(seconds), msSince(timer));
 
     timer.restart();
-    qsizetype rows = 0;
-    qint64 reps = 0;
-    int calls = 0;
-    for (int r = 1; r <= HistoryStore::routineCount; ++r) {
-        Routine *routine = HistoryStore::routine(r);
-        for (Pozitions *slot : routine->havePositions()) {
-            const QList<History_Repetitions *> history =
-                CoreDataHelper::getHistoryForExercise(slot->containsExercise(), routine);
-            rows += history.size();
-            for (History_Repetitions *row : history)
-                reps += row->reps().value_or(0);
-            ++calls;
-        }
-    }
+    const HistoryCalls history = readRepetitionsHistories();
     const double historyMs = msSince(timer);
-    std::printf("%s getHistoryForExercise:atRoutine: %d calls, %lld rows (%lld reps in all), %.3f ms (%.3f ms per call)\n",
-                pass, calls, qlonglong(rows), qlonglong(reps), historyMs, historyMs / calls);
+    std::printf("%s getHistoryForExercise:atRoutine: %d calls, %lld rows (%lld reps in all), %.3f ms (%.2f us per row)\n",
+                pass, history.calls, qlonglong(history.rows), qlonglong(history.reps), historyMs,
+                historyMs * 1000 / double(qMax<qsizetype>(1, history.rows)));
 
     // Six weeks from the Monday before the 1st of June 2025.
     timer.restart();
@@ -72,25 +91,56 @@ qint64 storeBytes(const QString &storePath)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    Sandbox sandbox;
+    QList<int> yearCounts{10};
+    if (argc > 1) {
+        yearCounts.clear();
+        for (const QByteArray &years : QByteArray(argv[1]).split(','))
+            yearCounts.append(qBound(1, years.toInt(), 60));
+    }
+    const int runs = argc > 2 ? qMax(1, atoi(argv[2])) : 9;
 
-    const HistoryStore::Written written = HistoryStore::build(true);
-    std::printf("write: %d days, %d workouts of %d slots: %.0f ms (%.3f ms per workout)\n", HistoryStore::days,
-                written.workouts, HistoryStore::slotsPerRoutine, written.milliseconds,
-                written.milliseconds / written.workouts);
+    for (int years : yearCounts) {
+        Sandbox sandbox;
+        CoreDataHelper::forgetStackForTesting();
+        std::printf("== %d years\n", years);
+        const int days = HistoryStore::daysOf(years);
+        const HistoryStore::Written written = HistoryStore::build(true, days);
+        std::printf("write: %d days, %d workouts of %d slots: %.0f ms (%.3f ms per workout)\n", days,
+                    written.workouts, HistoryStore::slotsPerRoutine, written.milliseconds,
+                    written.milliseconds / written.workouts);
 
-    QElapsedTimer timer;
-    // Read from a cold context, as a new run of the app would, then once more warm.
-    CoreDataHelper::forgetStackForTesting();
-    timer.start();
-    CoreDataHelper::ManagedObjectContext();
-    std::printf("open the store: %.3f ms\n", msSince(timer));
-    readHistory("cold");
-    readHistory("warm");
+        QElapsedTimer timer;
+        // Read from a cold context, as a new run of the app would, then once more warm.
+        CoreDataHelper::forgetStackForTesting();
+        timer.start();
+        CoreDataHelper::ManagedObjectContext();
+        std::printf("open the store: %.3f ms\n", msSince(timer));
+        readHistory("cold");
+        readHistory("warm");
+        const auto timedReads = [](bool cold) {
+            if (cold) {
+                CoreDataHelper::forgetStackForTesting();
+                CoreDataHelper::ManagedObjectContext();
+            }
+            QElapsedTimer t;
+            t.start();
+            readRepetitionsHistories();
+            return msSince(t);
+        };
+        const int calls = HistoryStore::routineCount * HistoryStore::slotsPerRoutine;
+        for (bool cold : {true, false}) {
+            const QByteArray row = QStringLiteral("%1 years: %2 repetitions-history fetches, %3")
+                                       .arg(years)
+                                       .arg(calls)
+                                       .arg(cold ? QStringLiteral("cold") : QStringLiteral("warm"))
+                                       .toUtf8();
+            Figures::measure(row.constData(), runs, 60, [&] { return timedReads(cold); });
+        }
 
-    const QString storePath = CoreDataHelper::newStoreURL();
-    std::printf("store: %.1f MiB (%s with its journal files)\n", double(storeBytes(storePath)) / (1024.0 * 1024.0),
-                qPrintable(QFileInfo(storePath).fileName()));
-    CoreDataHelper::forgetStackForTesting();
+        const QString storePath = CoreDataHelper::newStoreURL();
+        std::printf("store: %.1f MiB (%s with its journal files)\n", double(storeBytes(storePath)) / (1024.0 * 1024.0),
+                    qPrintable(QFileInfo(storePath).fileName()));
+        CoreDataHelper::forgetStackForTesting();
+    }
     return 0;
 }

@@ -1,36 +1,42 @@
-// The screens over the ten-year store (TenYearHistory), in a phone window: one paint of
-// the weight graph and of the body tracker's graph at 320, 1,280 and 3,650 entries (also
-// the first paint after a load, and the load from the screen),
-// each paint of the workout detail after its first, opening the workouts progress and
-// the exercises progress screens to their first frame, and opening the player from a
-// routine card to its first frame. Each row is the median of several runs (min-max);
-// a row that is very slow stops early and says after how many runs.
+// What the user waits for, over the store of a long-time user (TenYearHistory) of ten
+// and of thirty years, in a phone window: from the tap, or the menu row's choice, to
+// the end of the first frame painted with the screen's data. Opening Weight Progress
+// and showing the body tracker's graph page (their graphs painted with the history),
+// opening a routine's workout detail from Workouts Progress (its graph painted with
+// the first exercise's history), the calendar, the player from a routine card, and
+// Workouts and Exercises Progress. Then the parts of the graphs' wait: a load, the
+// first paint after it and a later paint at the store's whole history. Each row is the
+// median of several runs (min-max); a row that is very slow stops early and says after
+// how many runs. The machine's load is printed with each store.
 //
-//   build/bench/bench_screens [runs] [entries,entries,...]
-//       (default 9 runs of each row; graphs at 320,1280,3650 entries)
+//   build/bench/bench_screens [runs] [years,years,...]   (default 9 runs; 10,30 years)
 //
-// Without a display the screens draw offscreen (and say so). Each run starts from a new
-// data folder, so its first opens draw every picture as the first start on a device
-// does; with TRELVO_BENCH_DATA naming a folder, the data stays there from run to run,
-// and the first opens of a later run find the pictures already drawn.
-#include "ArchivedArray.h"
+// Without a display the screens draw offscreen (and say so). Each store starts from a
+// new data folder, so the first open of a screen draws its pictures as the first start
+// on a device does (that run shows as the row's maximum); with TRELVO_BENCH_DATA naming
+// a folder, the pictures stay there from run to run.
 #include "BodyResults.h"
 #include "BodyTrackerVC.h"
+#include "Calendar.h"
 #include "CenterVC.h"
 #include "CollectionView.h"
 #include "CoreDataHelper.h"
-#include "ExerciseProgress.h"
 #include "FileLocations.h"
 #include "Figures.h"
 #include "HistoryStore.h"
 #include "LineGraphView.h"
 #include "NavigationController.h"
+#include "Right.h"
+#include "RADataObject.h"
 #include "Sandbox.h"
 #include "SeedImport.h"
+#include "SegmentedControl.h"
 #include "SidePanelController.h"
 #include "TenYearHistory.h"
-#include "User.h"
+#include "Touch.h"
+#include "TreeView.h"
 #include "UserDefaults.h"
+#include "VirtualClock.h"
 #include "Window.h"
 #include "WorkoutDetailViewController.h"
 #include "WorkoutsProgress.h"
@@ -38,7 +44,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QHash>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,12 +59,20 @@ void settle()
         QCoreApplication::processEvents();
 }
 
-// Tells whether a widget of the window painted.
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2)
+                                          : QStringLiteral("unknown");
+}
+
+// Counts the paints of the window's widgets and, apart, of one widget.
 class PaintWatch : public QObject
 {
 public:
-    explicit PaintWatch(QWidget *window)
+    PaintWatch(QWidget *window, const std::function<QWidget *()> &target)
         : m_window(window)
+        , m_target(target)
     {
         qApp->installEventFilter(this);
     }
@@ -68,27 +82,36 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->window() == m_window)
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (m_target ? widget == m_target() : widget->window() == m_window)
             painted = true;
         return false;
     }
 
 private:
     QWidget *m_window;
+    std::function<QWidget *()> m_target;
 };
 
-// From the action to the end of the window's first frame after it: the event loop
-// runs what the action left for it, then paints.
-double msUntilFrame(QWidget *window, const std::function<void()> &action)
+// From the action to the end of the first frame of the window in which the target
+// widget (any, without one) painted, once ready() holds: the event loop runs what the
+// action left for it, then paints the whole window at once.
+double msUntilFrame(QWidget *window, const std::function<void()> &action, const std::function<QWidget *()> &target = {},
+                    const std::function<bool()> &ready = {})
 {
     settle();
     QElapsedTimer timer;
     timer.start();
-    PaintWatch watch(window);
+    PaintWatch watch(window, target);
     action();
-    while (!watch.painted && timer.elapsed() < 60000)
+    while (timer.elapsed() < 60000) {
+        if (watch.painted && (!ready || ready()))
+            break;
+        watch.painted = false;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
     return msSince(timer);
 }
 
@@ -119,35 +142,36 @@ double msOfLoad(LineGraphView *graph)
     return msSince(timer);
 }
 
-const char *const historyKeys[] = {"userWeightKilograms", "userWeightGrams", "userWeightPounds",
-                                   "userWeightPoundsComma", "userDateAddWeight", "shoulderCm", "upperArmCm",
-                                   "lowerArm", "calfCm", "ankleCm", "neckCm", "chestCm", "waistCm", "hipCm",
-                                   "thigh", "dateCm"};
-
-// The user's weight and body histories, whole.
-QHash<QString, QVariantList> userHistories()
+bool hasPoints(const LineGraphView *graph)
 {
-    QHash<QString, QVariantList> histories;
-    User *user = CoreDataHelper::getUser();
-    for (const char *key : historyKeys) {
-        const QString name = QString::fromLatin1(key);
-        histories.insert(name, user->transformNSDataToNSArray(user->dataValue(name)).value_or(QVariantList()));
-    }
-    return histories;
-}
-
-// The histories cut to their first entries.
-void keepUserHistories(const QHash<QString, QVariantList> &whole, int entries)
-{
-    User *user = CoreDataHelper::getUser();
-    for (auto it = whole.cbegin(); it != whole.cend(); ++it)
-        user->setDataValue(it.key(), ArchivedArray::archive(it.value().mid(0, entries)));
-    CoreDataHelper::Save();
+    return graph && !graph->isLoadPending() && !graph->graphValuesForDataPoints().isEmpty();
 }
 
 class Bench
 {
 public:
+    Bench(int runs, int years)
+        : m_runs(runs)
+        , m_years(years)
+    {
+        m_window = std::make_unique<Window>();
+        m_root = new SidePanelController;
+        m_right = new Right;
+        m_root->setRightPanel(m_right);
+        m_root->setCenterPanel(new NavigationController(new CenterVC));
+        m_window->setRootViewController(m_root);
+        m_window->makeKeyAndVisible();
+        settle();
+        // The menu loaded, its progress group open, as after the user's first taps on it.
+        m_right->view();
+        TreeView *tree = m_right->treeView();
+        for (TreeItem item : tree->rowItems()) {
+            if (static_cast<RADataObject *>(item)->name == QStringLiteral("Progress & Stats"))
+                tree->expandRowForItem(item, false, TreeView::RowAnimation::None);
+        }
+        settle();
+    }
+
     // The window as a picture in <TRELVO_SCREENSHOTS>/<name>.png when that names a folder.
     void screenshot(const QString &name) const
     {
@@ -155,147 +179,198 @@ public:
         if (folder.isEmpty())
             return;
         QDir().mkpath(folder);
-        m_window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+        m_window->grab().save(QDir(folder).filePath(QStringLiteral("%1-%2y.png").arg(name).arg(m_years)));
     }
 
-    explicit Bench(int runs)
-        : m_runs(runs)
+    void userRows()
     {
-        m_window = std::make_unique<Window>();
-        m_root = new SidePanelController;
-        m_root->setCenterPanel(new NavigationController(new CenterVC));
-        m_window->setRootViewController(m_root);
-        m_window->makeKeyAndVisible();
-        settle();
+        openFromMenu("open Weight Progress", QStringLiteral("Weight Progress"),
+                     [this]() -> QWidget * { return graphOf(center<BodyResults>()); },
+                     [this] { return hasPoints(graphOf(center<BodyResults>())); });
+        screenshot(QStringLiteral("weight"));
+        showBodyGraphPage();
+        openWorkoutDetail();
+        openFromMenu("open the calendar", QStringLiteral("Calendar"));
+        screenshot(QStringLiteral("calendar"));
+        openPlayer();
+        openFromMenu("open Workouts Progress", QStringLiteral("Workouts Progress"));
+        screenshot(QStringLiteral("workouts"));
+        openFromMenu("open Exercises Progress", QStringLiteral("Exercises Progress"));
+        screenshot(QStringLiteral("exercises"));
     }
 
+    // The graphs' parts at the store's whole history.
+    void graphParts()
+    {
+        chooseInMenu(QStringLiteral("Weight Progress"));
+        settle();
+        graphRows("weight graph", center<BodyResults>()->lineGraphView());
+        chooseInMenu(QStringLiteral("Body Tracker"));
+        settle();
+        auto *body = center<BodyTrackerVC>();
+        body->changeValueOf(1);
+        settle();
+        graphRows("body tracker graph", body->lineGraphView());
+    }
+
+private:
     template<class Screen>
-    Screen *putInCenter(Screen *screen)
+    Screen *center() const
     {
-        m_root->setCenterPanel(new NavigationController(screen));
-        settle();
-        return screen;
+        auto *navigation = qobject_cast<NavigationController *>(m_root->centerPanel());
+        return navigation ? qobject_cast<Screen *>(navigation->viewControllers().value(0)) : nullptr;
+    }
+    template<class Screen>
+    static LineGraphView *graphOf(Screen *screen)
+    {
+        return screen ? screen->lineGraphView() : nullptr;
     }
 
-    void graphs(const QList<int> &entryCounts)
+    QByteArray label(const char *what) const
     {
-        const QHash<QString, QVariantList> whole = userHistories();
-        for (int entries : entryCounts) {
-            putInCenter(new CenterVC);
-            keepUserHistories(whole, entries);
+        return QStringLiteral("%1 years: %2").arg(m_years).arg(QLatin1String(what)).toUtf8();
+    }
 
-            // Shown, the graph loads and paints once before it is timed.
-            auto *weights = putInCenter(new BodyResults);
-            LineGraphView *graph = weights->lineGraphView();
-            const QByteArray weightRow = QStringLiteral("weight graph, one paint, %1 entries").arg(entries).toUtf8();
-            Figures::measure(weightRow.constData(), m_runs, rowBudgetSeconds, [graph] { return msOfOnePaint(graph); });
-            const QByteArray weightFirst =
-                QStringLiteral("weight graph, first paint after a load, %1 entries").arg(entries).toUtf8();
-            Figures::measure(weightFirst.constData(), m_runs, rowBudgetSeconds, [graph] { return msOfFirstPaint(graph); });
-            const QByteArray weightLoad = QStringLiteral("weight graph, a load, %1 entries").arg(entries).toUtf8();
-            Figures::measure(weightLoad.constData(), m_runs, rowBudgetSeconds, [graph] { return msOfLoad(graph); });
-            screenshot(QStringLiteral("weight-%1").arg(entries));
-
-            auto *body = putInCenter(new BodyTrackerVC);
-            body->changeValueOf(1);
-            settle();
-            LineGraphView *bodyGraph = body->lineGraphView();
-            const QByteArray bodyRow = QStringLiteral("body tracker graph, one paint, %1 entries").arg(entries).toUtf8();
-            Figures::measure(bodyRow.constData(), m_runs, rowBudgetSeconds,
-                             [bodyGraph] { return msOfOnePaint(bodyGraph); });
-            const QByteArray bodyFirst =
-                QStringLiteral("body tracker graph, first paint after a load, %1 entries").arg(entries).toUtf8();
-            Figures::measure(bodyFirst.constData(), m_runs, rowBudgetSeconds,
-                             [bodyGraph] { return msOfFirstPaint(bodyGraph); });
-            const QByteArray bodyLoad = QStringLiteral("body tracker graph, a load, %1 entries").arg(entries).toUtf8();
-            Figures::measure(bodyLoad.constData(), m_runs, rowBudgetSeconds, [bodyGraph] { return msOfLoad(bodyGraph); });
-            screenshot(QStringLiteral("body-%1").arg(entries));
+    void chooseInMenu(const QString &row)
+    {
+        TreeView *tree = m_right->treeView();
+        for (TreeItem item : tree->rowItems()) {
+            if (static_cast<RADataObject *>(item)->name == row) {
+                m_right->didSelectRowForItem(tree, item);
+                return;
+            }
         }
-        putInCenter(new CenterVC);
-        keepUserHistories(whole, HistoryStore::days);
+        std::fprintf(stderr, "no menu row %s\n", qPrintable(row));
     }
 
-    void workoutDetail()
+    // A plain screen in the centre between two runs, so that a run neither finds the
+    // screen it opens already there nor pays for taking a big one down.
+    void plainCenter()
     {
-        auto *progress = putInCenter(new WorkoutsProgress);
-        progress->didSelectItemAtIndexPath(progress->myCollectionView(), IndexPath{0, 0});
-        settle();
-        auto *detail = qobject_cast<WorkoutDetailViewController *>(m_root->presentedViewController());
-        LineGraphView *graph = detail->lineGraphView();
-        graph->layoutIfNeeded();
-        msOfOnePaint(graph);
-        const QByteArray row =
-            QStringLiteral("workout detail, a paint after the first, %1 points")
-                .arg(graph->graphValuesForDataPoints().size())
-                .toUtf8();
-        Figures::measure(row.constData(), m_runs, rowBudgetSeconds, [graph] { return msOfOnePaint(graph); });
-        screenshot(QStringLiteral("detail"));
-        detail->dismissViewController(false);
+        m_root->setCenterPanel(new NavigationController(new ViewController));
         settle();
     }
 
-    void openProgressScreens()
+    void openFromMenu(const char *what, const QString &row, const std::function<QWidget *()> &target = {},
+                      const std::function<bool()> &ready = {})
     {
         QWidget *window = m_window.get();
-        Figures::measure("open workouts progress, to its first frame", m_runs, rowBudgetSeconds, [this, window] {
-            return msUntilFrame(window, [this] { m_root->setCenterPanel(new NavigationController(new WorkoutsProgress)); });
+        Figures::measure(label(what).constData(), m_runs, rowBudgetSeconds, [&] {
+            plainCenter();
+            return msUntilFrame(window, [&] { chooseInMenu(row); }, target, ready);
         });
-        Figures::measure("open exercises progress, to its first frame", m_runs, rowBudgetSeconds, [this, window] {
-            return msUntilFrame(window, [this] { m_root->setCenterPanel(new NavigationController(new ExerciseProgress)); });
+    }
+
+    void showBodyGraphPage()
+    {
+        QWidget *window = m_window.get();
+        Figures::measure(label("show the body tracker's graph page").constData(), m_runs, rowBudgetSeconds, [&] {
+            plainCenter();
+            chooseInMenu(QStringLiteral("Body Tracker"));
+            settle();
+            auto *body = center<BodyTrackerVC>();
+            SegmentedControl *pages = body->mysegmentedCOntrol();
+            const QPoint progress = pages->segmentFrame(1).center();
+            return msUntilFrame(
+                window,
+                [&] {
+                    Touch::press(pages, progress);
+                    Touch::release(pages, progress);
+                },
+                [body]() -> QWidget * { return body->lineGraphView(); },
+                [body] { return hasPoints(body->lineGraphView()); });
+        });
+        screenshot(QStringLiteral("body"));
+    }
+
+    void openWorkoutDetail()
+    {
+        QWidget *window = m_window.get();
+        Figures::measure(label("open the workout detail").constData(), m_runs, rowBudgetSeconds, [&] {
+            plainCenter();
+            chooseInMenu(QStringLiteral("Workouts Progress"));
+            settle();
+            auto *progress = center<WorkoutsProgress>();
+            const auto detail = [this] {
+                return qobject_cast<WorkoutDetailViewController *>(m_root->presentedViewController());
+            };
+            const double ms = msUntilFrame(
+                window, [&] { progress->didSelectItemAtIndexPath(progress->myCollectionView(), IndexPath{0, 0}); },
+                [detail]() -> QWidget * { return graphOf(detail()); }, [detail] { return hasPoints(graphOf(detail())); });
+            screenshot(QStringLiteral("detail"));
+            if (WorkoutDetailViewController *shown = detail())
+                shown->dismissViewController(false);
+            settle();
+            return ms;
         });
     }
 
     void openPlayer()
     {
-        auto *center = putInCenter(new CenterVC);
-        auto *navigation = center->navigationController();
         QWidget *window = m_window.get();
-        Figures::measure("open the player from a card, to its first frame", m_runs, rowBudgetSeconds,
-                         [center, navigation, window] {
-                             const double ms = msUntilFrame(window, [center] {
-                                 center->didSelectItemAtIndexPath(center->myCollectionView(), IndexPath{0, 0});
-                             });
-                             navigation->popViewController(false);
-                             settle();
-                             return ms;
-                         });
+        m_root->setCenterPanel(new NavigationController(new CenterVC));
+        settle();
+        auto *main = center<CenterVC>();
+        Figures::measure(label("open the player from a card").constData(), m_runs, rowBudgetSeconds, [&] {
+            const double ms = msUntilFrame(
+                window, [main] { main->didSelectItemAtIndexPath(main->myCollectionView(), IndexPath{0, 0}); });
+            screenshot(QStringLiteral("player"));
+            main->navigationController()->popViewController(false);
+            settle();
+            return ms;
+        });
     }
 
-private:
+    void graphRows(const char *what, LineGraphView *graph)
+    {
+        const QByteArray load = label(what) + ", a load";
+        Figures::measure(load.constData(), m_runs, rowBudgetSeconds, [graph] { return msOfLoad(graph); });
+        const QByteArray first = label(what) + ", first paint after a load";
+        Figures::measure(first.constData(), m_runs, rowBudgetSeconds, [graph] { return msOfFirstPaint(graph); });
+        const QByteArray later = label(what) + ", a later paint";
+        Figures::measure(later.constData(), m_runs, rowBudgetSeconds, [graph] { return msOfOnePaint(graph); });
+    }
+
     int m_runs;
+    int m_years;
     std::unique_ptr<Window> m_window;
     SidePanelController *m_root = nullptr;
+    Right *m_right = nullptr;
 };
 } // namespace
 
 int main(int argc, char *argv[])
 {
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
-    QList<int> entryCounts{320, 1280, HistoryStore::days};
+    QList<int> yearCounts{10, 30};
     if (argc > 2) {
-        entryCounts.clear();
-        for (const QByteArray &count : QByteArray(argv[2]).split(','))
-            entryCounts.append(std::clamp(count.toInt(), 1, HistoryStore::days));
+        yearCounts.clear();
+        for (const QByteArray &years : QByteArray(argv[2]).split(','))
+            yearCounts.append(std::clamp(years.toInt(), 1, 60));
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         std::printf("no display: the screens draw offscreen\n");
     }
     QApplication app(argc, argv);
-    Sandbox sandbox;
-    if (const QString kept = qEnvironmentVariable("TRELVO_BENCH_DATA"); !kept.isEmpty())
-        FileLocations::setDataRoot(kept);
-    CoreDataHelper::forgetStackForTesting();
-    TenYearHistory::installStore();
-    UserDefaults::suite(SeedImport::suiteName)->setValue(SeedImport::seedFlagKey, QStringLiteral("Done"));
-
-    {
-        Bench bench(runs);
-        bench.openProgressScreens();
-        bench.workoutDetail();
-        bench.openPlayer();
-        bench.graphs(entryCounts);
+    for (int years : yearCounts) {
+        Sandbox sandbox;
+        if (const QString kept = qEnvironmentVariable("TRELVO_BENCH_DATA"); !kept.isEmpty())
+            FileLocations::setDataRoot(kept);
+        CoreDataHelper::forgetStackForTesting();
+        TenYearHistory::installStore(years);
+        UserDefaults::suite(SeedImport::suiteName)->setValue(SeedImport::seedFlagKey, QStringLiteral("Done"));
+        // The day after the history: the calendar opens on a month of workouts.
+        sandbox.clock().setNow(
+            HistoryStore::firstDay().addDays(HistoryStore::daysOf(years)).startOfDay(Calendar::timeZone()).addSecs(10 * 3600));
+        std::printf("== %d years (load average %s)\n", years, qPrintable(loadAverage()));
+        {
+            Bench bench(runs, years);
+            bench.userRows();
+            bench.graphParts();
+        }
+        std::printf("(load average %s)\n", qPrintable(loadAverage()));
+        CoreDataHelper::forgetStackForTesting();
     }
-    CoreDataHelper::forgetStackForTesting();
     return 0;
 }
