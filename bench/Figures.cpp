@@ -1,5 +1,7 @@
 #include "Figures.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
@@ -36,5 +38,12 @@ std::vector<double> measure(const char *label, int runs, double budgetSeconds, c
     }
     printRow(label, values);
     return values;
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2)
+                                          : QStringLiteral("unknown");
 }
 } // namespace Figures

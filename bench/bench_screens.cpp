@@ -44,7 +44,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -57,13 +56,6 @@ void settle()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-}
-
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2)
-                                          : QStringLiteral("unknown");
 }
 
 // Counts the paints of the window's widgets and, apart, of one widget.
@@ -363,13 +355,13 @@ int main(int argc, char *argv[])
         // The day after the history: the calendar opens on a month of workouts.
         sandbox.clock().setNow(
             HistoryStore::firstDay().addDays(HistoryStore::daysOf(years)).startOfDay(Calendar::timeZone()).addSecs(10 * 3600));
-        std::printf("== %d years (load average %s)\n", years, qPrintable(loadAverage()));
+        std::printf("== %d years (load average %s)\n", years, qPrintable(Figures::loadAverage()));
         {
             Bench bench(runs, years);
             bench.userRows();
             bench.graphParts();
         }
-        std::printf("(load average %s)\n", qPrintable(loadAverage()));
+        std::printf("(load average %s)\n", qPrintable(Figures::loadAverage()));
         CoreDataHelper::forgetStackForTesting();
     }
     return 0;

@@ -1,14 +1,17 @@
 // Saves through the object store. 1,000 saves of one small insert each against the
-// same 1,000 inserts in one plain SQLite transaction, side by side; then, in the
-// ten-year store, the user's saves: one workout as the player saves it, one weight as
-// the weight screen saves it and one set of body measurements as the body tracker does.
-// Each save is timed to the end of its event-loop turn, so whatever it leaves there
-// counts. Beside each weight and body save, the same histories are appended in a bare
-// SQLite connection to a copy of the store: the floor for such a save.
+// same 1,000 inserts in one plain SQLite transaction, side by side; then, in the ten-
+// and the thirty-year store, the user's saves: one workout as the player saves it, one
+// weight as the weight screen saves it and one set of body measurements as the body
+// tracker does. Each save is timed to the end of its event-loop turn, so whatever it
+// leaves there counts; then the store's clock moves on to the next save (hours later),
+// which runs its timers, the idle checkpoint among them, timed apart. Beside each, the
+// floor: the same rows written by a bare SQLite connection to a copy of the store, with
+// the store's durability, and its checkpoint when idle.
 // Run: build/bench/bench_store [saves per row]
 
 #include "Calendar.h"
 #include "Clock.h"
+#include "Figures.h"
 #include "CoreDataHelper.h"
 #include "Routine.h"
 #include "Sandbox.h"
@@ -23,7 +26,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <utility>
+#include <functional>
+#include <tuple>
 #include <vector>
 
 #include <sqlite3.h>
@@ -85,7 +89,7 @@ double median(std::vector<double> values)
 void printRow(const char *what, const std::vector<double> &ms)
 {
     const auto [low, high] = std::minmax_element(ms.begin(), ms.end());
-    std::printf("%-44s median %7.3f ms  min %7.3f  max %7.3f  (%zu saves)\n", what, median(ms), *low, *high,
+    std::printf("%-56s median %7.3f ms  min %7.3f  max %7.3f  (%zu saves)\n", what, median(ms), *low, *high,
                 ms.size());
 }
 
@@ -100,103 +104,258 @@ double timedSave(F save)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// Workouts on the days after the history, every other one a second routine of the day.
-std::vector<double> workoutSaves(Sandbox &sandbox, int saves)
+// Each save and, apart, the idle work after it: the store's clock moves on to the next
+// save, which fires its timers (the idle checkpoint among them) as the hours pass.
+struct Cycles
 {
-    std::vector<double> ms;
-    QList<Routine *> routines;
-    for (int r = 1; r <= HistoryStore::routineCount; ++r)
-        routines.append(CoreDataHelper::getRoutineWithID(r));
-    for (int i = 0; i < saves; ++i) {
-        const QDate day = HistoryStore::firstDay().addDays(HistoryStore::days + i / 2);
-        // Hours between two workouts: whatever the store does when idle happens here.
-        sandbox.clock().setNow(day.startOfDay(Calendar::timeZone()).addSecs(9 * 3600 + (i % 2) * 3600 * 8));
-        QCoreApplication::sendPostedEvents();
-        PlayedRoutine played(routines.at((i * 5) % routines.size()));
-        ms.push_back(timedSave([&] { played.addElementsToSaveAndExitButton(HistoryStore::workoutResult(i)); }));
-    }
-    return ms;
+    std::vector<double> save;
+    std::vector<double> idle;
+};
+
+double timedIdle(Sandbox &sandbox, double seconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    sandbox.clock().advance(seconds);
+    QCoreApplication::sendPostedEvents();
+    return timer.nsecsElapsed() / 1e6;
 }
 
-// A bare SQLite connection to a copy of the ten-year store: the least any save of a
-// user's histories costs, as SQLite rewrites the whole user row (every history of ten
-// years) for a change of any column of it.
-class BareUserRow
+// A bare SQLite connection to a copy of the store, with the store's durability: the
+// least the same writes cost, each set in one transaction, with its checkpoint when idle.
+class BareStore
 {
 public:
-    explicit BareUserRow(const QString &path)
+    explicit BareStore(const QString &path)
     {
         sqlite3_open(path.toUtf8().constData(), &m_db);
         sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=0", nullptr,
                      nullptr, nullptr);
     }
-    ~BareUserRow() { sqlite3_close(m_db); }
+    ~BareStore() { sqlite3_close(m_db); }
+    sqlite3 *db() const { return m_db; }
 
-    // One entry's bytes appended to each column, in one UPDATE and its COMMIT; ms.
-    double append(const QStringList &columns)
+    qint64 integer(const char *sql)
     {
-        QByteArray select = "SELECT Z_PK";
-        QByteArray update = "UPDATE User SET ";
-        for (qsizetype c = 0; c < columns.size(); ++c) {
-            select += ", \"" + columns.at(c).toUtf8() + '"';
-            update += (c ? ", \"" : "\"") + columns.at(c).toUtf8() + "\" = ?";
-        }
-        select += " FROM User ORDER BY Z_PK LIMIT 1";
-        update += " WHERE Z_PK = ?";
-        sqlite3_stmt *read = nullptr;
-        sqlite3_prepare_v2(m_db, select.constData(), -1, &read, nullptr);
-        QList<QByteArray> values;
-        qint64 row = 0;
-        if (sqlite3_step(read) == SQLITE_ROW) {
-            row = sqlite3_column_int64(read, 0);
-            for (int c = 1; c <= columns.size(); ++c)
-                values << QByteArray(static_cast<const char *>(sqlite3_column_blob(read, c)), sqlite3_column_bytes(read, c))
-                              + QByteArray("\x01\x00\x00\x00\x04\x00\x38\x00\x31", 9);
-        }
-        sqlite3_finalize(read);
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr);
+        const qint64 value = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+        sqlite3_finalize(statement);
+        return value;
+    }
+
+    // The writes in one transaction, then the idle checkpoint; both timed, in ms.
+    void cycle(const std::function<void()> &writes, Cycles *cycles)
+    {
         QElapsedTimer timer;
         timer.start();
         sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_stmt *write = nullptr;
-        sqlite3_prepare_v2(m_db, update.constData(), -1, &write, nullptr);
-        for (int c = 0; c < values.size(); ++c)
-            sqlite3_bind_blob(write, c + 1, values.at(c).constData(), int(values.at(c).size()), SQLITE_STATIC);
-        sqlite3_bind_int64(write, int(values.size()) + 1, row);
-        sqlite3_step(write);
-        sqlite3_finalize(write);
+        writes();
         sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-        const double ms = timer.nsecsElapsed() / 1e6;
-        // As the app's store does when idle, never inside a save.
-        sqlite3_exec(m_db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
-        return ms;
+        cycles->save.push_back(timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        cycles->idle.push_back(timer.nsecsElapsed() / 1e6);
+    }
+
+    // A statement with integer values (0: NULL) run once.
+    void run(const char *sql, const QList<qint64> &values)
+    {
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr);
+        for (int i = 0; i < values.size(); ++i) {
+            if (values.at(i))
+                sqlite3_bind_int64(statement, i + 1, values.at(i));
+            else
+                sqlite3_bind_null(statement, i + 1);
+        }
+        sqlite3_step(statement);
+        sqlite3_finalize(statement);
     }
 
 private:
     sqlite3 *m_db = nullptr;
 };
 
-// Each save of the entry, and beside it the bare UPDATE of the same histories.
-std::vector<double> userSaves(Sandbox &sandbox, int saves, const QVariantMap &entry, const QString &dateKey,
-                              BareUserRow &bare, std::vector<double> *bareMs)
+// The rows that the player's save of a workout on a new day writes: the day and its
+// links to the routine, the day totals, the all-time totals, and per slot the
+// repetitions row and the exercise's link to the day.
+void bareWorkout(BareStore &bare, int seed)
 {
-    std::vector<double> ms;
-    QStringList histories{dateKey};
-    for (const QString &key : entry.keys()) {
-        if (key != QLatin1String("userWeightChoose"))
-            histories << key;
+    const qint64 routine = 1 + (seed * 5) % HistoryStore::routineCount;
+    const qint64 day = bare.integer("SELECT COALESCE(MAX(Z_PK), 0) + 1 FROM Date_Workouts");
+    const WorkoutResult result = HistoryStore::workoutResult(seed);
+    bare.run("INSERT INTO Date_Workouts (Z_PK, day, month, year) VALUES (?, ?, ?, ?)", {day, 1 + seed % 28, 6, 2026});
+    bare.run("INSERT OR IGNORE INTO \"Date_Workouts.workoutsThisDay\" (Z_OWNER, Z_MEMBER, Z_ORDER) VALUES (?1, ?2, "
+             "(SELECT COALESCE(MAX(Z_ORDER) + 1, 0) FROM \"Date_Workouts.workoutsThisDay\" WHERE Z_OWNER = ?1))",
+             {day, routine});
+    bare.run("INSERT OR IGNORE INTO \"Routine.day_Of_Workout\" (Z_OWNER, Z_MEMBER, Z_ORDER) VALUES (?1, ?2, "
+             "(SELECT COALESCE(MAX(Z_ORDER) + 1, 0) FROM \"Routine.day_Of_Workout\" WHERE Z_OWNER = ?1))",
+             {routine, day});
+    bare.run("INSERT INTO History_Routines_Var (totalPause, workoutLength, cyclesFinished, caloriesBurnt, "
+             "dateOfWorkouts, forRoutine) VALUES (?, ?, ?, ?, ?, ?)",
+             {result.totalPause, result.workoutLength, result.cyclesFinished, result.calories, day, routine});
+    bare.run("UPDATE Total_Time_Routines SET caloriesBurned = caloriesBurned + ?, cyclesFinished = cyclesFinished + ?, "
+             "workoutLength = workoutLength + ?, totalPause = totalPause + ?, dateLast = ? WHERE forRutina = ?",
+             {result.calories, result.cyclesFinished, result.workoutLength, result.totalPause, day, routine});
+    for (int slot = 0; slot < HistoryStore::slotsPerRoutine; ++slot) {
+        const qint64 exercise = 1 + (int(routine - 1) * 3 + slot * 5) % HistoryStore::exerciseCount;
+        const qint64 position = bare.integer(QStringLiteral("SELECT Z_PK FROM Pozitions WHERE forRoutine = %1 AND position = %2")
+                                                 .arg(routine)
+                                                 .arg(slot)
+                                                 .toUtf8()
+                                                 .constData());
+        if (result.repsPerExercise.at(slot) > 0) {
+            bare.run("INSERT OR IGNORE INTO \"Exercise.dateWhenTheExerciseWasDone\" (Z_OWNER, Z_MEMBER, Z_ORDER) VALUES "
+                     "(?1, ?2, (SELECT COALESCE(MAX(Z_ORDER) + 1, 0) FROM \"Exercise.dateWhenTheExerciseWasDone\" "
+                     "WHERE Z_OWNER = ?1))",
+                     {exercise, day});
+            bare.run("UPDATE Exercise SET didThisExercise = 1 WHERE Z_PK = ?", {exercise});
+        }
+        bare.run("INSERT INTO History_Repetitions (reps, dateOfWorkouts, forExercise, forRoutine, onPosition) "
+                 "VALUES (?, ?, ?, ?, ?)",
+                 {result.repsPerExercise.at(slot), day, exercise, routine, position});
     }
+}
+
+// One entry's bytes appended to each history of the user row, in one UPDATE: SQLite
+// rewrites the whole row (every history of the years) for a change of any column of it.
+void bareUserEntry(BareStore &bare, const QStringList &columns)
+{
+    QByteArray select = "SELECT Z_PK";
+    QByteArray update = "UPDATE User SET ";
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        select += ", \"" + columns.at(c).toUtf8() + '"';
+        update += (c ? ", \"" : "\"") + columns.at(c).toUtf8() + "\" = ?";
+    }
+    select += " FROM User ORDER BY Z_PK LIMIT 1";
+    update += " WHERE Z_PK = ?";
+    sqlite3_stmt *read = nullptr;
+    sqlite3_prepare_v2(bare.db(), select.constData(), -1, &read, nullptr);
+    QList<QByteArray> values;
+    qint64 row = 0;
+    if (sqlite3_step(read) == SQLITE_ROW) {
+        row = sqlite3_column_int64(read, 0);
+        for (int c = 1; c <= columns.size(); ++c)
+            values << QByteArray(static_cast<const char *>(sqlite3_column_blob(read, c)), sqlite3_column_bytes(read, c))
+                          + QByteArray("\x01\x00\x00\x00\x04\x00\x38\x00\x31", 9);
+    }
+    sqlite3_finalize(read);
+    sqlite3_stmt *write = nullptr;
+    sqlite3_prepare_v2(bare.db(), update.constData(), -1, &write, nullptr);
+    for (int c = 0; c < values.size(); ++c)
+        sqlite3_bind_blob(write, c + 1, values.at(c).constData(), int(values.at(c).size()), SQLITE_STATIC);
+    sqlite3_bind_int64(write, int(values.size()) + 1, row);
+    sqlite3_step(write);
+    sqlite3_finalize(write);
+}
+
+// Workouts on the days after the history, every other one a second routine of the day;
+// between two, the hours of the day go by.
+Cycles workoutSaves(Sandbox &sandbox, int years, int saves)
+{
+    Cycles cycles;
+    QList<Routine *> routines;
+    for (int r = 1; r <= HistoryStore::routineCount; ++r)
+        routines.append(CoreDataHelper::getRoutineWithID(r));
+    const QDate first = HistoryStore::firstDay().addDays(HistoryStore::daysOf(years));
+    sandbox.clock().setNow(first.startOfDay(Calendar::timeZone()).addSecs(9 * 3600));
     for (int i = 0; i < saves; ++i) {
-        sandbox.clock().advance(3600 * 24);
-        QCoreApplication::sendPostedEvents();
+        PlayedRoutine played(routines.at((i * 5) % routines.size()));
+        cycles.save.push_back(timedSave([&] { played.addElementsToSaveAndExitButton(HistoryStore::workoutResult(i)); }));
+        cycles.idle.push_back(timedIdle(sandbox, (i % 2 ? 16 : 8) * 3600));
+    }
+    return cycles;
+}
+
+// The user's saves of one history entry, a day apart.
+Cycles userSaves(Sandbox &sandbox, int saves, const QVariantMap &entry, const QString &dateKey)
+{
+    Cycles cycles;
+    for (int i = 0; i < saves; ++i) {
         QVariantMap dictionary = entry;
         dictionary.insert(dateKey, Clock::now());
-        ms.push_back(timedSave([&] {
+        cycles.save.push_back(timedSave([&] {
             if (CoreDataHelper::insertUserWithDictionary(dictionary))
                 CoreDataHelper::Save();
         }));
-        bareMs->push_back(bare.append(histories));
+        cycles.idle.push_back(timedIdle(sandbox, 24 * 3600));
     }
-    return ms;
+    return cycles;
+}
+
+std::vector<double> sums(const Cycles &cycles)
+{
+    std::vector<double> total;
+    for (size_t i = 0; i < cycles.save.size(); ++i)
+        total.push_back(cycles.save[i] + cycles.idle[i]);
+    return total;
+}
+
+// The store's row and the floor's beside it: the save, the idle work after it, both.
+void printCycles(const QString &what, const Cycles &store, const Cycles &floor)
+{
+    const double storeTotal = median(sums(store));
+    const double floorTotal = median(sums(floor));
+    printRow(qPrintable(what + QStringLiteral(", the save")), store.save);
+    printRow(qPrintable(what + QStringLiteral(", idle work after it")), store.idle);
+    printRow(qPrintable(what + QStringLiteral(", both")), sums(store));
+    printRow(qPrintable(QStringLiteral("  bare SQLite floor, the save")), floor.save);
+    printRow(qPrintable(QStringLiteral("  bare SQLite floor, idle checkpoint")), floor.idle);
+    printRow(qPrintable(QStringLiteral("  bare SQLite floor, both")), sums(floor));
+    std::printf("  store / floor, both: %.2f (idle share: store %.0f%%, floor %.0f%%)\n", storeTotal / floorTotal,
+                100 * median(store.idle) / storeTotal, 100 * median(floor.idle) / floorTotal);
+}
+
+// The three saves over a store of so many years, each beside its floor.
+bool userSavesOver(int years, int saves, const QTemporaryDir &dir)
+{
+    Sandbox sandbox;
+    if (!HistoryStore::install(years)) {
+        std::fprintf(stderr, "could not install the %d-year store\n", years);
+        return false;
+    }
+    std::printf("== %d-year store %s (load average %s)\n", years, qPrintable(HistoryStore::cachePath(years)),
+                qPrintable(Figures::loadAverage()));
+    const QString bareCopy = dir.filePath(QStringLiteral("bare-%1.sqlite").arg(years));
+    QFile::remove(bareCopy);
+    if (!QFile::copy(HistoryStore::cachePath(years), bareCopy)) {
+        std::fprintf(stderr, "could not copy the %d-year store\n", years);
+        return false;
+    }
+    BareStore bare(bareCopy);
+    const Cycles workouts = workoutSaves(sandbox, years, saves);
+    Cycles bareWorkouts;
+    for (int i = 0; i < saves; ++i)
+        bare.cycle([&] { bareWorkout(bare, i); }, &bareWorkouts);
+    printCycles(QStringLiteral("%1 years: one workout (8 slots)").arg(years), workouts, bareWorkouts);
+
+    const QVariantMap weight{{QStringLiteral("userWeightChoose"), QStringLiteral("Kilograms")},
+                             {QStringLiteral("userWeightKilograms"), QStringLiteral("81")},
+                             {QStringLiteral("userWeightGrams"), QStringLiteral("5")},
+                             {QStringLiteral("userWeightPounds"), QStringLiteral("179")},
+                             {QStringLiteral("userWeightPoundsComma"), QStringLiteral("6")}};
+    QVariantMap body;
+    for (const char *key : {"shoulderCm", "upperArmCm", "lowerArm", "calfCm", "ankleCm", "neckCm", "chestCm",
+                            "waistCm", "hipCm", "thigh"})
+        body.insert(QLatin1String(key), QStringLiteral("41.5"));
+    for (const auto &[what, entry, dateKey] :
+         {std::tuple{"one weight", weight, QStringLiteral("userDateAddWeight")},
+          std::tuple{"one set of body measurements", body, QStringLiteral("dateCm")}}) {
+        QStringList histories{dateKey};
+        for (const QString &key : entry.keys()) {
+            if (key != QLatin1String("userWeightChoose"))
+                histories << key;
+        }
+        const Cycles store = userSaves(sandbox, saves, entry, dateKey);
+        Cycles floor;
+        for (int i = 0; i < saves; ++i)
+            bare.cycle([&] { bareUserEntry(bare, histories); }, &floor);
+        printCycles(QStringLiteral("%1 years: %2").arg(years).arg(QLatin1String(what)), store, floor);
+    }
+    std::printf("(load average %s)\n", qPrintable(Figures::loadAverage()));
+    CoreDataHelper::forgetStackForTesting();
+    return true;
 }
 } // namespace
 
@@ -221,35 +380,9 @@ int main(int argc, char *argv[])
     if (s < 0)
         return 1;
 
-    Sandbox sandbox;
-    if (!HistoryStore::install()) {
-        std::fprintf(stderr, "could not install the ten-year store\n");
-        return 1;
+    for (int years : {10, 30}) {
+        if (!userSavesOver(years, saves, dir))
+            return 1;
     }
-    std::printf("ten-year store: %s\n", qPrintable(HistoryStore::cachePath()));
-    printRow("save one workout (8 slots)", workoutSaves(sandbox, saves));
-    const QString bareCopy = dir.filePath(QStringLiteral("bare-user-row.sqlite"));
-    if (!QFile::copy(HistoryStore::cachePath(), bareCopy)) {
-        std::fprintf(stderr, "could not copy the ten-year store\n");
-        return 1;
-    }
-    BareUserRow bare(bareCopy);
-    std::vector<double> bareMs;
-    printRow("save one weight", userSaves(sandbox, saves,
-                                          {{QStringLiteral("userWeightChoose"), QStringLiteral("Kilograms")},
-                                           {QStringLiteral("userWeightKilograms"), QStringLiteral("81")},
-                                           {QStringLiteral("userWeightGrams"), QStringLiteral("5")},
-                                           {QStringLiteral("userWeightPounds"), QStringLiteral("179")},
-                                           {QStringLiteral("userWeightPoundsComma"), QStringLiteral("6")}},
-                                          QStringLiteral("userDateAddWeight"), bare, &bareMs));
-    printRow("  bare SQLite, the same histories", std::exchange(bareMs, {}));
-    QVariantMap body;
-    for (const char *key : {"shoulderCm", "upperArmCm", "lowerArm", "calfCm", "ankleCm", "neckCm", "chestCm",
-                            "waistCm", "hipCm", "thigh"})
-        body.insert(QLatin1String(key), QStringLiteral("41.5"));
-    printRow("save one set of body measurements",
-             userSaves(sandbox, saves, body, QStringLiteral("dateCm"), bare, &bareMs));
-    printRow("  bare SQLite, the same histories", bareMs);
-    CoreDataHelper::forgetStackForTesting();
     return 0;
 }
