@@ -163,6 +163,13 @@ qint32 CoreDataHelper::getRepsSumForExercise(Exercise *exercise)
     return repsSum(historyOf(exercise));
 }
 
+qint64 CoreDataHelper::getHistoryCountForExercise(Exercise *exercise, Routine *routine, Pozitions *slot)
+{
+    FetchRequest request = historyOf(exercise, routine);
+    request.whereRecord(QStringLiteral("onPosition"), slot);
+    return qMax(0, CurrentContext::count(request));
+}
+
 bool CoreDataHelper::insertDateWorkoutsWith(std::optional<qint64> day, std::optional<qint64> month,
                                             std::optional<qint64> year, Routine *routine)
 {

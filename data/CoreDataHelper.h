@@ -160,6 +160,9 @@ public:
     // The reps of the rows that getHistoryForExercise returns, summed.
     static qint32 getRepsSumForExercise(Exercise *exercise, Routine *routine);
     static qint32 getRepsSumForExercise(Exercise *exercise);
+    // The rows of getHistoryForExercise(exercise, routine) done at the slot (nullptr: at
+    // no slot), counted.
+    static qint64 getHistoryCountForExercise(Exercise *exercise, Routine *routine, Pozitions *slot);
 
     static bool insertDateWorkoutsWith(std::optional<qint64> day, std::optional<qint64> month,
                                        std::optional<qint64> year, Routine *routine);

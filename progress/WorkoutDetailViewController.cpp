@@ -257,13 +257,8 @@ quint64 WorkoutDetailViewController::workoutsCount() const
     Exercise *exercise = positions.isEmpty() ? nullptr : positions.first()->containsExercise();
     if (!exercise)
         return 0;
-    quint64 count = 0;
-    for (const History_Repetitions *row : CoreDataHelper::getHistoryForExercise(exercise, rutina)) {
-        const Pozitions *slot = row->onPosition();
-        if (!slot || slot == positions.first())
-            ++count;
-    }
-    return count;
+    return quint64(CoreDataHelper::getHistoryCountForExercise(exercise, rutina, positions.first())
+                   + CoreDataHelper::getHistoryCountForExercise(exercise, rutina, nullptr));
 }
 
 void WorkoutDetailViewController::creatButtons()

@@ -39,6 +39,27 @@ QString FetchCompiler::joinsSql(const Scope &scope)
     return sql;
 }
 
+QString FetchCompiler::from(const Scope &scope, const EntityDescription &root, QStringList *conditions)
+{
+    const QString rootTable = SQLiteStore::quoted(root.name) + QLatin1Char(' ') + scope.rootAlias;
+    const bool lookupsFirst =
+        !scope.joins.empty() && std::all_of(scope.joins.cbegin(), scope.joins.cend(), [](const Join &j) {
+            return j.lookup && !j.left;
+        });
+    if (!lookupsFirst)
+        return rootTable + joinsSql(scope);
+    // A cross join keeps SQLite to the order written.
+    QStringList tables;
+    QStringList keys;
+    for (const Join &j : scope.joins) {
+        tables << j.table;
+        keys << j.on;
+    }
+    tables << rootTable;
+    *conditions = keys + *conditions;
+    return tables.join(QStringLiteral(" CROSS JOIN "));
+}
+
 bool FetchCompiler::term(Scope &scope, const EntityDescription &root, const QStringList &segments,
                          int start, const FetchRequest::Term &t, QString *condition, QString *error)
 {
@@ -208,8 +229,7 @@ bool FetchCompiler::compile(const FetchRequest &request, Mode mode, Result *resu
             }
         }
     }
-    QString sql = QStringLiteral("SELECT %1 FROM %2 %3%4").arg(select, SQLiteStore::quoted(entity->name),
-                                                               scope.rootAlias, joinsSql(scope));
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(select, from(scope, *entity, &conditions));
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     if (mode != Mode::Count) {
@@ -256,27 +276,7 @@ bool FetchCompiler::compileSums(const FetchRequest &request, const QStringList &
         }
         select << QStringLiteral("sum(%1 & 4294967295)").arg(sumColumn) << QStringLiteral("sum(%1 >> 32)").arg(sumColumn);
     }
-    const QString root = SQLiteStore::quoted(entity->name) + QLatin1Char(' ') + scope.rootAlias;
-    const bool lookupsFirst =
-        !scope.joins.empty() && std::all_of(scope.joins.cbegin(), scope.joins.cend(), [](const Join &j) {
-            return j.lookup && !j.left;
-        });
-    QString sql;
-    if (lookupsFirst) {
-        // A cross join keeps SQLite to the order written.
-        QStringList tables;
-        QStringList keys;
-        for (const Join &j : scope.joins) {
-            tables << j.table;
-            keys << j.on;
-        }
-        tables << root;
-        conditions = keys + conditions;
-        sql = QStringLiteral("SELECT %1 FROM %2")
-                  .arg(select.join(QLatin1Char(',')), tables.join(QStringLiteral(" CROSS JOIN ")));
-    } else {
-        sql = QStringLiteral("SELECT %1 FROM %2%3").arg(select.join(QLatin1Char(',')), root, joinsSql(scope));
-    }
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(select.join(QLatin1Char(',')), from(scope, *entity, &conditions));
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     if (!groups.isEmpty())

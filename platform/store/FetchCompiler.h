@@ -36,10 +36,6 @@ public:
     // One row per group of the matching records (one row in all without group key
     // paths): the group's values, its count, then per sum key path the sums of the
     // values' low and high 32 bits, which never overflow and together give the sum.
-    // Where every term goes one to-one step to an indexed attribute it must equal, the
-    // records so named are looked up first and the summed rows then reached through
-    // their keys; SQLite, without statistics, would guess one key more selective than
-    // the others and read through every row of it.
     bool compileSums(const FetchRequest &request, const QStringList &sumKeyPaths, const QStringList &groupKeyPaths,
                      Result *result, QString *error);
 
@@ -68,6 +64,12 @@ private:
     bool term(Scope &scope, const EntityDescription &root, const QStringList &segments, int start,
               const FetchRequest::Term &term, QString *condition, QString *error);
     static QString joinsSql(const Scope &scope);
+    // The tables of a statement. Where every term goes one to-one step to an indexed
+    // attribute it must equal, the records so named are looked up first and the root's
+    // rows then reached through their keys (the join conditions join the terms'):
+    // SQLite, without statistics, would guess one key more selective than the others
+    // and read through every row of it.
+    static QString from(const Scope &scope, const EntityDescription &root, QStringList *conditions);
     // The root entity, its scope and the conditions of the request's terms.
     const EntityDescription *where(const FetchRequest &request, Scope *scope, QStringList *conditions,
                                    QString *error);

@@ -390,9 +390,11 @@ bool SQLiteStore::createIndexes(StoreError *error)
         while (names.next())
             existing.insert(names.value(0, AttributeDescription::Type::Text).toString());
     }
+    QSet<QString> wanted;
     for (const EntityDescription &entity : m_model.entities()) {
         const QString table = quoted(entity.name);
         auto index = [&](const QString &name, const QString &on, const QString &columns) {
+            wanted.insert(name);
             return existing.contains(name)
                 || exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                             .arg(quoted(name), on, columns),
@@ -426,6 +428,13 @@ bool SQLiteStore::createIndexes(StoreError *error)
             if (!ok)
                 return false;
         }
+    }
+    // An index the model no longer has (one that grew to cover more columns) would only
+    // cost every write.
+    for (const QString &name : std::as_const(existing)) {
+        if (!wanted.contains(name) && !name.startsWith(QLatin1String("sqlite_"))
+            && !exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(name)), error))
+            return false;
     }
     return true;
 }

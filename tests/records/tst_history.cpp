@@ -205,6 +205,13 @@ void TestHistory::exerciseAtTwoSlotsHasARowPerSlot()
     QCOMPARE(repsBySlot(routine, day), (QList<qint64>{4, 5, 6}));
     QCOMPARE(CoreDataHelper::getHistoryForExercise(exercise, routine).size(), 2);
     QCOMPARE(CoreDataHelper::getHistoryForExercise(exercise).size(), 2);
+    const QList<Pozitions *> places = routine->havePositions();
+    QCOMPARE(CoreDataHelper::getHistoryCountForExercise(exercise, routine, places.at(0)), qint64(1));
+    QCOMPARE(CoreDataHelper::getHistoryCountForExercise(exercise, routine, places.at(1)), qint64(0));
+    QCOMPARE(CoreDataHelper::getHistoryCountForExercise(exercise, routine, places.at(2)), qint64(1));
+    QCOMPARE(CoreDataHelper::getHistoryCountForExercise(exercise, routine, nullptr), qint64(0));
+    CoreDataHelper::insertHistory_RepetitionsWithReps(1, std::nullopt, std::nullopt, day, exercise, routine, nullptr);
+    QCOMPARE(CoreDataHelper::getHistoryCountForExercise(exercise, routine, nullptr), qint64(1));
     History_Repetitions *any = CoreDataHelper::getHistoryRepetitionsForExercise(exercise, routine, day);
     QVERIFY(any);
     QCOMPARE(any->object("forExercise"), exercise);

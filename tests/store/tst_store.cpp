@@ -242,9 +242,17 @@ void TestStore::newStoreIsLaidOutWithMetadataAndIndexes()
     const QVariantMap metadata = PersistentStoreCoordinator::metadataForPersistentStore(m_path);
     QCOMPARE(metadata.value(ManagedObjectModel::metadataModelHashKey).toByteArray(), m_model.versionHash());
     QCOMPARE(metadata.value(ManagedObjectModel::metadataModelVersionKey).toString(), QStringLiteral("Test 1"));
-    // Opening again opens the same store.
+    // Opening again opens the same store, without an index that the model lost.
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(m_path.toUtf8().constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "CREATE INDEX \"Plan.title+planId\" ON Plan (title, planId)", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
     OpenStore again(m_model, m_path);
     QVERIFY(again.isOpen());
+    const QStringList kept = rawColumn(m_path, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    QVERIFY(!kept.contains(QLatin1String("Plan.title+planId")));
+    QCOMPARE(QSet<QString>(kept.begin(), kept.end()), QSet<QString>(indexes.begin(), indexes.end()));
 }
 
 void TestStore::openingRefusesWhatIsNotThisStore_data()
