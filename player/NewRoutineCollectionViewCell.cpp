@@ -5,6 +5,8 @@
 #include "ImageView.h"
 #include "Label.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int nameFontSizePhone = 10;
 constexpr int nameFontSizePad = 16;
@@ -38,12 +40,15 @@ NewRoutineCollectionViewCell::NewRoutineCollectionViewCell(QWidget *parent)
 void NewRoutineCollectionViewCell::resizeEvent(QResizeEvent *event)
 {
     CollectionViewCell::resizeEvent(event);
-    // Picture on top, then two text lines, each a fixed share of the cell.
+    // Picture on top, then the name and the code, each a line of a fixed share of the
+    // cell. The phone's cell is too narrow for most names on one line at a readable
+    // size: its name has room for two.
     const int w = width();
     const int h = height();
     const int line = qRound(h * 0.16);
-    const int picture = h - 2 * line - 6;
+    const int name = Device::isPad() ? line : std::max(line, Label::heightOfLines(m_exerciseName->font(), 2));
+    const int picture = h - name - line - 6;
     m_exerciseShape->setGeometry((w - picture) / 2, 3, picture, picture);
-    m_exerciseName->setGeometry(textInset, 3 + picture, w - 2 * textInset, line);
-    m_numberOfRepetitions->setGeometry(textInset, 3 + picture + line, w - 2 * textInset, line);
+    m_exerciseName->setGeometry(textInset, 3 + picture, w - 2 * textInset, name);
+    m_numberOfRepetitions->setGeometry(textInset, 3 + picture + name, w - 2 * textInset, line);
 }

@@ -17,7 +17,14 @@ const QColor childBackground(30, 30, 30);
 const QColor deeperBackground(224, 248, 216);
 const QRect iconFrame(10, 10, 24, 24);
 const QRect arrowFrame(228, 10, 24, 24);
+// The phone's panel is 260 wide: its arrow ends this far from the row's right end.
+constexpr int arrowRightMargin = 8;
 constexpr int arrowGap = 8;
+// A row's content is indented by a root's indent plus a step per level.
+constexpr int phoneRootIndent = 44;
+constexpr int phoneIndentStep = 20;
+constexpr int padRootIndent = 90;
+constexpr int padIndentStep = 45;
 // A title too long for its row is drawn smaller, down to this share of its size,
 // rather than cut.
 constexpr double titleMinimumScale = 0.4;
@@ -96,8 +103,6 @@ void RATableViewCell::setupWithTitle(const QString &title, const QString &detail
                                      bool hidden)
 {
     Q_UNUSED(detailText)
-    m_imageView2->setGeometry(iconFrame);
-    m_arrowRight->setGeometry(arrowFrame);
     m_customTitleLabel->setText(title);
     additionButtonHidden = hidden;
     m_level = level;
@@ -114,7 +119,7 @@ void RATableViewCell::setupWithTitle(const QString &title, const QString &detail
     detailTextLabel()->setTextColor(Qt::white);
 
     const bool phone = Device::idiom() != Device::Idiom::Pad;
-    setDistanceToLeft(phone ? level * 20 + 44 : level * 45 + 90);
+    setDistanceToLeft(phone ? level * phoneIndentStep + phoneRootIndent : level * padIndentStep + padRootIndent);
 }
 
 void RATableViewCell::resizeEvent(QResizeEvent *event)
@@ -127,7 +132,19 @@ void RATableViewCell::resizeEvent(QResizeEvent *event)
 
 void RATableViewCell::layoutContent()
 {
+    if (Device::idiom() == Device::Idiom::Pad) {
+        // The tablet's rows are wider and taller than the phone's frames were made for:
+        // the icon centred in a root's indentation and in the row's height, the arrow
+        // near the row's right end, as on the phone.
+        const int top = (height() - iconFrame.height()) / 2;
+        m_imageView2->setGeometry((padRootIndent - iconFrame.width()) / 2, top, iconFrame.width(), iconFrame.height());
+        m_arrowRight->setGeometry(width() - arrowRightMargin - arrowFrame.width(), top, arrowFrame.width(),
+                                  arrowFrame.height());
+    } else {
+        m_imageView2->setGeometry(iconFrame);
+        m_arrowRight->setGeometry(arrowFrame);
+    }
     // Root rows keep their title clear of the arrow.
-    const int right = m_level == 0 ? arrowFrame.left() - arrowGap : width() - arrowGap;
+    const int right = m_level == 0 ? m_arrowRight->x() - arrowGap : width() - arrowGap;
     m_customTitleLabel->setGeometry(m_distanceToLeft, 0, qMax(0, right - m_distanceToLeft), height());
 }

@@ -6,12 +6,16 @@
 
 // A text label over a layer: text colour, a line limit (0 = no limit, wrapping by
 // words) and sizing to its text. A one-line text that does not fit ends in an
-// ellipsis; when the font may adjust, it first shrinks down to the minimum scale.
+// ellipsis; when the font may adjust, it first shrinks down to the minimum scale, never
+// below 10 px, then wraps by words to a second line when the label is tall enough for two.
 class Label : public QLabel
 {
     Q_OBJECT
 
 public:
+    // A text shrunk to fit stays readable: no smaller than this, or than its own size.
+    static constexpr double smallestShrunkSize = 10;
+
     explicit Label(QWidget *parent = nullptr);
     explicit Label(const QString &text, QWidget *parent = nullptr);
 
@@ -29,10 +33,13 @@ public:
     void setAdjustsFontSizeToFitWidth(bool adjusts);
     double minimumScaleFactor() const { return m_minimumScaleFactor; }
     void setMinimumScaleFactor(double factor);
-    // What a one-line label draws: the font after any shrinking, and the text after
-    // any elision.
+    // What a one-line label draws: the font after any shrinking, the text after any
+    // elision, and that text's lines (one, or two when wrapped) as drawn.
     QFont shownFont() const;
     QString shownText() const;
+    QStringList shownLines() const;
+    // The height that lines of the font take as drawn.
+    static int heightOfLines(const QFont &font, int lines);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -40,9 +47,17 @@ protected:
     void childEvent(QChildEvent *event) override;
 
 private:
-    bool drawsOneLine() const;
-    // The one line as it fits with the font shown.
-    QString shownText(const QFont &shown) const;
+    // The font shown and the shown text cut into its lines, each keeping the spaces it
+    // ends in.
+    struct Fit
+    {
+        QFont font;
+        QStringList pieces;
+    };
+
+    // A one-line label fits its text itself; lines of others are laid out by the base class.
+    bool fitsItsOwnText() const;
+    Fit fit() const;
 
     Layer m_layer;
     int m_numberOfLines = 1;

@@ -95,9 +95,19 @@ private slots:
         QTest::addColumn<int>("childIndent");
         QTest::addColumn<int>("height");
         QTest::addColumn<QString>("nib");
-        QTest::newRow("phone") << Device::Idiom::Phone << 44 << 64 << 44 << "RATableViewCell";
-        QTest::newRow("no idiom counts as phone") << Device::Idiom::Unspecified << 44 << 64 << 44 << "RATableViewCell";
-        QTest::newRow("tablet") << Device::Idiom::Pad << 90 << 135 << 88 << "RATableViewCell~Ipad";
+        QTest::addColumn<int>("panelWidth");
+        QTest::addColumn<QRect>("icon");
+        QTest::addColumn<QRect>("arrow");
+        const QRect phoneIcon(10, 10, 24, 24);
+        const QRect phoneArrow(228, 10, 24, 24);
+        QTest::newRow("phone") << Device::Idiom::Phone << 44 << 64 << 44 << "RATableViewCell" << 260 << phoneIcon
+                               << phoneArrow;
+        QTest::newRow("no idiom counts as phone")
+            << Device::Idiom::Unspecified << 44 << 64 << 44 << "RATableViewCell" << 260 << phoneIcon << phoneArrow;
+        // The tablet's wide rows: the icon centred in the root's indentation and the row's
+        // height, the arrow as far from the row's right end as on the phone.
+        QTest::newRow("tablet") << Device::Idiom::Pad << 90 << 135 << 88 << "RATableViewCell~Ipad" << 708
+                                << QRect(33, 32, 24, 24) << QRect(676, 32, 24, 24);
     }
     void rowsAreIndentedAndSizedByIdiom()
     {
@@ -106,10 +116,13 @@ private slots:
         QFETCH(int, childIndent);
         QFETCH(int, height);
         QFETCH(QString, nib);
+        QFETCH(int, panelWidth);
+        QFETCH(QRect, icon);
+        QFETCH(QRect, arrow);
         Sandbox::Options options;
         options.idiom = idiom;
         m_fixture.start(options);
-        TreeView *tree = openLeft();
+        TreeView *tree = openLeft(panelWidth);
         RATableViewCell *root = MenusFixture::cell(tree, "Workouts");
         RATableViewCell *child = MenusFixture::cell(tree, "Favorites");
         QCOMPARE(root->distanceToLeft(), rootIndent);
@@ -117,8 +130,9 @@ private slots:
         QCOMPARE(root->height(), height);
         QCOMPARE(child->height(), height);
         QCOMPARE(root->nibName(), nib);
-        QCOMPARE(root->imageView2()->geometry(), QRect(10, 10, 24, 24));
-        QCOMPARE(root->arrowRight()->geometry(), QRect(228, 10, 24, 24));
+        QCOMPARE(root->width(), panelWidth);
+        QCOMPARE(root->imageView2()->geometry(), icon);
+        QCOMPARE(root->arrowRight()->geometry(), arrow);
         QCOMPARE(root->imageView2()->layer()->cornerRadius(), 5.0);
     }
 

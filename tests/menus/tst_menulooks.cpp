@@ -2,6 +2,7 @@
 #include "Left.h"
 #include "MenusFixture.h"
 #include "Right.h"
+#include "ScreenCheck.h"
 
 #include <QtTest>
 
@@ -105,7 +106,7 @@ private slots:
         m_fixture.keepScreenshot(QStringLiteral("menu-%1-at-last").arg(QTest::currentDataTag()));
     }
 
-    void noTitleIsCut_data()
+    void everyTitleIsWholeAtItsSizeAndStandsOut_data()
     {
         QTest::addColumn<Menu>("menu");
         QTest::addColumn<Device::Idiom>("idiom");
@@ -114,7 +115,9 @@ private slots:
         QTest::newRow("right, phone") << Menu::Right << Device::Idiom::Phone;
         QTest::newRow("right, tablet") << Menu::Right << Device::Idiom::Pad;
     }
-    void noTitleIsCut()
+    // The tablet's rows are laid out from the panel's width, so that its long root titles
+    // ("Workouts By Difficulty", "Progress & Stats") keep their size.
+    void everyTitleIsWholeAtItsSizeAndStandsOut()
     {
         QFETCH(Menu, menu);
         QFETCH(Device::Idiom, idiom);
@@ -130,7 +133,13 @@ private slots:
                 QVERIFY(cell);
                 Label *title = cell->customTitleLabel();
                 QCOMPARE(title->shownText(), name);
+                // The phone's rows keep the narrow frames they were made with.
+                if (idiom == Device::Idiom::Pad)
+                    QCOMPARE(title->shownFont().pixelSize(), title->font().pixelSize());
                 QVERIFY2(QFontMetricsF(title->shownFont()).horizontalAdvance(name) <= title->width(), qPrintable(name));
+                // Also grey on the selected root's light gradient.
+                const QStringList faint = ScreenCheck::contrastFaults(cell);
+                QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QLatin1Char('\n'))));
                 // Clear of the arrow and inside the row.
                 const QRect frame(title->mapTo(cell, QPoint()), title->size());
                 if (!cell->arrowName().isEmpty())

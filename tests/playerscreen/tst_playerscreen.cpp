@@ -81,6 +81,8 @@ private slots:
     void tappingAPickerCellTakesItsNumber();
     void pickerAndGridTextsStayOffTheirCellEdges_data();
     void pickerAndGridTextsStayOffTheirCellEdges();
+    void gridNamesAreReadable_data();
+    void gridNamesAreReadable();
     void pickerSnapsToWholeCells();
     void timedExerciseSkippedAfterTwentySeconds();
     void restSkipButtonEndsTheRestAtOnce();
@@ -538,6 +540,46 @@ void TestPlayerScreen::pickerAndGridTextsStayOffTheirCellEdges()
         QVERIFY(label->geometry().right() < gridCell->width() - 4);
         QCOMPARE(label->shownText(), label->text());
     }
+}
+
+void TestPlayerScreen::gridNamesAreReadable_data()
+{
+    QTest::addColumn<Device::Idiom>("idiom");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("whole");
+    for (const auto &[form, idiom] : {std::pair{"phone", Device::Idiom::Phone}, std::pair{"tablet", Device::Idiom::Pad}}) {
+        for (const char *name : {"Scapular Pull-Up", "Hollow Body Hold", "Band Pull-Apart"})
+            QTest::addRow("%s, %s", form, name) << idiom << QString::fromLatin1(name) << true;
+    }
+    // The catalogue's longest name: cut at the end of its second line on the phone.
+    QTest::newRow("phone, longest") << Device::Idiom::Phone << QStringLiteral("Overhead Triceps Extension") << false;
+    QTest::newRow("tablet, longest") << Device::Idiom::Pad << QStringLiteral("Overhead Triceps Extension") << true;
+}
+
+void TestPlayerScreen::gridNamesAreReadable()
+{
+    QFETCH(Device::Idiom, idiom);
+    QFETCH(QString, name);
+    QFETCH(bool, whole);
+    Sandbox::Options options;
+    options.idiom = idiom;
+    PlayerStage stage(routineWithCodes({"12", "10"}), options);
+    auto *cell = static_cast<NewRoutineCollectionViewCell *>(
+        stage.screen->imagesCollectionView()->cellForItemAtIndexPath({0, 1}));
+    QVERIFY(cell);
+    Label *label = cell->exerciseName();
+    label->setText(name);
+    QVERIFY(label->shownFont().pixelSize() >= 10);
+    QCOMPARE(label->shownText() == name, whole);
+    const QStringList lines = label->shownLines();
+    const QFontMetricsF metrics(label->shownFont());
+    QVERIFY(QFontMetrics(label->shownFont()).boundingRect(label->rect(), 0, lines.join(QLatin1Char('\n'))).height()
+            <= label->height());
+    for (const QString &line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) <= label->width(), qPrintable(line));
+    // Clear of the picture above and the code below.
+    QVERIFY(label->y() >= cell->exerciseShape()->geometry().bottom());
+    QVERIFY(label->geometry().bottom() < cell->numberOfRepetitions()->y());
 }
 
 void TestPlayerScreen::pickerSnapsToWholeCells()

@@ -106,6 +106,26 @@ std::optional<Fault> cutText(QWidget *widget)
     return std::nullopt;
 }
 
+// The size a text is drawn at, in pixels (points, which are pixels here).
+double sizeOf(const QFont &font)
+{
+    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+}
+
+// Shrunk to fit, a text is no smaller than this, or than the size it was given.
+constexpr double smallestShrunkText = 10;
+
+std::optional<Fault> shrunkText(QWidget *widget)
+{
+    auto *label = qobject_cast<Label *>(widget);
+    if (!label || label->text().trimmed().isEmpty())
+        return std::nullopt;
+    const double shown = sizeOf(label->shownFont());
+    if (shown >= std::min(sizeOf(label->font()), smallestShrunkText))
+        return std::nullopt;
+    return Fault{QStringLiteral("%1 shrinks \"%2\" to %3 px").arg(nameOf(label), label->text()).arg(shown), label};
+}
+
 double luminance(const QColor &color)
 {
     auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
@@ -281,6 +301,8 @@ QList<Fault> viewFaults(QWidget *root, const QList<QWidget *> &aside)
                                 widget};
         if (const std::optional<Fault> cut = cutText(widget))
             faults << *cut;
+        if (const std::optional<Fault> shrunk = shrunkText(widget))
+            faults << *shrunk;
     }
     return faults;
 }

@@ -101,8 +101,8 @@ private slots:
     void barShowsTitleItemsAndBackButton();
     void itemsWidgetsOutliveABarTheyShowedInBefore();
     void barAppearanceReachesShowingBars();
-    void barTitleEndsInAnEllipsisWhenItDoesNotFit_data();
-    void barTitleEndsInAnEllipsisWhenItDoesNotFit();
+    void barTitleShrinksWrapsThenEndsInAnEllipsis_data();
+    void barTitleShrinksWrapsThenEndsInAnEllipsis();
     void screensReachTheirNavigationController();
     void rootScreenTintsItsBarWhileItLoads();
     void presentedScreenCoversAndDismissalReleasesIt();
@@ -369,7 +369,7 @@ void TestNavigation::barAppearanceReachesShowingBars()
     NavigationBar::setAppearance(saved);
 }
 
-void TestNavigation::barTitleEndsInAnEllipsisWhenItDoesNotFit_data()
+void TestNavigation::barTitleShrinksWrapsThenEndsInAnEllipsis_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("items");
@@ -377,12 +377,16 @@ void TestNavigation::barTitleEndsInAnEllipsisWhenItDoesNotFit_data()
     QTest::newRow("short, between two items") << QStringLiteral("Routines") << true << true;
     // A little too wide: the font shrinks and the whole title reads.
     QTest::newRow("a little too wide, between two items") << QStringLiteral("My Test Routine") << true << true;
-    QTest::newRow("long, between two items") << QStringLiteral("My Test Routine With A Long Name") << true << false;
+    // Too wide at the smallest size: two lines, then the second cut.
+    QTest::newRow("long, between two items") << QStringLiteral("My Test Routine With A Long Name") << true << true;
     QTest::newRow("long, beside the back button") << QStringLiteral("My Test Routine With A Long Name") << false
-                                                  << false;
+                                                  << true;
+    const QString veryLong = QStringLiteral("My Test Routine With A Very Long Name That Goes On And On Until Tomorrow");
+    QTest::newRow("very long, between two items") << veryLong << true << false;
+    QTest::newRow("very long, beside the back button") << veryLong << false << false;
 }
 
-void TestNavigation::barTitleEndsInAnEllipsisWhenItDoesNotFit()
+void TestNavigation::barTitleShrinksWrapsThenEndsInAnEllipsis()
 {
     QFETCH(QString, title);
     QFETCH(bool, items);
@@ -421,7 +425,8 @@ void TestNavigation::barTitleEndsInAnEllipsisWhenItDoesNotFit()
         QVERIFY(title.startsWith(shown.chopped(1)));
         QVERIFY(shown.size() > 4);
     }
-    QVERIFY(QFontMetrics(label->shownFont()).horizontalAdvance(shown) <= label->width());
+    for (const QString &line : label->shownLines())
+        QVERIFY(QFontMetrics(label->shownFont()).horizontalAdvance(line) <= label->width());
     const QWidget *left = items ? bar->leftView() : bar->backButton();
     QVERIFY(label->geometry().left() >= left->geometry().right());
     if (items)

@@ -63,8 +63,8 @@ private slots:
     void buttonDrawsItsGradientInsideRoundedCorners();
     void buttonTapRunsItsAction();
     void labelWrapsWithoutLineLimit();
-    void oneLineLabelShrinksThenElidesAtTheEnd_data();
-    void oneLineLabelShrinksThenElidesAtTheEnd();
+    void oneLineLabelShrinksWrapsThenElides_data();
+    void oneLineLabelShrinksWrapsThenElides();
     void layerOpacityAndBorder();
     void backgroundIsTheSmoothedRectangle_data();
     void backgroundIsTheSmoothedRectangle();
@@ -400,73 +400,114 @@ void TestViews::labelWrapsWithoutLineLimit()
     QCOMPARE(label.textColor(), QColor(Qt::white));
 }
 
-void TestViews::oneLineLabelShrinksThenElidesAtTheEnd_data()
+void TestViews::oneLineLabelShrinksWrapsThenElides_data()
 {
     QTest::addColumn<QString>("text");
-    // The label's width as a share of the text's width at the set font.
+    QTest::addColumn<int>("size");
+    // The label's width as a share of the text's width at its own size.
     QTest::addColumn<double>("room");
+    QTest::addColumn<int>("height");
     QTest::addColumn<double>("minimumScale"); // 0: the font does not adjust
+    QTest::addColumn<int>("lines");
     QTest::addColumn<bool>("whole");
-    QTest::addColumn<bool>("shrunk");
-    QTest::newRow("fits") << QStringLiteral("Legs") << 1.5 << 0.0 << true << false;
-    QTest::newRow("too long: ellipsis at the end") << QStringLiteral("My Test Routine") << 0.6 << 0.0 << false << false;
-    QTest::newRow("adjusting: shrinks to fit") << QStringLiteral("18") << 0.8 << 0.5 << true << true;
-    QTest::newRow("adjusting: fits at its size") << QStringLiteral("18") << 1.2 << 0.5 << true << false;
+    QTest::addColumn<int>("shownSize"); // 0: the largest size that fits, smaller than its own
+    QTest::newRow("fits") << QStringLiteral("Legs") << 40 << 1.5 << 60 << 0.0 << 1 << true << 40;
+    QTest::newRow("too long: ellipsis at the end")
+        << QStringLiteral("My Test Routine") << 40 << 0.6 << 60 << 0.0 << 1 << false << 40;
+    QTest::newRow("adjusting: shrinks to fit") << QStringLiteral("18") << 40 << 0.8 << 60 << 0.5 << 1 << true << 0;
+    QTest::newRow("adjusting: fits at its size") << QStringLiteral("18") << 40 << 1.2 << 60 << 0.5 << 1 << true << 40;
     // The search for the size starts from a guess; widths that do not grow in step
     // with the size would put it above or below the answer.
     for (const double room : {0.53, 0.77, 0.93})
         QTest::addRow("adjusting: shrinks by many steps, room %.2f", room)
-            << QStringLiteral("Lying Leg Raise") << room << 0.5 << true << true;
-    QTest::newRow("adjusting: no smaller than the minimum, then elided")
-        << QStringLiteral("Front Lever Foundation") << 0.3 << 0.5 << false << true;
+            << QStringLiteral("Lying Leg Raise") << 40 << room << 60 << 0.5 << 1 << true << 0;
+    QTest::newRow("adjusting: no smaller than the minimum scale, then elided")
+        << QStringLiteral("Front Lever Foundation") << 40 << 0.3 << 40 << 0.5 << 1 << false << 20;
+    QTest::newRow("adjusting: no smaller than 10 px whatever the scale, then elided")
+        << QStringLiteral("Workouts By Difficulty") << 20 << 0.3 << 20 << 0.2 << 1 << false << 10;
+    QTest::newRow("adjusting: a text set below 10 px is not shrunk")
+        << QStringLiteral("Scapular Pull-Up") << 8 << 0.7 << 12 << 0.5 << 1 << false << 8;
+    QTest::newRow("adjusting: too wide at 10 px, a second line where the label has room")
+        << QStringLiteral("Scapular Pull-Up") << 10 << 0.7 << 30 << 0.6 << 2 << true << 10;
+    QTest::newRow("adjusting: two lines at the largest size that holds them")
+        << QStringLiteral("Workouts By Difficulty") << 24 << 0.35 << 88 << 0.4 << 2 << true << 0;
+    QTest::newRow("adjusting: too long for two lines, the second elided")
+        << QStringLiteral("Front Lever Foundation Hold") << 10 << 0.35 << 30 << 0.6 << 2 << false << 10;
+    QTest::newRow("adjusting: a first word wider than the label, one line elided")
+        << QStringLiteral("Trapezius Routines") << 10 << 0.3 << 30 << 0.6 << 1 << false << 10;
 }
 
-void TestViews::oneLineLabelShrinksThenElidesAtTheEnd()
+void TestViews::oneLineLabelShrinksWrapsThenElides()
 {
     QFETCH(QString, text);
+    QFETCH(int, size);
     QFETCH(double, room);
+    QFETCH(int, height);
     QFETCH(double, minimumScale);
+    QFETCH(int, lines);
     QFETCH(bool, whole);
-    QFETCH(bool, shrunk);
+    QFETCH(int, shownSize);
     Sandbox sandbox;
     Label label(text);
-    const QFont font = Font::named(QStringLiteral("HelveticaNeue"), 40);
+    const QFont font = Font::named(QStringLiteral("HelveticaNeue"), size);
     label.setFont(font);
     label.setAdjustsFontSizeToFitWidth(minimumScale > 0);
     label.setMinimumScaleFactor(minimumScale);
     const int width = int(QFontMetrics(font).horizontalAdvance(text) * room);
-    label.resize(width, 60);
+    label.resize(width, height);
 
     const QString shown = label.shownText();
+    const QStringList shownLines = label.shownLines();
     const QFont shownFont = label.shownFont();
+    QCOMPARE(shownLines.size(), lines);
     QCOMPARE(shown == text, whole);
     if (!whole) {
         QVERIFY(shown.endsWith(QChar(0x2026)));
         QVERIFY(text.startsWith(shown.chopped(1)));
     }
-    QVERIFY(QFontMetrics(shownFont).horizontalAdvance(shown) <= width);
-    QCOMPARE(shownFont.pixelSize() < 40, shrunk);
-    QVERIFY(shownFont.pixelSize() >= int(40 * qMax(minimumScale, 0.0)));
-    if (shrunk && whole) {
+    const QFontMetricsF metrics(shownFont);
+    for (const QString &line : shownLines) {
+        QVERIFY2(!line.isEmpty() && metrics.horizontalAdvance(line) <= width, qPrintable(line));
+        QVERIFY(shown.contains(line));
+    }
+    QVERIFY(QFontMetrics(shownFont).boundingRect(label.rect(), 0, shownLines.join(QLatin1Char('\n'))).height() <= height);
+    if (shownSize > 0) {
+        QCOMPARE(shownFont.pixelSize(), shownSize);
+    } else {
+        QVERIFY(shownFont.pixelSize() < size);
         // The largest size that fits, not merely one that does.
         QFont larger = shownFont;
         larger.setPixelSize(shownFont.pixelSize() + 1);
-        QVERIFY(QFontMetricsF(larger).horizontalAdvance(text) > width);
-    } else if (shrunk) {
-        // Nothing fits: the smallest size allowed, then the ellipsis.
-        QCOMPARE(shownFont.pixelSize(), int(40 * minimumScale));
+        if (lines == 1) {
+            QVERIFY(QFontMetricsF(larger).horizontalAdvance(text) > width);
+        } else {
+            // Wrapped by words at the larger size, it takes three lines, a word overflows, or
+            // two lines are too tall.
+            const QFontMetrics largerMetrics(larger);
+            const QRect wrapped = largerMetrics.boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, text);
+            QVERIFY(wrapped.height() > largerMetrics.lineSpacing() + largerMetrics.height() || wrapped.width() > width
+                    || 2 * largerMetrics.lineSpacing() > height);
+        }
     }
     // The font asked for stays the label's font.
-    QCOMPARE(label.font().pixelSize(), 40);
+    QCOMPARE(label.font().pixelSize(), size);
 
-    // The text is drawn.
+    // Each line is drawn, one above the other.
     label.setTextColor(Qt::black);
     const QImage grab = label.grab().toImage();
-    bool ink = false;
-    for (int x = 0; x < grab.width() && !ink; ++x)
-        for (int y = 0; y < grab.height() && !ink; ++y)
-            ink = qGray(grab.pixel(x, y)) < 128;
-    QVERIFY(ink);
+    const auto inkBetween = [&](int top, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < grab.width(); ++x)
+                if (qGray(grab.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    };
+    if (lines == 1) {
+        QVERIFY(inkBetween(0, grab.height()));
+    } else {
+        QVERIFY(inkBetween(0, grab.height() / 2));
+        QVERIFY(inkBetween(grab.height() / 2, grab.height()));
+    }
 }
 
 void TestViews::layerOpacityAndBorder()
