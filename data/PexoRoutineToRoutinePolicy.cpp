@@ -10,10 +10,10 @@
 #include <QStringList>
 
 const QString PexoRoutineToRoutinePolicy::className = QStringLiteral("PexoRoutineToRoutinePolicy");
+const QString PexoRoutineToRoutinePolicy::customObjectsKey = QStringLiteral("arrayWithCustomObjects");
+const QString PexoRoutineToRoutinePolicy::favoriteObjectsKey = QStringLiteral("favoriteObjects");
 
 namespace {
-const QString customObjectsKey = QStringLiteral("arrayWithCustomObjects");
-const QString favoriteObjectsKey = QStringLiteral("favoriteObjects");
 
 // A value as the log shows it: texts as they are, arrays in parentheses, "(null)"
 // for none.

@@ -13,6 +13,9 @@ class PexoRoutineToRoutinePolicy : public EntityMigrationPolicy
 {
 public:
     static const QString className;
+    // The standard user-defaults keys it appends to.
+    static const QString customObjectsKey;   // "arrayWithCustomObjects"
+    static const QString favoriteObjectsKey;  // "favoriteObjects"
     // Makes the class known by its name to mapping models; safe to call again.
     static void registerPolicy();
 

@@ -5,6 +5,7 @@
 #include "DictionaryValues.h"
 #include "Log.h"
 #include "ManagedObjectContext.h"
+#include "PexoRoutineToRoutinePolicy.h"
 #include "Routine.h"
 #include "StringTable.h"
 #include "UserDefaults.h"
@@ -15,6 +16,7 @@
 #include <QJsonObject>
 
 #include <QSet>
+#include <QTextBoundaryFinder>
 
 #include <functional>
 
@@ -39,10 +41,16 @@ constexpr SeedCategory seedCategories[] = {
     {"Legs Routines", false},       {"Front Lever Routines", false},
 };
 
-// The store's own record that its catalogue is whole: written with the import's last
-// save, so it comes and goes with the store it describes.
+// The store's own record of an import: "Started" before this version's import touches
+// anything, "Done" with its last save, so it comes and goes with the store it describes.
 const QString seedImportKey = QStringLiteral("TrelvoSeedImport");
+const QString started = QStringLiteral("Started");
 const QString done = QStringLiteral("Done");
+
+// Texts of the seed files and the carry-over are kept to this many characters; an
+// exercise's description, a paragraph, to more.
+constexpr qsizetype textLimit = 200;
+constexpr qsizetype descriptionLimit = 2000;
 
 UserDefaults &suite()
 {
@@ -55,56 +63,179 @@ ManagedObjectContext *openStore()
     return coordinator && coordinator->hasStore() ? CoreDataHelper::ManagedObjectContext() : nullptr;
 }
 
-// A routine of a seed file or of the carry-over: what an earlier, cut-short import or an
-// older model left of it is completed, then the insert adds or updates it.
-bool importRoutine(const QVariantMap &dictionary)
+// A catalogue that an import of an earlier version left: categories, exercises and a
+// routine with its slots. A store that a migration emptied of routines holds none.
+bool holdsCatalogue(ManagedObjectContext &context)
 {
-    bool changed = false;
-    if (Routine *kept = CoreDataHelper::getRoutineWithDictionary(dictionary))
-        changed = CoreDataHelper::completeRoutineWithDictionary(kept, dictionary);
-    return CoreDataHelper::insertRoutineWithDictionary(dictionary) || changed;
+    return context.countForFetchRequest(FetchRequest(QStringLiteral("Categories"))) > 0
+        && context.countForFetchRequest(FetchRequest(QStringLiteral("Exercise"))) > 0
+        && context.fetchFirst(FetchRequest(QStringLiteral("Pozitions"))
+                                  .whereNotRecord(QStringLiteral("forRoutine"), nullptr)
+                                  .setIncludesPropertyValues(false));
 }
 
-// Before the import: every routine and exercise goes, except the user's own routines,
-// what the history refers to (days, day and all-time totals, repetitions rows), and
-// the exercises the kept routines are made of. The import refreshes the kept ones.
+// The text cut to at most limit characters, where a character ends.
+QString cutText(const QString &text, qsizetype limit = textLimit)
+{
+    if (text.size() <= limit)
+        return text;
+    const QString head = text.left(limit + 1);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, head);
+    characters.setPosition(limit);
+    if (!characters.isAtBoundary())
+        characters.toPreviousBoundary();
+    return text.left(qMax<qsizetype>(characters.position(), 0));
+}
+
+// Puts a cut text in place of a longer one; other values stay as they are.
+void cutTextAt(QVariantMap &dictionary, const QString &key, qsizetype limit = textLimit)
+{
+    const QVariant value = dictionary.value(key);
+    if (value.typeId() == QMetaType::QString && value.toString().size() > limit)
+        dictionary.insert(key, cutText(value.toString(), limit));
+}
+
+// The same for each text of a list.
+void cutTextsAt(QVariantMap &dictionary, const QString &key)
+{
+    std::optional<QVariantList> array = DictionaryValues::array(dictionary, key);
+    if (!array)
+        return;
+    QVariantList &list = *array;
+    bool cut = false;
+    for (QVariant &entry : list) {
+        if (entry.typeId() == QMetaType::QString && entry.toString().size() > textLimit) {
+            entry = cutText(entry.toString());
+            cut = true;
+        }
+    }
+    if (cut)
+        dictionary.insert(key, list);
+}
+
+// An exercise of the seed file with its texts cut to size.
+QVariantMap checkedExercise(QVariantMap exercise)
+{
+    for (const char *key : {"titleText", "imagePng", "level", "videoLink", "equipment"})
+        cutTextAt(exercise, QLatin1String(key));
+    cutTextAt(exercise, QStringLiteral("descriere"), descriptionLimit);
+    for (const char *key : {"mainMuscle", "secondaryMuscle", "type"})
+        cutTextsAt(exercise, QLatin1String(key));
+    return exercise;
+}
+
+// A routine of a seed file or of the carry-over as the player can use it: a slot
+// whose exercise the store does not hold is left out with its code, cycles below 1
+// read as 1 and texts are cut to size. None when no slot is left, since the player
+// cannot start such a routine. A routine that needs none of this stays as it was.
+std::optional<QVariantMap> checkedRoutine(QVariantMap routine)
+{
+    const QString exercisesKey = QStringLiteral("exercises");
+    const QString codesKey = QStringLiteral("eachRepetitionForExercise");
+    const QVariantList exercises = DictionaryValues::array(routine, exercisesKey).value_or(QVariantList());
+    const std::optional<QVariantList> codes = DictionaryValues::array(routine, codesKey);
+    QVariantList keptExercises;
+    QVariantList keptCodes;
+    for (qsizetype i = 0; i < exercises.size(); ++i) {
+        const std::optional<qint64> identifier = DictionaryValues::number(exercises.at(i));
+        if (!identifier || !CoreDataHelper::getExerciseWithID(identifier))
+            continue;
+        keptExercises << exercises.at(i);
+        if (codes && i < codes->size())
+            keptCodes << codes->at(i);
+    }
+    cutTextAt(routine, QStringLiteral("titleName"));
+    if (keptExercises.isEmpty()) {
+        Log::write(QStringLiteral("The routine \"%1\" has no exercise that can be found and was not imported")
+                       .arg(DictionaryValues::text(routine, QStringLiteral("titleName")).value_or(QString())));
+        return std::nullopt;
+    }
+    if (keptExercises.size() != exercises.size()) {
+        routine.insert(exercisesKey, keptExercises);
+        if (codes)
+            routine.insert(codesKey, keptCodes);
+    }
+    cutTextsAt(routine, codesKey);
+    const QVariant cycles = routine.value(QStringLiteral("cycles"));
+    if (DictionaryValues::number(cycles).value_or(1) < 1 || (cycles.typeId() == QMetaType::Double && cycles.toDouble() < 1))
+        routine.insert(QStringLiteral("cycles"), 1);
+    cutTextAt(routine, QStringLiteral("difficulty"));
+    cutTextsAt(routine, QStringLiteral("partOfCategory"));
+    return routine;
+}
+
+// A routine of a seed file or of the carry-over: what an earlier, cut-short import or an
+// older model left of it is completed, then the insert adds or updates it. A favourite
+// the user set stays one, whatever the seed file says.
+bool importRoutine(const QVariantMap &dictionary)
+{
+    const std::optional<QVariantMap> checked = checkedRoutine(dictionary);
+    if (!checked)
+        return false;
+    QVariantMap routine = *checked;
+    bool changed = false;
+    if (Routine *kept = CoreDataHelper::getRoutineWithDictionary(routine)) {
+        if (kept->isFavorite() == 1)
+            routine.remove(QStringLiteral("favorite"));
+        changed = CoreDataHelper::completeRoutineWithDictionary(kept, routine);
+    }
+    return CoreDataHelper::insertRoutineWithDictionary(routine) || changed;
+}
+
+// The row ids of the records that an entity's records link to through a to-one
+// relationship, read from the store as groups: none of the entity's records is read.
+QSet<qint64> linkedRows(ManagedObjectContext &context, const QString &entity, const QString &link)
+{
+    QSet<qint64> rows;
+    for (const ManagedObjectContext::SumGroup &group : context.sumsForFetchRequest(FetchRequest(entity), {}, {link})) {
+        if (const std::optional<qint64> row = DictionaryValues::number(group.keys.value(0)))
+            rows.insert(*row);
+    }
+    return rows;
+}
+
+// The row ids of an entity's records whose to-many relationship has a member.
+QSet<qint64> rowsWithMembers(ManagedObjectContext &context, const QString &entity, const QString &toMany)
+{
+    QSet<qint64> rows;
+    for (ManagedObject *record : context.executeFetchRequest(
+             FetchRequest(entity).whereNotRecord(toMany, nullptr).setIncludesPropertyValues(false)))
+        rows.insert(record->objectID());
+    return rows;
+}
+
+// Before the import: every routine and exercise goes, except the user's own routines
+// and favourites, what the history refers to (days, day and all-time totals,
+// repetitions rows), and the exercises the kept routines are made of. The history is
+// read as the row ids it links to. The import refreshes the kept ones.
 void wipeCatalogue(ManagedObjectContext &context)
 {
-    QSet<ManagedObject *> keptRoutines;
-    QSet<ManagedObject *> keptExercises;
-    const auto keep = [](QSet<ManagedObject *> &kept, ManagedObject *record) {
-        if (record)
-            kept.insert(record);
-    };
-    for (ManagedObject *day : context.executeFetchRequest(FetchRequest(QStringLiteral("Date_Workouts")))) {
-        for (ManagedObject *routine : day->objects(QStringLiteral("workoutsThisDay")))
-            keep(keptRoutines, routine);
-    }
-    for (ManagedObject *totals : context.executeFetchRequest(FetchRequest(QStringLiteral("History_Routines_Var"))))
-        keep(keptRoutines, totals->object(QStringLiteral("forRoutine")));
-    for (ManagedObject *totals : context.executeFetchRequest(FetchRequest(QStringLiteral("Total_Time_Routines"))))
-        keep(keptRoutines, totals->object(QStringLiteral("forRutina")));
-    for (ManagedObject *row : context.executeFetchRequest(FetchRequest(QStringLiteral("History_Repetitions")))) {
-        keep(keptRoutines, row->object(QStringLiteral("forRoutine")));
-        keep(keptExercises, row->object(QStringLiteral("forExercise")));
-    }
+    QSet<qint64> keptRoutines = rowsWithMembers(context, Routine::entityName(), QStringLiteral("day_Of_Workout"));
+    keptRoutines += linkedRows(context, QStringLiteral("History_Routines_Var"), QStringLiteral("forRoutine"));
+    keptRoutines += linkedRows(context, QStringLiteral("Total_Time_Routines"), QStringLiteral("forRutina"));
+    keptRoutines += linkedRows(context, QStringLiteral("History_Repetitions"), QStringLiteral("forRoutine"));
+    QSet<qint64> keptExercises = rowsWithMembers(context, QStringLiteral("Exercise"), QStringLiteral("dateWhenTheExerciseWasDone"));
+    keptExercises += linkedRows(context, QStringLiteral("History_Repetitions"), QStringLiteral("forExercise"));
+
     const QList<ManagedObject *> routines = context.executeFetchRequest(FetchRequest(Routine::entityName()));
     for (ManagedObject *routine : routines) {
-        if (routine->integerValue(QStringLiteral("isMyWorkout")) == 1)
-            keep(keptRoutines, routine);
+        if (routine->integerValue(QStringLiteral("isMyWorkout")) == 1 || routine->integerValue(QStringLiteral("isFavorite")) == 1)
+            keptRoutines.insert(routine->objectID());
     }
-    for (ManagedObject *routine : std::as_const(keptRoutines)) {
-        for (ManagedObject *slot : routine->objects(QStringLiteral("havePositions")))
-            keep(keptExercises, slot->object(QStringLiteral("containsExercise")));
+    for (const ManagedObjectContext::SumGroup &link : context.sumsForFetchRequest(
+             FetchRequest(QStringLiteral("Pozitions")), {}, {QStringLiteral("forRoutine"), QStringLiteral("containsExercise")})) {
+        const std::optional<qint64> routine = DictionaryValues::number(link.keys.value(0));
+        const std::optional<qint64> exercise = DictionaryValues::number(link.keys.value(1));
+        if (routine && exercise && keptRoutines.contains(*routine))
+            keptExercises.insert(*exercise);
     }
-    for (ManagedObject *exercise : context.executeFetchRequest(FetchRequest(QStringLiteral("Exercise")))) {
-        if (!exercise->objects(QStringLiteral("dateWhenTheExerciseWasDone")).isEmpty())
-            keep(keptExercises, exercise);
-        else if (!keptExercises.contains(exercise))
+    for (ManagedObject *exercise :
+         context.executeFetchRequest(FetchRequest(QStringLiteral("Exercise")).setIncludesPropertyValues(false))) {
+        if (!keptExercises.contains(exercise->objectID()))
             context.deleteObject(exercise);
     }
     for (ManagedObject *routine : routines) {
-        if (!keptRoutines.contains(routine))
+        if (!keptRoutines.contains(routine->objectID()))
             context.deleteObject(routine);
     }
     context.save();
@@ -174,7 +305,14 @@ void SeedImport::carryOverFlag()
 bool SeedImport::isSeeded()
 {
     ManagedObjectContext *context = openStore();
-    return context && context->metadataValue(seedImportKey) == done;
+    if (!context)
+        return false;
+    const QString mark = context->metadataValue(seedImportKey);
+    if (!mark.isEmpty())
+        return mark == done;
+    // An earlier version left no mark: its flag in the defaults, with a catalogue in the
+    // store, says it imported one.
+    return suite().contains(seedFlagKey) && holdsCatalogue(*context);
 }
 
 bool SeedImport::markSeeded()
@@ -190,6 +328,9 @@ bool SeedImport::importAllPicsInCoreData()
     // Without a store there is nothing to fill; the launch has said so.
     if (!context || isSeeded())
         return false;
+    // From here on a cut import is resumed at the next launch, whatever the defaults say.
+    context->setMetadataValue(seedImportKey, started);
+    CoreDataHelper::Save();
     wipeCatalogue(*context);
     return true;
 }
@@ -209,31 +350,32 @@ bool SeedImport::importOnAppearance()
         if (CoreDataHelper::insertCategoryWithName(title, position++, nullptr))
             CoreDataHelper::Save();
     }
-    // Older versions read this flag; the store's own mark, set last, decides here.
-    suite().setValue(seedFlagKey, done);
-    suite().synchronize();
-
     const QString edition = Bundle::bundleIdentifier();
+    UserDefaults &standard = UserDefaults::standard();
     {
         // Every exercise is looked up before it is stored, and every slot's exercise.
         const CoreDataHelper::ExerciseIndex exercises;
-        importSeedFile(exerciseResourceName(edition), &CoreDataHelper::insertExerciseWithDictionary);
+        importSeedFile(exerciseResourceName(edition), [](const QVariantMap &exercise) {
+            return CoreDataHelper::insertExerciseWithDictionary(checkedExercise(exercise));
+        });
         importSeedFile(routineResourceName(edition), &importRoutine);
+        for (const QVariant &legacy : standard.value(PexoRoutineToRoutinePolicy::customObjectsKey).toList()) {
+            if (importRoutine(routineDictionaryFromLegacy(legacy.toMap())))
+                CoreDataHelper::Save();
+        }
     }
-
-    UserDefaults &standard = UserDefaults::standard();
-    for (const QVariant &legacy : standard.value(QStringLiteral("arrayWithCustomObjects")).toList()) {
-        if (importRoutine(routineDictionaryFromLegacy(legacy.toMap())))
-            CoreDataHelper::Save();
-    }
-    for (const QVariant &identifier : standard.value(QStringLiteral("favoriteObjects")).toList()) {
+    for (const QVariant &identifier : standard.value(PexoRoutineToRoutinePolicy::favoriteObjectsKey).toList()) {
         if (Routine *routine = CoreDataHelper::getRoutineWithID(DictionaryValues::number(identifier)))
             routine->setIsFavorite(1);
         CoreDataHelper::Save();
     }
     // Only now is the catalogue whole: a cut anywhere before runs the import again.
     markSeeded();
-    import.commit();
+    // Older versions read this flag, and it says an import finished.
+    if (import.commit()) {
+        suite().setValue(seedFlagKey, done);
+        suite().synchronize();
+    }
     return true;
 }
 

@@ -6,11 +6,13 @@
 
 // The first-launch import of the catalogue, in two steps that the main screen runs:
 // the first when its view loads (wipe the catalogue; the screen then covers itself),
-// the second at each appearance (fill the store). Whether the store holds its whole
-// catalogue is recorded in the store itself, with the import's last save: a new or
-// emptied store is filled on the launch that opened it, and an import cut short runs
-// again on the next. The seed flag in the app group is still written for older
-// versions, never while no store is open.
+// the second at each appearance (fill the store). An import this version starts marks
+// the store first and again with its last save, so one cut short runs again on the
+// next launch. A store without a mark is seeded when the seed flag in the app group
+// says so (an earlier version imported) and it holds a catalogue; a new or emptied
+// store is filled on the launch that opened it. The flag is written when an import
+// ends, never while no store is open. Seed files and carried-over routines are
+// checked as they are read.
 class SeedImport
 {
 public:
@@ -19,9 +21,10 @@ public:
 
     // The flag an older version left in the standard defaults counts as ours.
     static void carryOverFlag();
-    // True when the open store records that its catalogue is whole.
+    // True when the open store needs no import: one finished in it, or an earlier
+    // version's (see above).
     static bool isSeeded();
-    // Records that in the store and saves.
+    // Records in the store that an import finished, and saves.
     static bool markSeeded();
 
     // First step: true when the store was wiped and the screen must cover itself.

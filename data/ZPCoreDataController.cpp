@@ -222,14 +222,20 @@ bool ZPCoreDataController::migrate(StoreError *error)
     m_backgroundTask = BackgroundTask::begin(QStringLiteral("migrate"));
 
     bool result = false;
+    StoreError failure;
     {
         ZPMigrationManager manager;
         manager.setDelegate(this);
         result = manager.progressivelyMigrateURL(sourceStoreURL(), sourceStoreType(),
-                                                 managedObjectModel(), error);
+                                                 managedObjectModel(), &failure);
     }
+    if (error)
+        *error = failure;
     if (result) {
         Log::write(QStringLiteral("migration complete"));
+    } else if (failure.code() == StoreError::Busy && failure.domain() == StoreError::storeDomain) {
+        // Another program reads the store: it stays as it was, for the next start.
+        Log::write(QStringLiteral("The store is in use and was left as it was: %1").arg(failure.description()));
     } else {
         QDir(FilesStoreDirectory()).removeRecursively();
         StoreError moveError;

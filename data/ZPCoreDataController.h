@@ -37,7 +37,8 @@ public:
     bool isMigrationNeeded();
     // True when the store now fits the current model. A failed migration moves the
     // store file aside to a dated backup next to it, so the data layer starts with a
-    // new store and nothing is lost.
+    // new store and nothing is lost; one that another program held back (Busy) leaves
+    // the store in place for the next start.
     bool migrate(StoreError *error = nullptr);
     void migrationManager(ZPMigrationManager &manager, float migrationProgress) override;
     using QKMigrationManagerDelegate::migrationManager;

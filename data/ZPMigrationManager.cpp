@@ -8,12 +8,7 @@
 #include "StopPoint.h"
 #include "UserDefaults.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-#include <cstdio>
-
-#include <unistd.h>
 
 const QString ZPMigrationManager::errorDomain = QStringLiteral("Pondel");
 
@@ -25,23 +20,34 @@ StoreError migrationError(const QString &description)
     return StoreError(ZPMigrationManager::errorDomain, ZPMigrationManager::ErrorCode, description);
 }
 
-// Makes the backup a second name of the store file (a copy where the file system
-// cannot link), complete before it takes its name.
-bool keepBackup(const QString &store, const QString &backup, StoreError *error)
+// What the routine policy exports reaches the user defaults with the new store only:
+// a walk that fails puts the values back as they were.
+class ExportedDefaults
 {
-    if (!PersistentStoreCoordinator::removeStoreFiles(backup, error))
-        return false;
-    if (::link(QFile::encodeName(store).constData(), QFile::encodeName(backup).constData()) == 0)
-        return true;
-    const QString part = backup + QStringLiteral(".part");
-    QFile::remove(part);
-    if (QFile::copy(store, part) && QFile::rename(part, backup))
-        return true;
-    QFile::remove(part);
-    StoreError::report(error, StoreError::store(StoreError::CannotOpen,
-                                                QStringLiteral("Cannot keep a backup of %1 at %2").arg(store, backup)));
-    return false;
-}
+public:
+    ExportedDefaults()
+    {
+        for (const QString &key : keys())
+            m_before.insert(key, UserDefaults::standard().value(key));
+    }
+    void restore()
+    {
+        for (const QString &key : keys()) {
+            const QVariant value = m_before.value(key);
+            if (value.isValid())
+                UserDefaults::standard().setValue(key, value);
+            else
+                UserDefaults::standard().removeObject(key);
+        }
+    }
+
+private:
+    static QStringList keys()
+    {
+        return {PexoRoutineToRoutinePolicy::customObjectsKey, PexoRoutineToRoutinePolicy::favoriteObjectsKey};
+    }
+    QVariantMap m_before;
+};
 } // namespace
 
 ZPMigrationManager::ZPMigrationManager()
@@ -50,6 +56,10 @@ ZPMigrationManager::ZPMigrationManager()
     PexoRoutineToRoutinePolicy::registerPolicy();
 }
 
+// Every step reads the file the step before wrote, the first one the store itself; the
+// store keeps its name and its content until the last step's file takes its place, and
+// only then does it become the backup. A kill or a failure before that leaves the user's
+// store as it was, and the next launch walks again from it.
 bool ZPMigrationManager::progressivelyMigrateURL(const QString &sourceStoreURL, const QString &type,
                                                  const ManagedObjectModel &finalModel,
                                                  StoreError *error)
@@ -59,21 +69,58 @@ bool ZPMigrationManager::progressivelyMigrateURL(const QString &sourceStoreURL, 
                                                     QStringLiteral("No store of type %1").arg(type)));
         return false;
     }
-    const QVariantMap sourceMetadata =
-        PersistentStoreCoordinator::metadataForPersistentStore(sourceStoreURL, error);
-    if (sourceMetadata.isEmpty())
+    // A policy's sets of the user defaults reach the file once, after the last copy and
+    // before the swap: whenever a kill comes, the file under the store's name holds the
+    // user's routines itself (the old store) or the defaults do (the new one).
+    UserDefaults::Batch defaultsOfWalk;
+    ExportedDefaults exported;
+    QString stepSource = sourceStoreURL;
+    const auto failed = [&] {
+        if (stepSource != sourceStoreURL)
+            PersistentStoreCoordinator::removeStoreFiles(stepSource);
+        exported.restore();
         return false;
-    if (finalModel.isConfigurationCompatibleWithStoreMetadata(sourceMetadata)) {
+    };
+    for (;;) {
+        const QVariantMap sourceMetadata = PersistentStoreCoordinator::metadataForPersistentStore(stepSource, error);
+        if (sourceMetadata.isEmpty())
+            return failed();
+        if (finalModel.isConfigurationCompatibleWithStoreMetadata(sourceMetadata))
+            break;
+        const QString destinationStoreURL = migrateStep(sourceStoreURL, stepSource, sourceMetadata, finalModel, error);
+        if (destinationStoreURL.isEmpty())
+            return failed();
+        StopPoint::reached("migration-copied");
+        if (stepSource != sourceStoreURL)
+            PersistentStoreCoordinator::removeStoreFiles(stepSource);
+        stepSource = destinationStoreURL;
+    }
+    if (stepSource == sourceStoreURL) {
         StoreError::clear(error);
         return true;
     }
+    if (!defaultsOfWalk.end()) {
+        StoreError::report(error, StoreError::store(StoreError::CannotOpen,
+                                                    QStringLiteral("Cannot write the user defaults")));
+        return failed();
+    }
+    // The store stays as it was when this fails: so do the defaults.
+    if (!backupSourceStoreAtURL(sourceStoreURL, stepSource, error))
+        return failed();
+    StoreError::clear(error);
+    return true;
+}
 
+QString ZPMigrationManager::migrateStep(const QString &sourceStoreURL, const QString &stepSource,
+                                        const QVariantMap &sourceMetadata, const ManagedObjectModel &finalModel,
+                                        StoreError *error)
+{
     const ManagedObjectModel sourceModel = sourceModelForSourceMetadata(sourceMetadata);
     ManagedObjectModel destinationModel;
     MappingModel mappingModel;
     QString modelName;
     if (!getDestinationModel(&destinationModel, &mappingModel, &modelName, sourceModel, error))
-        return false;
+        return {};
 
     QList<MappingModel> mappingModels{mappingModel};
     if (m_delegate) {
@@ -83,9 +130,9 @@ bool ZPMigrationManager::progressivelyMigrateURL(const QString &sourceStoreURL, 
     }
 
     const QString destinationStoreURL = destinationStoreURLWithSourceStoreURL(sourceStoreURL, modelName);
-    // An intermediate file can only be left over from a step that never finished.
+    // An intermediate file can only be left over from a walk that never finished.
     if (!PersistentStoreCoordinator::removeStoreFiles(destinationStoreURL, error))
-        return false;
+        return {};
 
     // Several mapping models of one step each fill part of the same new store: their
     // entity mappings are applied together in one copy.
@@ -103,26 +150,10 @@ bool ZPMigrationManager::progressivelyMigrateURL(const QString &sourceStoreURL, 
     manager.setProgressHandler([this, &manager](float progress) {
         observeValueForKeyPath(migrationProgressKey, manager, progress);
     });
-    // A policy's sets of the user defaults reach the file once, after the copy and
-    // before the swap: whenever a kill comes, the file under the store's name holds
-    // the user's routines itself (the old store) or the defaults do (the new one).
-    UserDefaults::Batch defaultsOfStep;
     const bool didMigrate = !stepMapping.isNull()
-        && manager.migrateStore(sourceStoreURL, destinationStoreURL, stepMapping, error);
+        && manager.migrateStore(stepSource, destinationStoreURL, stepMapping, error);
     manager.setProgressHandler({});
-    if (!didMigrate)
-        return false;
-    StopPoint::reached("migration-copied");
-    if (!defaultsOfStep.end()) {
-        StoreError::report(error, StoreError::store(StoreError::CannotOpen,
-                                                    QStringLiteral("Cannot write the user defaults")));
-        PersistentStoreCoordinator::removeStoreFiles(destinationStoreURL);
-        return false;
-    }
-
-    if (!backupSourceStoreAtURL(sourceStoreURL, destinationStoreURL, error))
-        return false;
-    return progressivelyMigrateURL(sourceStoreURL, type, finalModel, error);
+    return didMigrate ? destinationStoreURL : QString();
 }
 
 QStringList ZPMigrationManager::modelPaths() const
@@ -196,46 +227,16 @@ QString ZPMigrationManager::destinationStoreURLWithSourceStoreURL(const QString 
 
 QString ZPMigrationManager::backupStoreURLWithSourceStoreURL(const QString &sourceStoreURL)
 {
-    return sourceStoreURL + QStringLiteral(".before-migration");
+    return PersistentStoreCoordinator::backupPathOf(sourceStoreURL);
 }
 
-// The store keeps its name throughout: the old file becomes the backup by a second
-// name, then one rename puts the new file in its place. A kill at any instant leaves
-// either the old store or the new one under the store's name, never none.
 bool ZPMigrationManager::backupSourceStoreAtURL(const QString &sourceStoreURL,
                                                 const QString &destinationStoreURL,
                                                 StoreError *error)
 {
-    for (const QString &path : {sourceStoreURL, destinationStoreURL}) {
-        if (!QFileInfo::exists(path)) {
-            StoreError::report(error, StoreError::store(StoreError::CannotOpen,
-                                                        QStringLiteral("No store file at %1").arg(path)));
-            return false;
-        }
-    }
-    // Whatever the journal still holds goes into the file, so the file is the whole old
-    // store and no journal of it can meet the new file.
-    if (!PersistentStoreCoordinator::checkpointStoreFile(sourceStoreURL, error)
-        || !PersistentStoreCoordinator::checkpointStoreFile(destinationStoreURL, error))
-        return false;
-    StopPoint::reached("migration-intermediate");
-    if (!keepBackup(sourceStoreURL, backupStoreURLWithSourceStoreURL(sourceStoreURL), error))
-        return false;
-    StopPoint::reached("migration-backup");
-    if (std::rename(QFile::encodeName(destinationStoreURL).constData(),
-                    QFile::encodeName(sourceStoreURL).constData())
-        != 0) {
-        StoreError::report(error, StoreError::store(StoreError::CannotOpen,
-                                                    QStringLiteral("Cannot move %1 to %2")
-                                                        .arg(destinationStoreURL, sourceStoreURL)));
-        return false;
-    }
-    StopPoint::reached("migration-swap");
-    // Emptied by the checkpoint; an index of the old journal is no use to the new file.
-    PersistentStoreCoordinator::removeStoreFiles(destinationStoreURL);
-    for (const char *suffix : {"-wal", "-shm", "-journal"})
-        QFile::remove(sourceStoreURL + QLatin1String(suffix));
-    return true;
+    return PersistentStoreCoordinator::replaceStoreFile(sourceStoreURL, destinationStoreURL, error, [](const char *name) {
+        StopPoint::reached(QByteArray("migration-").append(name).constData());
+    });
 }
 
 void ZPMigrationManager::observeValueForKeyPath(const QString &keyPath, const MigrationManager &,

@@ -12,9 +12,9 @@ class MigrationManager;
 class QKMigrationManagerDelegate;
 
 // Brings a store file up to a model one version at a time: each step goes to the
-// first model of the bundle that the bundle holds a mapping model for, through an
-// intermediate file next to the store that then takes the store's place (the old
-// file is kept as the one backup beside the store).
+// first model of the bundle that the bundle holds a mapping model for, into an
+// intermediate file next to the store; the last one takes the store's place, and the
+// user's store as it was becomes the one backup beside it.
 class ZPMigrationManager
 {
 public:
@@ -37,9 +37,10 @@ public:
                              StoreError *error);
     QString destinationStoreURLWithSourceStoreURL(const QString &sourceStoreURL,
                                                   const QString &modelName) const;
+    // Puts the walk's last file in the store's place, the store becoming the backup.
     bool backupSourceStoreAtURL(const QString &sourceStoreURL,
                                 const QString &destinationStoreURL, StoreError *error);
-    // The one backup a migration keeps: the store as it was before its latest step.
+    // The one backup a migration keeps: the user's store as it was before the walk.
     static QString backupStoreURLWithSourceStoreURL(const QString &sourceStoreURL);
     void observeValueForKeyPath(const QString &keyPath, const MigrationManager &object,
                                 float newValue);
@@ -53,5 +54,10 @@ public:
     static QVariantMap &lookupWithKey(MigrationManager &manager, const QString &key);
 
 private:
+    // One step from the file at stepSource; the intermediate file it wrote, or empty.
+    QString migrateStep(const QString &sourceStoreURL, const QString &stepSource,
+                        const QVariantMap &sourceMetadata, const ManagedObjectModel &finalModel,
+                        StoreError *error);
+
     QKMigrationManagerDelegate *m_delegate = nullptr; // not owned
 };

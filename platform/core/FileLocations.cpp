@@ -13,6 +13,9 @@
 
 #include <optional>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 QString &rootSlot()
 {
@@ -145,4 +148,14 @@ QStringList FileLocations::entriesNamed(const QString &folder, const QString &pr
     // One folder: the paths sort as their names do.
     paths.sort();
     return paths;
+}
+
+bool FileLocations::syncFolder(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 }

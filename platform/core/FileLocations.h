@@ -25,4 +25,6 @@ public:
     // pattern on every call.
     static QStringList entriesNamed(const QString &folder, const QString &prefix, const QString &suffix,
                                     bool folders = false);
+    // A renamed, linked or removed file's new state is on disk only once its folder is.
+    static bool syncFolder(const QString &path);
 };

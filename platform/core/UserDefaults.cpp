@@ -17,8 +17,6 @@
 #include <map>
 #include <memory>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 // JSON has no dates: a date is kept as an object with this one key.
@@ -83,16 +81,6 @@ std::map<QString, std::unique_ptr<UserDefaults>> &suites()
 
 int openBatches = 0;
 
-// A renamed file's new name is on disk only once its folder is.
-bool syncFolder(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
 } // namespace
 
 UserDefaults::Batch::Batch()
@@ -125,7 +113,7 @@ bool UserDefaults::Batch::end()
     // What the batch stood for may be acted on as soon as it ends (a store replaced
     // by its migrated copy): its values must be on disk by then.
     for (const QString &folder : std::as_const(folders))
-        written = syncFolder(folder) && written;
+        written = FileLocations::syncFolder(folder) && written;
     return written;
 }
 

@@ -163,7 +163,7 @@ const EntityDescription *FetchCompiler::where(const FetchRequest &request, Scope
 }
 
 bool FetchCompiler::column(Scope &scope, const EntityDescription &root, const QString &keyPath, QString *column,
-                           const AttributeDescription **attribute, QString *error)
+                           AttributeDescription::Type *type, QString *error)
 {
     const QStringList segments = keyPath.split(QLatin1Char('.'));
     const EntityDescription *e = &root;
@@ -186,13 +186,14 @@ bool FetchCompiler::column(Scope &scope, const EntityDescription &root, const QS
         e = &destination;
     }
     const AttributeDescription *a = e->attribute(segments.last());
-    if (!a) {
+    const RelationshipDescription *link = a ? nullptr : e->relationship(segments.last());
+    if (!a && (!link || link->isToMany())) {
         *error = QStringLiteral("%1 has no attribute at %2").arg(root.name, keyPath);
         return false;
     }
-    *column = alias + QLatin1Char('.') + SQLiteStore::quoted(a->name);
-    if (attribute)
-        *attribute = a;
+    *column = alias + QLatin1Char('.') + SQLiteStore::quoted(a ? a->name : link->name);
+    if (type)
+        *type = a ? a->type : AttributeDescription::Type::Integer;
     return true;
 }
 
@@ -257,20 +258,20 @@ bool FetchCompiler::compileSums(const FetchRequest &request, const QStringList &
     QList<AttributeDescription::Type> groupTypes;
     for (const QString &keyPath : groupKeyPaths) {
         QString groupColumn;
-        const AttributeDescription *attribute = nullptr;
-        if (!column(scope, *entity, keyPath, &groupColumn, &attribute, error))
+        AttributeDescription::Type type{};
+        if (!column(scope, *entity, keyPath, &groupColumn, &type, error))
             return false;
         groups << groupColumn;
-        groupTypes << attribute->type;
+        groupTypes << type;
     }
     QStringList select = groups;
     select << QStringLiteral("count(*)");
     for (const QString &keyPath : sumKeyPaths) {
         QString sumColumn;
-        const AttributeDescription *attribute = nullptr;
-        if (!column(scope, *entity, keyPath, &sumColumn, &attribute, error))
+        AttributeDescription::Type type{};
+        if (!column(scope, *entity, keyPath, &sumColumn, &type, error))
             return false;
-        if (attribute->type != AttributeDescription::Type::Integer) {
+        if (type != AttributeDescription::Type::Integer) {
             *error = QStringLiteral("%1 at %2 is not an integer").arg(entity->name, keyPath);
             return false;
         }

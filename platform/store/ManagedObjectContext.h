@@ -69,7 +69,8 @@ public:
     // -1 when the fetch fails.
     int countForFetchRequest(const FetchRequest &request, StoreError *error = nullptr);
     // The records of a fetch, grouped by their values at the group key paths (to-one
-    // steps, then an attribute), with each group's number of records and the sums of
+    // steps, then an attribute or a to-one relationship, whose value is the linked
+    // record's row id), with each group's number of records and the sums of
     // its integer attributes at the sum key paths; one group over all the records when
     // no group key path is given. Empty values add nothing; a sum wraps as a 64-bit
     // integer would. Groups come in no particular order; a failed fetch gives none.

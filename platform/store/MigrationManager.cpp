@@ -245,7 +245,13 @@ bool MigrationManager::migrateStore(const QString &sourcePath, const QString &de
         }
         step(counts[i]);
     }
-    if ((!m_destinationIndexed && !dropIndexes(m_destinationCoordinator->store(), nullptr, &e))
+    // What the app wrote into the store's metadata comes along; the model's own keys are
+    // the new store's.
+    if (!m_destinationCoordinator->store()->exec(
+            QStringLiteral("INSERT OR IGNORE INTO main.Z_METADATA (Z_KEY, Z_VALUE) SELECT Z_KEY, Z_VALUE FROM %1.Z_METADATA")
+                .arg(sourceSchema),
+            &e)
+        || (!m_destinationIndexed && !dropIndexes(m_destinationCoordinator->store(), nullptr, &e))
         || !m_destinationContext->save(&e) || !m_destinationCoordinator->store()->finishBuilding(&e))
         return failed(e);
     finish();

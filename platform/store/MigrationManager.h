@@ -19,7 +19,8 @@ class PersistentStoreCoordinator;
 
 // Copies a store written with one model version into a new store file of another,
 // following a mapping model: first every entity mapping makes its destination
-// records, then every one sets their relationships. The source file is only read;
+// records, then every one sets their relationships; metadata keys that are not the
+// model's own (what the app wrote there) are carried over. The source file is only read;
 // the destination appears, complete, only when the whole copy succeeded.
 class MigrationManager
 {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class SQLiteStore;
@@ -48,8 +49,18 @@ public:
     // "Model.sqlite.backup-20260310-100000"); the backup's path, or empty on failure.
     static QString moveStoreFilesToBackup(const QString &path, StoreError *error = nullptr);
     // Writes everything the store's journal holds into the file itself and empties the
-    // journal, so the file alone is the whole store. No file is a failure.
+    // journal, so the file alone is the whole store. No file is a failure, and so is a
+    // reader that keeps the journal in use (Busy): the file is then as it was.
     static bool checkpointStoreFile(const QString &path, StoreError *error = nullptr);
+    // Where replaceStoreFile keeps the store it replaces ("Model.sqlite.before-migration").
+    static QString backupPathOf(const QString &path);
+    // Puts a whole new store file in place of the store at path, which becomes the one
+    // backup (replacing an older one): each file checkpointed, the backup a second name
+    // of the old file, then one rename, the folder synced. A kill at any instant leaves
+    // the old store or the new one at path. reached(name) is told of "intermediate",
+    // "backup" and "swap" as each is done.
+    static bool replaceStoreFile(const QString &path, const QString &replacement, StoreError *error = nullptr,
+                                 const std::function<void(const char *)> &reached = {});
 
     SQLiteStore *store() const { return m_store.get(); }
     // Changes whenever the store is added or removed, so contexts can tell.

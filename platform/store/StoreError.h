@@ -22,6 +22,7 @@ public:
         DeleteDenied = 9,      // a deny delete rule holds the record
         DestinationExists = 10,
         InvalidFetch = 11,     // a key path the entity does not have
+        Busy = 12,             // another connection holds the file; trying later may work
     };
 
     StoreError() = default;

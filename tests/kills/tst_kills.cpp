@@ -12,6 +12,7 @@
 #include "SeedImport.h"
 #include "UserDefaults.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,6 +51,12 @@ private:
         qsizetype exercises = 0;
     };
 
+    static QByteArray fileHash(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1)
+                                              : QByteArray();
+    }
     static QString storePath(const QString &root)
     {
         return root + QStringLiteral("/Shared/AppGroup/group.Ixor.Trelvo.documents/Model.sqlite");
@@ -143,7 +150,11 @@ QString TestKills::newUpgradeRoot()
 {
     const QString root = newRoot();
     QDir().mkpath(QFileInfo(storePath(root)).path());
-    return QFile::copy(m_olderStore, storePath(root)) ? root : QString();
+    // As the older version left it: readable by the user alone.
+    return QFile::copy(m_olderStore, storePath(root))
+            && QFile::setPermissions(storePath(root), QFile::ReadOwner | QFile::WriteOwner)
+        ? root
+        : QString();
 }
 
 void TestKills::writeOlderStore(const QString &root)
@@ -335,14 +346,11 @@ void TestKills::killedDuringUpgrade()
 void TestKills::killedAtEachFileMove_data()
 {
     QTest::addColumn<QByteArray>("stopAt");
-    // Three steps from "Model 4" to the current model; each has its moves, and in
-    // between its new store is whole before the user defaults have what it moved out.
-    for (const char *point : {"migration-copied", "migration-intermediate", "migration-backup", "migration-swap"}) {
-        for (int step = 1; step <= 3; ++step) {
-            const QByteArray at = QByteArray(point) + ':' + QByteArray::number(step);
-            QTest::newRow(at.constData()) << at;
-        }
-    }
+    // Three steps from "Model 4" to the current model, each into a new file, before
+    // the user defaults have what the first moved out; then the moves of the swap.
+    for (const char *point : {"migration-copied:1", "migration-copied:2", "migration-copied:3",
+                              "migration-intermediate", "migration-backup", "migration-swap"})
+        QTest::newRow(point) << QByteArray(point);
 }
 
 void TestKills::killedAtEachFileMove()
@@ -358,10 +366,12 @@ void TestKills::killedAtEachFileMove()
     QVERIFY(QFileInfo::exists(storePath(root)));
     checkStore(root, true, QString::fromLatin1(stopAt));
 
-    // Whatever the kill left, one backup at most, beside the store, for the user alone.
+    // Whatever the kill left, one backup, the user's own file, beside the store, for the
+    // user alone.
     const QStringList backups = QDir(QFileInfo(storePath(root)).path())
                                     .entryList({QStringLiteral("Model.sqlite.*")}, QDir::Files);
     QCOMPARE(backups, QStringList{QStringLiteral("Model.sqlite.before-migration")});
+    QCOMPARE(fileHash(storePath(root) + QStringLiteral(".before-migration")), fileHash(m_olderStore));
     QVERIFY(QDir(root + QStringLiteral("/tmp")).isEmpty());
     QCOMPARE(QFileInfo(root).permissions() & (QFile::ReadOther | QFile::ReadGroup | QFile::ExeOther | QFile::ExeGroup),
              QFile::Permissions());

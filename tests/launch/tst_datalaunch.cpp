@@ -36,6 +36,7 @@
 
 #include <memory>
 
+#include <sqlite3.h>
 #include <sys/fsuid.h>
 #include <unistd.h>
 
@@ -53,7 +54,8 @@ private slots:
     void storeSetAsideGetsTheCatalogueAndOneAlert();
     void storeThatCannotBeOpenedSaysSoAndWritesNoFlag_data();
     void storeThatCannotBeOpenedSaysSoAndWritesNoFlag();
-    void upgradeKeepsEveryRoutineAndItsHistory();
+    void upgradeKeepsEverythingOfTheUsers_data();
+    void upgradeKeepsEverythingOfTheUsers();
     void historySavedInTheAppSurvivesASecondImport();
     void unreadableHistoryArchiveIsKeptBesideTheStore();
     void commitThatFailsIsSaidByTheScreenThatAsked();
@@ -71,6 +73,7 @@ private:
 
     std::unique_ptr<Sandbox> m_sandbox;
     std::unique_ptr<Application> m_app;
+    bool m_covered = false; // whether the last launch's main screen covered itself
 };
 
 namespace {
@@ -151,6 +154,7 @@ CenterVC *TestDataLaunch::launch()
     m_app->launch();
     auto *navigation = qobject_cast<NavigationController *>(m_app->root()->centerPanel());
     auto *screen = navigation ? qobject_cast<CenterVC *>(navigation->viewControllers().value(0)) : nullptr;
+    m_covered = screen && screen->imageViewOf();
     // Once the main screen is up and uncovered, the import, if any, is over.
     if (screen && !QTest::qWaitFor([screen] { return !screen->imageViewOf() && screen->isVisible(); }, 20000))
         return nullptr;
@@ -264,12 +268,28 @@ void TestDataLaunch::storeThatCannotBeOpenedSaysSoAndWritesNoFlag()
     QVERIFY(!saveWorkout(CoreDataHelper::ManagedObjectContext()->insertNewObject<Routine>()));
 }
 
-void TestDataLaunch::upgradeKeepsEveryRoutineAndItsHistory()
+void TestDataLaunch::upgradeKeepsEverythingOfTheUsers_data()
 {
+    QTest::addColumn<bool>("older"); // a "Model 4" store, else one of the current model
+    QTest::newRow("current model, seeded by an earlier version") << false;
+    QTest::newRow("Model 4") << true;
+}
+
+// An existing user's store, with own routines, favourites, days of two routines and
+// repetitions rows, through the launch that first meets it: everything kept and linked,
+// each day's routines in their order; a catalogue that is there is not imported again;
+// after a migration the user's original file is the backup.
+void TestDataLaunch::upgradeKeepsEverythingOfTheUsers()
+{
+    QFETCH(bool, older);
     const QJsonArray seedRoutines = seedFile(QStringLiteral("routines"));
-    const qint64 preset = seedRoutines.at(0)[QLatin1String("entity_id")].toInteger();
-    const qint64 dropped = 987654; // a preset that the current catalogue no longer has
-    {
+    const qint64 presetA = seedRoutines.at(0)[QLatin1String("entity_id")].toInteger();
+    const qint64 presetB = seedRoutines.at(3)[QLatin1String("entity_id")].toInteger();
+    QList<qint64> favourites;
+    QMap<qint64, qsizetype> ownSlots;
+    QMap<QDate, QList<qint64>> days;
+    int repetitions = 0;
+    if (older) {
         QDir().mkpath(containerPath());
         LegacyStore store(QStringLiteral("Model 4"), storePath());
         QVERIFY(store.isValid());
@@ -277,62 +297,142 @@ void TestDataLaunch::upgradeKeepsEveryRoutineAndItsHistory()
         for (const QJsonValue &exercise : seedFile(QStringLiteral("exercise")))
             exercises << store.insert(QStringLiteral("Exercise"),
                                       {{QStringLiteral("entity_id"), exercise[QLatin1String("entity_id")].toInteger()}});
-        // The user's own routine has no favourite value at all.
-        ManagedObject *own = store.routine({{QStringLiteral("entity_id"), 10001},
-                                            {QStringLiteral("titleName"), QStringLiteral("Morning")},
-                                            {QStringLiteral("cycles"), 3},
-                                            {QStringLiteral("difficulty"), QStringLiteral("easy")},
-                                            {QStringLiteral("rest_Cycles"), QStringLiteral("1 Min")},
-                                            {QStringLiteral("rest_Exercises"), QStringLiteral("30 Sec")},
-                                            {QStringLiteral("myWorkout"), 1},
-                                            {QStringLiteral("eachRepetitionForExercise"), QVariantList{QStringLiteral("10"), QStringLiteral("12")}},
-                                            {QStringLiteral("exerciseArray"), QVariantList{1, 2}}});
-        ManagedObject *presetRecord = store.routine({{QStringLiteral("entity_id"), preset}, {QStringLiteral("myWorkout"), 0}});
-        ManagedObject *droppedRecord = store.routine({{QStringLiteral("entity_id"), dropped},
-                                                      {QStringLiteral("titleName"), QStringLiteral("Gone")},
-                                                      {QStringLiteral("myWorkout"), 0}});
-        store.addHistory({own, presetRecord, droppedRecord}, exercises, workoutDay.addDays(-2), 3);
+        const auto own = [&](qint64 id, const QVariantList &exerciseIds, const QVariant &favorite) {
+            QVariantMap values{{QStringLiteral("entity_id"), id},
+                               {QStringLiteral("titleName"), QStringLiteral("Mine %1").arg(id)},
+                               {QStringLiteral("cycles"), 3},
+                               {QStringLiteral("difficulty"), QStringLiteral("easy")},
+                               {QStringLiteral("rest_Cycles"), QStringLiteral("1 Min")},
+                               {QStringLiteral("rest_Exercises"), QStringLiteral("30 Sec")},
+                               {QStringLiteral("myWorkout"), 1},
+                               {QStringLiteral("eachRepetitionForExercise"), QVariantList(exerciseIds.size(), QStringLiteral("12"))},
+                               {QStringLiteral("exerciseArray"), exerciseIds}};
+            if (favorite.isValid())
+                values.insert(QStringLiteral("favorite"), favorite);
+            ownSlots.insert(id, exerciseIds.size());
+            return store.routine(values);
+        };
+        // Presets first, as the older app stored them; the first own routine has no
+        // favourite value at all.
+        ManagedObject *first = store.routine({{QStringLiteral("entity_id"), presetA}, {QStringLiteral("myWorkout"), 0},
+                                              {QStringLiteral("favorite"), 1}});
+        ManagedObject *second = store.routine({{QStringLiteral("entity_id"), presetB}, {QStringLiteral("myWorkout"), 0},
+                                               {QStringLiteral("favorite"), 0}});
+        ManagedObject *mine = own(10001, {1, 2}, {});
+        own(10002, {3, 4, 5}, 1);
+        // A preset that the current catalogue no longer has.
+        ManagedObject *dropped = store.routine({{QStringLiteral("entity_id"), 987654},
+                                                {QStringLiteral("titleName"), QStringLiteral("Gone")},
+                                                {QStringLiteral("myWorkout"), 0}});
+        favourites = {presetA, 10002};
+        store.addHistory({mine, first, dropped}, exercises, workoutDay.addDays(-2), 3);
+        for (int d = 0; d < 3; ++d)
+            days.insert(workoutDay.addDays(d - 2), {QList<qint64>{10001, presetA, 987654}.at(d)});
+        repetitions = 3 * 6;
+        const QDate twoRoutinesDay = workoutDay.addDays(-5);
+        ManagedObject *day = store.insert(QStringLiteral("Date_Workouts"), {{QStringLiteral("day"), twoRoutinesDay.day()},
+                                                                           {QStringLiteral("month"), twoRoutinesDay.month()},
+                                                                           {QStringLiteral("year"), twoRoutinesDay.year()}});
+        day->setObjects(QStringLiteral("workoutsThisDay"), {mine, second});
+        for (ManagedObject *routine : {mine, second}) {
+            ManagedObject *row = store.insert(QStringLiteral("History_Repetitions"), {{QStringLiteral("reps"), 12}});
+            row->setObject(QStringLiteral("dateOfWorkouts"), day);
+            row->setObject(QStringLiteral("forRoutine"), routine);
+            row->setObject(QStringLiteral("forExercise"), exercises.at(1));
+            ++repetitions;
+        }
+        days.insert(twoRoutinesDay, {10001, presetB});
         QVERIFY(store.save());
+    } else {
+        // The earlier version's first start imported the catalogue; then the user's own
+        // routines, favourites and workouts, two of them on one day.
+        QVERIFY(launch());
+        for (const qint64 id : {qint64(10000), qint64(10001)}) {
+            const QVariantList exercises = id == 10000 ? QVariantList{3, 4, 5} : QVariantList{6, 7, 8, 9, 10};
+            QVERIFY(CoreDataHelper::insertRoutineWithDictionary(
+                {{QStringLiteral("entity_id"), id},
+                 {QStringLiteral("titleName"), QStringLiteral("Mine %1").arg(id)},
+                 {QStringLiteral("myWorkout"), 1},
+                 {QStringLiteral("exercises"), exercises},
+                 {QStringLiteral("eachRepetitionForExercise"), QVariantList(exercises.size(), QStringLiteral("10"))}}));
+            ownSlots.insert(id, exercises.size());
+        }
+        favourites = {presetA, presetB, 10001};
+        for (const qint64 id : std::as_const(favourites))
+            CoreDataHelper::getRoutineWithID(id)->setIsFavorite(1);
+        // The catalogue of the earlier version said this; an import would put the
+        // current one's title back.
+        CoreDataHelper::getRoutineWithID(presetB)->setTitleName(QStringLiteral("Earlier title"));
+        QVERIFY(CoreDataHelper::Save());
+        QVERIFY(saveWorkout(CoreDataHelper::getRoutineWithID(10001)));
+        QVERIFY(saveWorkout(CoreDataHelper::getRoutineWithID(presetB)));
+        days.insert(workoutDay, {10001, presetB});
+        m_sandbox->advance(86400);
+        QVERIFY(saveWorkout(CoreDataHelper::getRoutineWithID(10000)));
+        days.insert(workoutDay.addDays(1), {10000});
+        repetitions = CoreDataHelper::ManagedObjectContext()->countForFetchRequest(FetchRequest(History_Repetitions::entityName()));
+        QVERIFY(repetitions >= 5 + 6 + 3);
+        quit();
+        // The earlier version marked nothing in the store: only its flag in the defaults
+        // says that the catalogue was imported.
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(storePath()).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "DELETE FROM Z_METADATA WHERE Z_KEY = 'TrelvoSeedImport'", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        QVERIFY(group().contains(groupFlagKey));
     }
+    std::sort(favourites.begin(), favourites.end());
+    QFile file(storePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray original = file.readAll();
+    file.close();
 
     CenterVC *screen = launch();
     QVERIFY(screen);
     QVERIFY(!AlertView::shownOver(screen));
-    // Every day's routine and exercises are found where the statistics look for them.
-    const QList<qint64> dayRoutines{10001, preset, dropped};
-    for (int d = 0; d < 3; ++d) {
-        const QDate date = workoutDay.addDays(d - 2);
-        const QList<Routine *> done = CoreDataHelper::getRoutinesAtDate(QDateTime(date, QTime(12, 0), Qt::UTC));
-        QCOMPARE(done.size(), 1);
-        Routine *routine = done.first();
-        QCOMPARE(routine->entity_id(), std::optional<qint64>(dayRoutines[d]));
-        Total_Time_Routines *total = CoreDataHelper::getTotalTimeForRoutines(routine);
-        QVERIFY(total);
-        QCOMPARE(total->workoutLength(), std::optional<qint64>(900));
-        Date_Workouts *day = CoreDataHelper::getDateWorkoutsWith(date.day(), date.month(), date.year());
-        QVERIFY(CoreDataHelper::getHistoryROutineForRoutine(routine, day));
-        int rows = 0;
-        for (Exercise *exercise : CoreDataHelper::getAllExercisesWithDateWorkouts())
-            rows += int(CoreDataHelper::getHistoryForExercise(exercise, routine).size());
-        QCOMPARE(rows, 6);
-    }
-    // The user's own routine is whole again, with its exercises and codes.
-    Routine *own = CoreDataHelper::getRoutineWithID(10001);
-    QCOMPARE(own->titleName(), QStringLiteral("Morning"));
-    QCOMPARE(own->isMyWorkout(), std::optional<qint64>(1));
-    QCOMPARE(own->havePositions().size(), 2);
-    QCOMPARE(CoreDataHelper::getSetsWith(CoreDataHelper::getExerciseWithID(2), own)->time(), QStringLiteral("12"));
-    QCOMPARE(CoreDataHelper::getAllCustomRoutines().size(), 1);
-    // The preset is the catalogue's again; the dropped one stays under its old title.
-    QCOMPARE(CoreDataHelper::getRoutineWithID(preset)->titleName(),
-             seedRoutines.at(0)[QLatin1String("titleName")].toString());
-    QCOMPARE(CoreDataHelper::getRoutineWithID(dropped)->titleName(), QStringLiteral("Gone"));
-    QCOMPARE(CoreDataHelper::getAllRoutines().size(), seedRoutineCount() + 2);
+    QCOMPARE(m_covered, older);
+    QVERIFY(SeedImport::isSeeded());
+    if (!older)
+        QCOMPARE(CoreDataHelper::getRoutineWithID(presetB)->titleName(), QStringLiteral("Earlier title"));
 
-    // One backup of the store, beside it; nothing in the temporary folder; the data
-    // root closed to everyone else.
-    QCOMPARE(QDir(containerPath()).entryList({QStringLiteral("Model.sqlite.*")}, QDir::Files),
-             QStringList{QStringLiteral("Model.sqlite.before-migration")});
+    QList<qint64> favouritesNow;
+    for (Routine *routine : CoreDataHelper::getFavoriteRoutines())
+        favouritesNow << routine->entity_id().value_or(-1);
+    std::sort(favouritesNow.begin(), favouritesNow.end());
+    QCOMPARE(favouritesNow, favourites);
+    QMap<qint64, qsizetype> ownNow;
+    for (Routine *routine : CoreDataHelper::getAllCustomRoutines())
+        ownNow.insert(routine->entity_id().value_or(-1), routine->havePositions().size());
+    QCOMPARE(ownNow, ownSlots);
+    for (auto day = days.cbegin(); day != days.cend(); ++day) {
+        Date_Workouts *record = CoreDataHelper::getDateWorkoutsWith(day.key().day(), day.key().month(), day.key().year());
+        QVERIFY2(record, qPrintable(day.key().toString()));
+        QList<qint64> routines;
+        for (Routine *routine : record->workoutsThisDay())
+            routines << routine->entity_id().value_or(-1);
+        QCOMPARE(routines, day.value());
+    }
+    const QList<History_Repetitions *> rows = CoreDataHelper::ManagedObjectContext()->fetch<History_Repetitions>(
+        FetchRequest(History_Repetitions::entityName()));
+    QCOMPARE(rows.size(), repetitions);
+    for (History_Repetitions *row : rows) {
+        QVERIFY(row->forRoutine() && row->forRoutine()->entity_id());
+        QVERIFY(row->forExercise() && row->forExercise()->entity_id());
+        QVERIFY(row->dateOfWorkouts());
+    }
+    QCOMPARE(CoreDataHelper::getAllRoutines().size(), seedRoutineCount() + ownSlots.size() + (older ? 1 : 0));
+
+    // After a migration of several steps the user's own file is the one backup.
+    const QStringList backups = QDir(containerPath()).entryList({QStringLiteral("Model.sqlite.*")}, QDir::Files);
+    if (older) {
+        QCOMPARE(backups, QStringList{QStringLiteral("Model.sqlite.before-migration")});
+        QFile backup(QDir(containerPath()).filePath(backups.first()));
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QVERIFY(backup.readAll() == original);
+        QCOMPARE(CoreDataHelper::getRoutineWithID(987654)->titleName(), QStringLiteral("Gone"));
+    } else {
+        QCOMPARE(backups, QStringList());
+    }
     QVERIFY(QDir(FileLocations::dataRoot() + QStringLiteral("/tmp")).isEmpty());
     QCOMPARE(QFileInfo(FileLocations::dataRoot()).permissions()
                  & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther),

@@ -14,6 +14,9 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <chrono>
+#include <thread>
+
 #include <sqlite3.h>
 
 // The launch-time migration: the controller's check and walk, and the manager's steps,
@@ -31,6 +34,10 @@ private slots:
     void olderStoreMigratesStepByStep_data();
     void olderStoreMigratesStepByStep();
     void historySurvivesTheWalk();
+    void orderedListsKeepTheirOrder_data();
+    void orderedListsKeepTheirOrder();
+    void blockedCheckpointStopsTheWalkOrWaitsForIt_data();
+    void blockedCheckpointStopsTheWalkOrWaitsForIt();
     void bulkCopyWritesWhatTheRecordCopyWrites_data();
     void bulkCopyWritesWhatTheRecordCopyWrites();
     void storeTwoVersionsBehindLogsEveryStep();
@@ -268,6 +275,13 @@ void tst_Migration::olderStoreMigratesStepByStep()
     QFETCH(QString, version);
     QFETCH(int, steps);
     QVERIFY(writeStore(version, storePath()));
+    {
+        // What the app wrote into the store's metadata.
+        LegacyStore store(version, storePath());
+        QVERIFY(store.context().setMetadataValue(QStringLiteral("TrelvoSeedImport"), QStringLiteral("Done")));
+        QVERIFY(store.save());
+    }
+    const QByteArray original = fileHash(storePath());
     ZPCoreDataController &controller = ZPCoreDataController::sharedInstance();
     QVERIFY(controller.isMigrationNeeded());
 
@@ -278,23 +292,20 @@ void tst_Migration::olderStoreMigratesStepByStep()
     QCOMPARE(m_sandbox->logLines().last(), QStringLiteral("migration complete"));
     QCOMPARE(m_sandbox->logLines().count(QStringLiteral("progress: 0.000000")), steps);
     QCOMPARE(BackgroundTask::runningCount(), 0);
-    // One backup, the store before the last step, beside it; no intermediate file is
-    // left, nothing in the temporary folder.
+    // One backup, the user's own file as it was, however many steps; no intermediate
+    // file is left, nothing in the temporary folder.
     QVERIFY(temporaryFiles().isEmpty());
     QCOMPARE(containerFiles(storePath()),
              (QStringList{QStringLiteral("Model.sqlite"), QStringLiteral("Model.sqlite.before-migration")}));
     const QString backup = ZPMigrationManager::backupStoreURLWithSourceStoreURL(storePath());
-    QCOMPARE(ManagedObjectModel::modelForStoreMetadata(PersistentStoreCoordinator::metadataForPersistentStore(backup))
-                 .versionName(),
-             QStringLiteral("Model 6"));
-    // The store has every index a new one has; one that only the next step read (the
-    // backup after several steps) has none.
+    QCOMPARE(fileHash(backup), original);
+    // The store has every index a new one has.
     const QString fresh = m_sandbox->dataRoot() + QStringLiteral("/fresh.sqlite");
     QVERIFY(OpenStore(currentModel(), fresh).isOpen());
     QVERIFY(!indexNames(fresh).isEmpty());
     QCOMPARE(indexNames(storePath()), indexNames(fresh));
-    if (steps > 1)
-        QCOMPARE(indexNames(backup), QStringList());
+    QCOMPARE(PersistentStoreCoordinator::metadataForPersistentStore(storePath()).value(QStringLiteral("TrelvoSeedImport")),
+             QVariant(QStringLiteral("Done")));
 
     // The routines are there as records holding only their identifier and title, for
     // the import to complete; everything else came along.
@@ -347,6 +358,127 @@ void tst_Migration::historySurvivesTheWalk()
         QVERIFY(total->object(QStringLiteral("forRutina")));
         QVERIFY(total->object(QStringLiteral("dateLast")));
     }
+}
+
+void tst_Migration::orderedListsKeepTheirOrder_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("bulk");
+    for (const char *version : {"Model 2", "Model 3", "Model 4", "Model 5", "Model 6"}) {
+        for (const bool bulk : {true, false})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(version), bulk ? QStringLiteral("bulk") : QStringLiteral("by record"))))
+                << QString::fromLatin1(version) << bulk;
+    }
+}
+
+// A day's routines and an exercise's days come out of every step in the order they
+// went in, whichever record was made first.
+void tst_Migration::orderedListsKeepTheirOrder()
+{
+    QFETCH(QString, version);
+    QFETCH(bool, bulk);
+    {
+        LegacyStore store(version, storePath());
+        QVERIFY(store.isValid());
+        ManagedObject *custom = store.routine({{QStringLiteral("entity_id"), 10001}, {QStringLiteral("myWorkout"), 1}});
+        ManagedObject *preset = store.routine({{QStringLiteral("entity_id"), 4}, {QStringLiteral("myWorkout"), 0}});
+        ManagedObject *exercise = store.insert(QStringLiteral("Exercise"), {{QStringLiteral("entity_id"), 7}});
+        QList<ManagedObject *> days;
+        for (int d = 1; d <= 3; ++d)
+            days << store.insert(QStringLiteral("Date_Workouts"), {{QStringLiteral("day"), d}, {QStringLiteral("month"), 6}, {QStringLiteral("year"), 2015}});
+        days[0]->setObjects(QStringLiteral("workoutsThisDay"), {custom, preset});
+        days[1]->setObjects(QStringLiteral("workoutsThisDay"), {preset, custom});
+        days[2]->setObjects(QStringLiteral("workoutsThisDay"), {custom});
+        if (exercise->entity().relationship(QStringLiteral("dateWhenTheExerciseWasDone")))
+            exercise->setObjects(QStringLiteral("dateWhenTheExerciseWasDone"), {days[2], days[0], days[1]});
+        QVERIFY(store.save());
+    }
+    MigrationManager::setBulkCopyEnabled(bulk);
+    StoreError error;
+    const bool migrated = ZPCoreDataController::sharedInstance().migrate(&error);
+    MigrationManager::setBulkCopyEnabled(true);
+    QVERIFY2(migrated, qPrintable(error.description()));
+
+    OpenStore store(currentModel(), storePath());
+    ManagedObjectContext &context = store.ctx();
+    const auto identifiers = [](const QList<ManagedObject *> &records, const char *key) {
+        QList<qint64> ids;
+        for (ManagedObject *record : records)
+            ids << record->integerValue(QLatin1String(key)).value_or(-1);
+        return ids;
+    };
+    const QList<QList<qint64>> expected{{10001, 4}, {4, 10001}, {10001}};
+    for (int d = 1; d <= 3; ++d) {
+        ManagedObject *day = context.fetchFirst(FetchRequest(QStringLiteral("Date_Workouts")).where(QStringLiteral("day"), d));
+        QVERIFY(day);
+        QCOMPARE(identifiers(day->objects(QStringLiteral("workoutsThisDay")), "entity_id"), expected[d - 1]);
+    }
+    if (version != QLatin1String("Model 2")) {
+        ManagedObject *exercise = context.fetchFirst(FetchRequest(QStringLiteral("Exercise")));
+        QCOMPARE(identifiers(exercise->objects(QStringLiteral("dateWhenTheExerciseWasDone")), "day"), (QList<qint64>{3, 1, 2}));
+    }
+}
+
+void tst_Migration::blockedCheckpointStopsTheWalkOrWaitsForIt_data()
+{
+    QTest::addColumn<int>("readerLetsGoAfterMs"); // -1: not before the migration ends
+    QTest::newRow("reader holds on") << -1;
+    QTest::newRow("reader lets go") << 300;
+}
+
+// Another program reads the store while the migration would replace it: the
+// checkpoint before the backup cannot empty the journal. The migration waits for a
+// while; when the reader has not let go by then, the walk stops and leaves the store,
+// its journal and the user defaults as they were, for the next start.
+void tst_Migration::blockedCheckpointStopsTheWalkOrWaitsForIt()
+{
+    QFETCH(int, readerLetsGoAfterMs);
+    QVERIFY(writeStore(QStringLiteral("Model 4"), storePath()));
+    sqlite3 *reader = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(storePath()).constData(), &reader), SQLITE_OK);
+    // A change the journal still holds, then a read of it that stays open.
+    QCOMPARE(sqlite3_exec(reader, "PRAGMA wal_autocheckpoint=0; UPDATE User SET username = 'Ana B'; BEGIN; "
+                                  "SELECT count(*) FROM User;",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    const QStringList before = dump(storePath());
+    std::thread letGo;
+    if (readerLetsGoAfterMs >= 0)
+        letGo = std::thread([reader, readerLetsGoAfterMs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(readerLetsGoAfterMs));
+            sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        });
+    StoreError error;
+    const bool migrated = ZPCoreDataController::sharedInstance().migrate(&error);
+    if (letGo.joinable())
+        letGo.join();
+    sqlite3_close(reader);
+
+    if (readerLetsGoAfterMs >= 0) {
+        QVERIFY2(migrated, qPrintable(error.description()));
+        OpenStore store(currentModel(), storePath());
+        QCOMPARE(store.ctx().fetchFirst(FetchRequest(QStringLiteral("User")))->textValue(QStringLiteral("username")),
+                 QStringLiteral("Ana B"));
+        QCOMPARE(dump(ZPMigrationManager::backupStoreURLWithSourceStoreURL(storePath())), before);
+        return;
+    }
+    QVERIFY(!migrated);
+    QCOMPARE(error.code(), int(StoreError::Busy));
+    QCOMPARE(dump(storePath()), before);
+    // No backup, no intermediate file: the store and its journal only.
+    for (const QString &file : containerFiles(storePath()))
+        QVERIFY2(file.startsWith(QLatin1String("Model.sqlite")) && !file.startsWith(QLatin1String("Model.sqlite.")),
+                 qPrintable(file));
+    QVERIFY(!UserDefaults::standard().contains(QStringLiteral("arrayWithCustomObjects")));
+    QVERIFY(StoreNotices::take().isEmpty());
+    // The data layer does not make do with an inferred mapping that would drop the
+    // user's routines: it opens no store this time, and the next start migrates.
+    QVERIFY(!CoreDataHelper::PersistentStoreCoordinator()->hasStore());
+    QCOMPARE(dump(storePath()), before);
+    CoreDataHelper::forgetStackForTesting();
+    StoreNotices::take();
+    QVERIFY2(ZPCoreDataController::sharedInstance().migrate(&error), qPrintable(error.description()));
+    QCOMPARE(UserDefaults::standard().value(QStringLiteral("favoriteObjects")).toList(), QVariantList{10001});
 }
 
 void tst_Migration::bulkCopyWritesWhatTheRecordCopyWrites_data()

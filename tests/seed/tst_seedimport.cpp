@@ -86,6 +86,8 @@ private slots:
     void carriedOverRoutinesAreTheUsersOwn();
     void favouritesFromBothSources();
     void badSeedFilesAreSkippedAndTheImportGoesOn();
+    void damagedCarryOverIsSkippedOrRepaired_data();
+    void damagedCarryOverIsSkippedOrRepaired();
 
 private:
     void start(const Sandbox::Options &options = {});
@@ -153,40 +155,56 @@ void TestSeedImport::theStoreDecidesWhetherToImport_data()
 {
     QTest::addColumn<bool>("olderInstall");
     QTest::addColumn<bool>("groupFlag");
-    QTest::addColumn<bool>("storeMarked");
+    QTest::addColumn<bool>("catalogue"); // imported by an earlier version, which left no mark
+    QTest::addColumn<QString>("mark");
     QTest::addColumn<bool>("imports");
-    // A store from an older version, or one set aside and made anew, lacks the mark
-    // whatever the defaults say; a lost app-group file does not empty a whole store.
-    QTest::newRow("older install, unmarked store") << true << false << false << true;
-    QTest::newRow("flag set, new store") << false << true << false << true;
-    QTest::newRow("marked store, flag lost") << false << false << true << false;
-    QTest::newRow("marked store, flag set") << false << true << true << false;
+    // A store from an older version, or one set aside and made anew, holds no catalogue
+    // whatever the defaults say; a lost app-group file does not empty a whole store; an
+    // import that started is finished whatever the defaults say.
+    QTest::newRow("older install, unmarked store") << true << false << false << "" << true;
+    QTest::newRow("flag set, new store") << false << true << false << "" << true;
+    QTest::newRow("flag set, catalogue, no mark") << false << true << true << "" << false;
+    QTest::newRow("older install, catalogue, no mark") << true << false << true << "" << false;
+    QTest::newRow("catalogue, no mark, flag lost") << false << false << true << "" << true;
+    QTest::newRow("import started, flag set") << false << true << true << "Started" << true;
+    QTest::newRow("marked store, flag lost") << false << false << false << "Done" << false;
+    QTest::newRow("marked store, flag set") << false << true << false << "Done" << false;
 }
 
 void TestSeedImport::theStoreDecidesWhetherToImport()
 {
     QFETCH(bool, olderInstall);
     QFETCH(bool, groupFlag);
-    QFETCH(bool, storeMarked);
+    QFETCH(bool, catalogue);
+    QFETCH(QString, mark);
     QFETCH(bool, imports);
     start();
+    qint64 favourite = 0;
+    if (catalogue) {
+        QVERIFY(firstLaunch());
+        group().removeObject(flagKey);
+        // A preset the user made a favourite, which the seed file says is none.
+        favourite = routineIds().first();
+        CoreDataHelper::getRoutineWithID(favourite)->setIsFavorite(1);
+    }
     CoreDataHelper::insertRoutineWithDictionary({{QStringLiteral("entity_id"), 10001},
                                                  {QStringLiteral("titleName"), QStringLiteral("Mine")},
                                                  {QStringLiteral("myWorkout"), 1}});
     CoreDataHelper::insertRoutineWithDictionary({{QStringLiteral("entity_id"), 900001}});
+    CoreDataHelper::ManagedObjectContext()->setMetadataValue(QStringLiteral("TrelvoSeedImport"), mark);
     CoreDataHelper::Save();
     if (olderInstall)
         UserDefaults::standard().setValue(flagKey, QStringLiteral("anything"));
     if (groupFlag)
         group().setValue(flagKey, QStringLiteral("Done"));
-    if (storeMarked)
-        QVERIFY(SeedImport::markSeeded());
 
     QCOMPARE(SeedImport::importAllPicsInCoreData(), imports);
     QCOMPARE(SeedImport::importOnAppearance(), imports);
     QVERIFY(SeedImport::isSeeded());
-    QCOMPARE(CoreDataHelper::GetCategories().size(), imports ? 20 : 0);
-    QCOMPARE(CoreDataHelper::getAllExercise().size(), imports ? seedCount(QStringLiteral("exercise")) : 0);
+    QCOMPARE(CoreDataHelper::GetCategories().size(), imports || catalogue ? 20 : 0);
+    QCOMPARE(CoreDataHelper::getAllExercise().size(), imports || catalogue ? seedCount(QStringLiteral("exercise")) : 0);
+    if (catalogue)
+        QCOMPARE(CoreDataHelper::getRoutineWithID(favourite)->isFavorite(), std::optional<qint64>(1));
     // The user's own routine stays either way; a routine nothing refers to goes with a wipe.
     QVERIFY(CoreDataHelper::getRoutineWithID(10001));
     QCOMPARE(CoreDataHelper::getRoutineWithID(900001) != nullptr, !imports);
@@ -204,7 +222,8 @@ void TestSeedImport::routineCutShortIsCompleted()
     QVERIFY(presetSlots > 1);
 
     // As a kill between the saves of a routine's building leaves it: a slot without
-    // its code row, and the last slots missing; and no mark, so the import runs again.
+    // its code row, and the last slots missing; and the mark of an import that started,
+    // so the import runs again.
     ManagedObjectContext *context = CoreDataHelper::ManagedObjectContext();
     for (const qint64 id : {preset, qint64(10001)}) {
         Routine *routine = CoreDataHelper::getRoutineWithID(id);
@@ -212,7 +231,7 @@ void TestSeedImport::routineCutShortIsCompleted()
         context->deleteObject(routine->objects(QStringLiteral("myExercises")).last());
         context->deleteObject(routine->objects(QStringLiteral("myExercises")).last());
     }
-    context->setMetadataValue(QStringLiteral("TrelvoSeedImport"), QString());
+    context->setMetadataValue(QStringLiteral("TrelvoSeedImport"), QStringLiteral("Started"));
     QVERIFY(CoreDataHelper::Save());
     QVERIFY(!SeedImport::isSeeded());
 
@@ -374,25 +393,30 @@ void TestSeedImport::badSeedFilesAreSkippedAndTheImportGoesOn()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     };
-    // No "exercise" file at all; a routine file with bad elements among good ones.
+    // An exercise file and a routine file with bad elements among good ones.
+    write(QStringLiteral("exercise.json"), R"([{"entity_id": 5, "titleText": "Squat"}, 7])");
     write(QStringLiteral("routines.json"),
-          R"([{"entity_id": 1, "titleName": "Good", "exercises": [], "eachRepetitionForExercise": []},
+          R"([{"entity_id": 1, "titleName": "Good", "exercises": [5], "eachRepetitionForExercise": ["10"]},
               "not a dictionary",
               {"titleName": "No identifier"},
-              {"entity_id": 2, "titleName": "Also good"}])");
+              {"entity_id": 2, "titleName": "Also good", "exercises": [5, 6]},
+              {"entity_id": 3, "titleName": "Nothing to do", "exercises": [6]}])");
     Bundle::setResourceRoot(bundle.path());
     UserDefaults::standard().setValue(QStringLiteral("favoriteObjects"), QVariantList{2});
 
     QVERIFY(firstLaunch());
     QCOMPARE(routineIds(), (QList<qint64>{1, 2}));
-    QVERIFY(CoreDataHelper::getAllExercise().isEmpty());
+    QCOMPARE(CoreDataHelper::getAllExercise().size(), 1);
+    QCOMPARE(CoreDataHelper::getRoutineWithID(2)->havePositions().size(), 1);
     QCOMPARE(CoreDataHelper::getFavoriteRoutines().size(), 1);
     QCOMPARE(group().value(flagKey).toString(), QStringLiteral("Done"));
     const QStringList seedLines = m_sandbox->logLines().filter(QStringLiteral("Seed file"));
     QCOMPARE(seedLines,
-             (QStringList{QStringLiteral("Seed file exercise.json is missing or unreadable"),
+             (QStringList{QStringLiteral("Seed file exercise.json: element 1 skipped"),
                           QStringLiteral("Seed file routines.json: element 1 skipped"),
                           QStringLiteral("Seed file routines.json: element 2 skipped")}));
+    QVERIFY(m_sandbox->logLines().contains(
+        QStringLiteral("The routine \"Nothing to do\" has no exercise that can be found and was not imported")));
 
     // A file that holds no array.
     cleanup();
@@ -403,6 +427,96 @@ void TestSeedImport::badSeedFilesAreSkippedAndTheImportGoesOn()
     QVERIFY(firstLaunch());
     QVERIFY(CoreDataHelper::getAllRoutines().isEmpty());
     QVERIFY(m_sandbox->logLines().contains(QStringLiteral("Seed file routines.json does not hold an array")));
+}
+
+void TestSeedImport::damagedCarryOverIsSkippedOrRepaired_data()
+{
+    QTest::addColumn<QVariantMap>("changes");     // to a valid carried-over routine
+    QTest::addColumn<QVariantList>("exercises"); // of its slots, in order; empty: not imported
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<qint64>("cycles");
+    QTest::addColumn<QString>("title");
+    const QString title = QStringLiteral("Old Routine 10001");
+    const QString exercisesKey = QStringLiteral("exerciseArray");
+    const QString codesKey = QStringLiteral("eachRepetitionForExercise");
+    const QStringList codes{QStringLiteral("10"), QStringLiteral("30SEC")};
+    QTest::newRow("valid") << QVariantMap() << QVariantList{1, 2} << codes << qint64(3) << title;
+    QTest::newRow("five slots, no exercises")
+        << QVariantMap{{exercisesKey, QVariantList()}, {codesKey, QStringList(5, QStringLiteral("10"))}}
+        << QVariantList() << QStringList() << qint64(0) << QString();
+    QTest::newRow("exercises unknown") << QVariantMap{{exercisesKey, QVariantList{9001, 9002}}} << QVariantList()
+                                       << QStringList() << qint64(0) << QString();
+    QTest::newRow("exercises not a list") << QVariantMap{{exercisesKey, QStringLiteral("1, 2")}} << QVariantList()
+                                          << QStringList() << qint64(0) << QString();
+    QTest::newRow("some exercises unknown")
+        << QVariantMap{{exercisesKey, QVariantList{9001, 1, QStringLiteral("x"), 2}},
+                       {codesKey, QStringList{QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("B"), QStringLiteral("30SEC")}}}
+        << QVariantList{1, 2} << codes << qint64(3) << title;
+    QTest::newRow("no cycles") << QVariantMap{{QStringLiteral("cycles"), 0}} << QVariantList{1, 2} << codes << qint64(1) << title;
+    QTest::newRow("negative cycles") << QVariantMap{{QStringLiteral("cycles"), -3}} << QVariantList{1, 2} << codes << qint64(1)
+                                     << title;
+    // A title of 1 MB whose 200th character is the second half of an emoji.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x92\xAA");
+    const QString longTitle = QString(199, QLatin1Char('a')) + emoji + QString(1 << 20, QLatin1Char('b'));
+    QTest::newRow("long title") << QVariantMap{{QStringLiteral("titleName"), longTitle}} << QVariantList{1, 2} << codes
+                                << qint64(3) << QString(199, QLatin1Char('a'));
+    QTest::newRow("long code")
+        << QVariantMap{{codesKey, QStringList{QString(5000, QLatin1Char('9')), QStringLiteral("30SEC")}}}
+        << QVariantList{1, 2} << QStringList{QString(200, QLatin1Char('9')), QStringLiteral("30SEC")} << qint64(3) << title;
+    QVariantList many;
+    QStringList manyCodes;
+    for (int i = 0; i < 1520; ++i) {
+        many << 1 + i % 70;
+        manyCodes << QStringLiteral("10");
+    }
+    QTest::newRow("1,520 slots, -3 cycles, 1 MB title")
+        << QVariantMap{{exercisesKey, many}, {codesKey, manyCodes}, {QStringLiteral("cycles"), -3},
+                       {QStringLiteral("titleName"), QString(1 << 20, QChar(0x00e9))}}
+        << many << manyCodes << qint64(1) << QString(200, QChar(0x00e9));
+}
+
+// Routines an older version left in the user defaults, damaged, through the import:
+// each is repaired or left out, as the player needs it, and a valid one beside it is
+// kept as it was.
+void TestSeedImport::damagedCarryOverIsSkippedOrRepaired()
+{
+    QFETCH(QVariantMap, changes);
+    QFETCH(QVariantList, exercises);
+    QFETCH(QStringList, codes);
+    QFETCH(qint64, cycles);
+    QFETCH(QString, title);
+    start();
+    QVariantMap damaged = legacyRoutine(10001);
+    for (auto change = changes.cbegin(); change != changes.cend(); ++change)
+        damaged.insert(change.key(), change.value());
+    UserDefaults::standard().setValue(QStringLiteral("arrayWithCustomObjects"), QVariantList{damaged, legacyRoutine(10002)});
+    QVERIFY(firstLaunch());
+
+    Routine *valid = CoreDataHelper::getRoutineWithID(10002);
+    QVERIFY(valid);
+    QCOMPARE(valid->titleName(), QStringLiteral("Old Routine 10002"));
+    QCOMPARE(valid->cyclesNumber(), std::optional<qint64>(3));
+    QCOMPARE(valid->havePositions().size(), 2);
+
+    Routine *routine = CoreDataHelper::getRoutineWithID(10001);
+    if (exercises.isEmpty()) {
+        QVERIFY(!routine);
+        QCOMPARE(CoreDataHelper::getAllCustomRoutines().size(), 1);
+        QCOMPARE(m_sandbox->logLines().filter(QStringLiteral("was not imported")).size(), 1);
+        return;
+    }
+    QVERIFY(routine);
+    QCOMPARE(routine->titleName(), title);
+    QCOMPARE(routine->cyclesNumber(), std::optional<qint64>(cycles));
+    const QList<Pozitions *> positions = routine->havePositions();
+    QCOMPARE(positions.size(), exercises.size());
+    QStringList codesNow;
+    for (qsizetype i = 0; i < positions.size(); ++i) {
+        QCOMPARE(positions.at(i)->containsExercise()->entity_id(), std::optional<qint64>(exercises.at(i).toLongLong()));
+        codesNow << CoreDataHelper::getSetsWith(positions.at(i)->containsExercise(), routine)->time();
+    }
+    QCOMPARE(codesNow, codes);
+    QVERIFY(m_sandbox->logLines().filter(QStringLiteral("was not imported")).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSeedImport)
