@@ -163,7 +163,7 @@ const EntityDescription *FetchCompiler::where(const FetchRequest &request, Scope
 }
 
 bool FetchCompiler::column(Scope &scope, const EntityDescription &root, const QString &keyPath, QString *column,
-                           AttributeDescription::Type *type, QString *error)
+                           AttributeDescription::Type *type, QString *error, bool links)
 {
     const QStringList segments = keyPath.split(QLatin1Char('.'));
     const EntityDescription *e = &root;
@@ -186,7 +186,7 @@ bool FetchCompiler::column(Scope &scope, const EntityDescription &root, const QS
         e = &destination;
     }
     const AttributeDescription *a = e->attribute(segments.last());
-    const RelationshipDescription *link = a ? nullptr : e->relationship(segments.last());
+    const RelationshipDescription *link = a || !links ? nullptr : e->relationship(segments.last());
     if (!a && (!link || link->isToMany())) {
         *error = QStringLiteral("%1 has no attribute at %2").arg(root.name, keyPath);
         return false;
@@ -259,7 +259,7 @@ bool FetchCompiler::compileSums(const FetchRequest &request, const QStringList &
     for (const QString &keyPath : groupKeyPaths) {
         QString groupColumn;
         AttributeDescription::Type type{};
-        if (!column(scope, *entity, keyPath, &groupColumn, &type, error))
+        if (!column(scope, *entity, keyPath, &groupColumn, &type, error, true))
             return false;
         groups << groupColumn;
         groupTypes << type;

@@ -73,11 +73,11 @@ private:
     // The root entity, its scope and the conditions of the request's terms.
     const EntityDescription *where(const FetchRequest &request, Scope *scope, QStringList *conditions,
                                    QString *error);
-    // The column at the end of a key path of to-one steps, an attribute or a to-one
-    // relationship (the linked record's row id, an integer); the steps join as left
-    // joins unless a term already joined them.
+    // The column at the end of a key path of to-one steps: an attribute, or where links
+    // are asked for, also a to-one relationship (the linked record's row id, an
+    // integer); the steps join as left joins unless a term already joined them.
     bool column(Scope &scope, const EntityDescription &root, const QString &keyPath, QString *column,
-                AttributeDescription::Type *type, QString *error);
+                AttributeDescription::Type *type, QString *error, bool links = false);
 
     const ManagedObjectModel &m_model;
     QList<Bind> m_binds;
