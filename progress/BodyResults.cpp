@@ -220,8 +220,6 @@ QString BodyResults::transformLbsInKg(const QString &pounds)
 
 void BodyResults::saveAction()
 {
-    m_weightButtonOutlet->setTitle(localized(QStringLiteral("Enter New Weight")));
-
     const QList<QPair<QString, QString>> texts = {
         {QStringLiteral("userWeightChoose"), kilograms ? kilogramsUnit : poundsUnit},
         {QStringLiteral("userWeightKilograms"), weightInKG},
@@ -241,9 +239,12 @@ void BodyResults::saveAction()
     if (complete)
         dictionary.insert(QStringLiteral("userDateAddWeight"), Clock::now());
     if (CoreDataHelper::insertUserWithDictionary(dictionary) && !CoreDataHelper::Save()) {
+        // The picked weight stays on its button for another try.
         const StoreNotices::Notice notice = StoreNotices::saveFailed();
         (new AlertView)->showOver(this, notice.title, notice.message, QStringLiteral("OK"));
+        return;
     }
+    m_weightButtonOutlet->setTitle(localized(QStringLiteral("Enter New Weight")));
 
     if (m_delegate)
         m_delegate->updateBMIAfterChangesInBodyResults();

@@ -245,8 +245,10 @@ void BodyTrackerVC::saveActivity()
     }
     dictionary.insert(QStringLiteral("dateCm"), Clock::now());
     if (CoreDataHelper::insertUserWithDictionary(dictionary) && !CoreDataHelper::Save()) {
+        // The fields keep their texts for another try.
         const StoreNotices::Notice notice = StoreNotices::saveFailed();
         (new AlertView)->showOver(this, notice.title, notice.message, QStringLiteral("OK"));
+        return;
     }
     if (Device::isPad())
         afterSave();

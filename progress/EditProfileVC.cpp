@@ -487,6 +487,7 @@ void EditProfileVC::saveAction()
         return;
 
     CUser &user = CUser::sharedTevvyUser();
+    const CUser saved = user;
     user.username = nameOfUser;
     user.userImage = userImage;
     user.userAge = userAge;
@@ -508,8 +509,11 @@ void EditProfileVC::saveAction()
     for (const auto &entry : userDictionaryEntries())
         dictionary.insert(entry.first, entry.second);
     if (CoreDataHelper::insertUserWithDictionary(dictionary) && !CoreDataHelper::Save()) {
+        // The profile stays as the store holds it; the editor keeps the entries for a retry.
+        user = saved;
         const StoreNotices::Notice notice = StoreNotices::saveFailed();
         (new AlertView)->showOver(this, notice.title, notice.message, QStringLiteral("OK"));
+        return;
     }
 
     if (m_delegate)

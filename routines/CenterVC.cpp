@@ -239,6 +239,12 @@ void CenterVC::showStoreNotices()
         showAlert(notice.title, notice.message);
 }
 
+void CenterVC::showSaveFailed()
+{
+    const StoreNotices::Notice notice = StoreNotices::saveFailed();
+    showAlert(notice.title, notice.message);
+}
+
 void CenterVC::showAlert(const QString &title, const QString &subtitle)
 {
     auto *alert = new AlertView;
@@ -352,8 +358,12 @@ void CenterVC::didpressedLikeonRoutine(Cells *cell, Routine *routine, const Inde
         return;
     const bool wasFavorite = isFavorite(routine);
     routine->setIsFavorite(wasFavorite ? 0 : 1);
+    if (!CoreDataHelper::Save()) {
+        // The store kept the old mark, and so does the star.
+        showSaveFailed();
+        return;
+    }
     cell->favoriteImageView()->setImageNamed(wasFavorite ? favoriteOff : favoriteOn);
-    CoreDataHelper::Save();
     if (title() == localized(QStringLiteral("Favorites"))) {
         m_arrayOfObjectsToShowOnScreen = CoreDataHelper::getFavoriteRoutines();
         m_myCollectionView->reloadData();
@@ -408,13 +418,16 @@ void CenterVC::confirmDeletion(Routine *routine)
 {
     auto *alert = new AlertView;
     alert->addButton(QStringLiteral("YES"), [self = QPointer<CenterVC>(this), routine] {
-        if (routine)
-            CoreDataHelper::ManagedObjectContext()->deleteObject(routine);
-        CoreDataHelper::Save();
         if (!self)
             return;
+        if (routine)
+            CoreDataHelper::ManagedObjectContext()->deleteObject(routine);
+        const bool saved = CoreDataHelper::Save();
+        // After a failed save the store still holds the routine, and the list shows it.
         self->showElementsOnScreen();
         self->m_myCollectionView->reloadData();
+        if (!saved)
+            self->showSaveFailed();
     });
     alert->showOver(this, QStringLiteral("Delete Routine"), QStringLiteral("Are you sure you want to delete this routine?"),
                     QStringLiteral("No"));

@@ -88,6 +88,7 @@ private:
     void openEditor(Routine *routine);
     // What the data layer must tell the user (data kept aside, nothing can be saved), once.
     void showStoreNotices();
+    void showSaveFailed();
     void showAlert(const QString &title, const QString &subtitle);
 
     QString m_category;

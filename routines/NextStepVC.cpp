@@ -1,5 +1,6 @@
 #include "NextStepVC.h"
 
+#include "AlertView.h"
 #include "Button.h"
 #include "CoreDataHelper.h"
 #include "Font.h"
@@ -10,6 +11,7 @@
 #include "RepetitionCode.h"
 #include "Routine.h"
 #include "SegmentedControl.h"
+#include "StoreNotices.h"
 #include "StringContains.h"
 #include "StringTable.h"
 #include "View.h"
@@ -138,8 +140,14 @@ void NextStepVC::saveRoutine()
         {QStringLiteral("myWorkout"), 1},
         {QStringLiteral("favorite"), favorite},
     };
-    if (CoreDataHelper::insertRoutineWithDictionary(dictionary))
-        CoreDataHelper::Save();
+    // The routine's insert saves after each of its records: they stand or fall together.
+    CoreDataHelper::SaveGroup group;
+    if ((CoreDataHelper::insertRoutineWithDictionary(dictionary) && !CoreDataHelper::Save()) || !group.commit()) {
+        // The editor stays open with everything entered, so "Save" can be tapped again.
+        const StoreNotices::Notice notice = StoreNotices::saveFailed();
+        (new AlertView)->showOver(this, notice.title, notice.message, QStringLiteral("OK"));
+        return;
+    }
     NotificationCenter::defaultCenter().post(newRoutineNotification);
     dismissViewController(true);
 }

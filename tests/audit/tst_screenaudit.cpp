@@ -13,6 +13,7 @@
 #include "CreateCustomRoutinesVC.h"
 #include "Device.h"
 #include "EditProfileVC.h"
+#include "FaultVfs.h"
 #include "MailComposeViewController.h"
 #include "NavigationBar.h"
 #include "NavigationController.h"
@@ -30,6 +31,7 @@
 #include "SeedImport.h"
 #include "SegmentedControl.h"
 #include "TableView.h"
+#include "TextField.h"
 #include "SidePanelController.h"
 #include "StoreNotices.h"
 #include "Services.h"
@@ -49,6 +51,8 @@
 
 #include <functional>
 #include <memory>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -92,6 +96,9 @@ public:
     }
 
     Window *window() const { return m_app->window(); }
+
+    // Every save from now on fails, as on a full disk.
+    void failSaves() { m_faults.failAt(FaultVfs::Write, 1, SQLITE_FULL, true); }
 
     // A desktop with no browser and no mail client.
     static void openNothing()
@@ -332,6 +339,8 @@ private:
         }
     }
 
+    // Before the store opens, so that its file goes through it.
+    FaultVfs m_faults;
     Sandbox m_sandbox;
     std::unique_ptr<Application> m_app;
 };
@@ -598,6 +607,22 @@ QList<Stop> stops()
              QVERIFY(t.tapText("Delete"));
              QVERIFY(t.alert());
          }},
+        {"card-star-not-saved-alert",
+         [](Tour &t) {
+             QVERIFY(firstCard(t));
+             t.failSaves();
+             t.tap(firstCard(t)->likeAction());
+             QVERIFY(t.alert());
+         }},
+        {"card-delete-not-saved-alert",
+         [](Tour &t) {
+             QVERIFY(firstCard(t));
+             t.tap(firstCard(t)->editAction());
+             QVERIFY(t.tapText("Delete"));
+             t.failSaves();
+             QVERIFY(t.tapText("YES"));
+             QVERIFY(t.alert());
+         }},
         // Side menus.
         {"left-menu", [](Tour &t) { t.openLeftMenu(); }},
         {"left-menu-muscles", [](Tour &t) { t.menuItem(false, QString(), "Workouts By Muscles"); }},
@@ -691,6 +716,17 @@ QList<Stop> stops()
              t.tap(t.topAs<CreateCustomRoutinesVC>()->nextButton());
              QVERIFY(t.topAs<NextStepVC>());
          }},
+        {"editor-not-saved-alert",
+         [](Tour &t) {
+             openEditorFromCard(t);
+             QVERIFY(t.topAs<CreateCustomRoutinesVC>());
+             t.tap(t.topAs<CreateCustomRoutinesVC>()->nextButton());
+             auto *next = t.topAs<NextStepVC>();
+             QVERIFY(next);
+             t.failSaves();
+             t.tap(next->saveButton());
+             QVERIFY(t.alert());
+         }},
         // Workout player.
         {"player-ready", [](Tour &t) { QVERIFY(t.openPlayer()); }},
         {"player-exercise",
@@ -774,7 +810,29 @@ QList<Stop> stops()
              QVERIFY(screen);
              t.tap(screen->weightButtonOutlet());
          }},
+        {"weight-not-saved-alert",
+         [](Tour &t) {
+             auto *screen = fromRightMenu<BodyResults>(t, "Weight Progress");
+             QVERIFY(screen);
+             t.tap(screen->weightButtonOutlet());
+             QVERIFY(t.tapText("Select"));
+             t.failSaves();
+             t.tap(screen->saveButton());
+             QVERIFY(t.alert());
+         }},
         {"body-update", [](Tour &t) { rightItem(t, "Body Tracker"); }},
+        {"body-not-saved-alert",
+         [](Tour &t) {
+             auto *screen = fromRightMenu<BodyTrackerVC>(t, "Body Tracker");
+             QVERIFY(screen);
+             for (int i = 0; i < BodyTrackerVC::measurements().size(); ++i) {
+                 screen->field(i)->setFocus();
+                 QTest::keyClicks(screen->field(i), "42");
+             }
+             t.failSaves();
+             t.tap(screen->saveUser());
+             QVERIFY(t.alert());
+         }},
         {"body-cant-save-alert",
          [](Tour &t) {
              auto *screen = fromRightMenu<BodyTrackerVC>(t, "Body Tracker");
@@ -803,6 +861,14 @@ QList<Stop> stops()
              QVERIFY(t.alert());
          },
          false, true},
+        {"profile-not-saved-alert",
+         [](Tour &t) {
+             EditProfileVC *profile = openProfile(t);
+             QVERIFY(profile);
+             t.failSaves();
+             t.tap(profile->saveButton());
+             QVERIFY(t.alert());
+         }},
         {"profile-photo-picker-photos",
          [](Tour &t) {
              const QString folder = QDir(t.sandbox().dataRoot()).filePath(QStringLiteral("Holiday photos"));

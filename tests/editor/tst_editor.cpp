@@ -5,6 +5,7 @@
 #include "Log.h"
 #include "NotificationCenter.h"
 #include "PlayedRoutine.h"
+#include "SaveFaults.h"
 #include "SegmentedControl.h"
 #include "Sets.h"
 
@@ -64,6 +65,8 @@ private slots:
     void identifierFollowsTheCustomRoutines_data();
     void identifierFollowsTheCustomRoutines();
     void savingPostsOnceAndClosesTheEditor();
+    void savingThatFailsKeepsTheEditorOpen_data();
+    void savingThatFailsKeepsTheEditorOpen();
     void goingBackResetsTheChoices();
 
     // Edit mode
@@ -574,6 +577,56 @@ void TestEditor::savingPostsOnceAndClosesTheEditor()
     QVERIFY(!stage.editorIsOpen());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!stage.editor);
+}
+
+void TestEditor::savingThatFailsKeepsTheEditorOpen_data()
+{
+    addSaveFaultColumns();
+    addSaveFaultRows();
+}
+
+// The routine's save fails at each of its writes or syncs in turn: the editor says so
+// and stays with the routine and the choices, announces nothing, the file is sound and
+// unchanged, and "Save" tapped again stores the routine once and closes the editor.
+void TestEditor::savingThatFailsKeepsTheEditorOpen()
+{
+    QFETCH(int, operation);
+    QFETCH(int, code);
+    failAtEachPosition(operation, code, [this](SaveFaultRun &run) {
+        EditorStage stage;
+        int posts = 0;
+        NotificationCenter::defaultCenter().addObserver(this, NextStepVC::newRoutineNotification, nullptr,
+                                                        [&posts](const Notification &) { ++posts; });
+        const auto observed = qScopeGuard([this] { NotificationCenter::defaultCenter().removeObserver(this); });
+        stage.composeRoutine(five, QStringLiteral("Kept"));
+        EditorStage::tap(stage.editor->nextButton());
+        NextStepVC *next = stage.nextStep();
+        QTest::mouseClick(next->numberOfCyclesSegmentControl(), Qt::LeftButton, {},
+                          next->numberOfCyclesSegmentControl()->segmentFrame(2).center());
+        if (!run.fails([&] { EditorStage::tap(next->saveButton()); }) || !run.saidAndKeptNothing(next))
+            return;
+        // Nothing announced; the editor stays with the routine and the choices.
+        QCOMPARE(posts, 0);
+        QVERIFY(stage.editorIsOpen());
+        QCOMPARE(stage.nextStep(), next);
+        QCOMPARE(next->numberOfCyclesSegmentControl()->selectedSegmentIndex(), 2);
+        QCOMPARE(next->rutina().titleName, QStringLiteral("Kept"));
+        QCOMPARE(next->rutina().exercises.size(), 5);
+        QVERIFY(CoreDataHelper::getAllCustomRoutines().isEmpty());
+
+        EditorStage::tap(next->saveButton());
+        QCOMPARE(posts, 1);
+        QVERIFY(!stage.editorIsOpen());
+        StoreOnDisk disk;
+        const QList<Routine *> stored =
+            disk.context().fetch<Routine>(FetchRequest(Routine::entityName()).where(QStringLiteral("isMyWorkout"), 1));
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first()->entity_id(), std::optional<qint64>(10000));
+        QCOMPARE(stored.first()->cyclesNumber(), std::optional<qint64>(4));
+        QCOMPARE(stored.first()->havePositions().size(), 5);
+        QCOMPARE(disk.all<Sets>().size(), 5);
+        QCOMPARE(stored.first()->partOfCategories().size(), 2);
+    });
 }
 
 void TestEditor::goingBackResetsTheChoices()

@@ -1,3 +1,4 @@
+#include "AlertView.h"
 #include "BodyResults.h"
 #include "Button.h"
 #include "Clock.h"
@@ -7,6 +8,7 @@
 #include "PickerSheet.h"
 #include "PickerView.h"
 #include "ProfileStage.h"
+#include "SaveFaults.h"
 #include "updateBMIAfterChangesinBodyResults.h"
 
 #include <QtTest>
@@ -54,6 +56,8 @@ private slots:
     void historyInKilogramsSwitchesToPounds();
     void savingWithoutAPickStoresTheUnitAlone();
     void savingTwiceAfterOnePickAddsTwoEntries();
+    void saveThatFailsKeepsThePickedWeight_data();
+    void saveThatFailsKeepsThePickedWeight();
     void firstEntryReplacesTheNoticeAndShowsInTheGraph_data();
     void firstEntryReplacesTheNoticeAndShowsInTheGraph();
     void pickerWheelFollowsTheUnit_data();
@@ -194,6 +198,50 @@ void TestBodyResults::savingTwiceAfterOnePickAddsTwoEntries()
     tap(sheet->button("Cancel"));
     QCOMPARE(stage.sandbox.logLines(), QStringList{"Row selection was canceled"});
     QCOMPARE(screen->weightInPounds, "155");
+}
+
+void TestBodyResults::saveThatFailsKeepsThePickedWeight_data()
+{
+    addSaveFaultColumns();
+    addSaveFaultRows();
+}
+
+// The weight's save fails at each of its writes or syncs in turn: the screen says so
+// and keeps the picked weight, the graph and the file hold the stored history, the
+// file is sound, and the weight saved again is added once.
+void TestBodyResults::saveThatFailsKeepsThePickedWeight()
+{
+    QFETCH(int, operation);
+    QFETCH(int, code);
+    failAtEachPosition(operation, code, [](SaveFaultRun &run) {
+        ProfileStage<BodyResults> stage;
+        storeWeight("Kilograms", "70", "5", "155", "25", QDate(2026, 3, 1));
+        BodyResults *screen = stage.show();
+        CountingDelegate delegate;
+        screen->setDelegate(&delegate);
+        tap(screen->weightButtonOutlet());
+        PickerSheet *sheet = PickerSheet::shownOver(screen);
+        QVERIFY(sheet);
+        sheet->picker()->selectRow(42, 0, false); // 72
+        sheet->picker()->selectRow(3, 1, false);  // .3
+        tap(sheet->button("Select"));
+        if (!run.fails([&] { tap(screen->saveButton()); }) || !run.saidAndKeptNothing(screen))
+            return;
+        QCOMPARE(screen->weightButtonOutlet()->title(), "72.3");
+        QCOMPARE(screen->finalKgArray, QStringList{"70.5"});
+        QCOMPARE(delegate.calls, 0);
+        QCOMPARE(stage.history(StoreOnDisk().all<User>().first()->userWeightKilograms()), QVariantList{"70"});
+
+        tap(screen->saveButton());
+        QVERIFY(!AlertView::shownOver(screen));
+        QCOMPARE(screen->weightButtonOutlet()->title(), "Enter New Weight");
+        QCOMPARE(screen->finalKgArray, (QStringList{"70.5", "72.3"}));
+        QCOMPARE(delegate.calls, 1);
+        StoreOnDisk disk;
+        User *user = disk.all<User>().first();
+        QCOMPARE(stage.history(user->userWeightKilograms()), (QVariantList{"70", "72"}));
+        QCOMPARE(stage.history(user->userDateAddWeight()).size(), 2);
+    });
 }
 
 void TestBodyResults::pickerWheelFollowsTheUnit_data()

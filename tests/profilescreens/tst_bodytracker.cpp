@@ -5,6 +5,7 @@
 #include "Label.h"
 #include "LineGraphView.h"
 #include "ProfileStage.h"
+#include "SaveFaults.h"
 #include "ScrollView.h"
 #include "SegmentedControl.h"
 #include "TextField.h"
@@ -64,6 +65,8 @@ private slots:
     void unitChangeConvertsTheTypedTexts();
     void savingInInchesStoresCentimetres();
     void twoSavesAppendTwoEntries();
+    void saveThatFailsKeepsTheFields_data();
+    void saveThatFailsKeepsTheFields();
     void savedMeasurementIsWhatTheFieldShows_data();
     void savedMeasurementIsWhatTheFieldShows();
     void progressLoadsTheShoulderGraph();
@@ -216,6 +219,40 @@ void TestBodyTracker::twoSavesAppendTwoEntries()
     const QVariantList dates = stage.history(user->dateCm());
     QCOMPARE(dates.size(), 2);
     QVERIFY(dates.first() != dates.last());
+}
+
+void TestBodyTracker::saveThatFailsKeepsTheFields_data()
+{
+    addSaveFaultColumns();
+    addSaveFaultRows();
+}
+
+// The measurements' save fails at each of its writes or syncs in turn: the screen says
+// so and keeps the typed texts, the file is sound and unchanged, and Save tapped again
+// adds one entry to each of the eleven histories.
+void TestBodyTracker::saveThatFailsKeepsTheFields()
+{
+    QFETCH(int, operation);
+    QFETCH(int, code);
+    failAtEachPosition(operation, code, [](SaveFaultRun &run) {
+        ProfileStage<BodyTrackerVC> stage;
+        storeMeasurements("50", QDate(2026, 3, 1));
+        BodyTrackerVC *screen = stage.show();
+        fillAll(screen, "40");
+        if (!run.fails([&] { tap(screen->saveUser()); }) || !run.saidAndKeptNothing(screen))
+            return;
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(screen->field(i)->text(), "40");
+        QCOMPARE(stage.history(StoreOnDisk().all<User>().first()->dateCm()).size(), 1);
+
+        tap(screen->saveUser());
+        QVERIFY(!AlertView::shownOver(screen));
+        StoreOnDisk disk;
+        User *user = disk.all<User>().first();
+        for (const BodyTrackerVC::Measurement &m : BodyTrackerVC::measurements())
+            QCOMPARE(stage.history(user->dataValue(m.historyKey)), (QVariantList{"50", "40"}));
+        QCOMPARE(stage.history(user->dateCm()).size(), 2);
+    });
 }
 
 void TestBodyTracker::savedMeasurementIsWhatTheFieldShows_data()

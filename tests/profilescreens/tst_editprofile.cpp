@@ -10,6 +10,7 @@
 #include "PickerSheet.h"
 #include "PickerView.h"
 #include "ProfileStage.h"
+#include "SaveFaults.h"
 #include "TextField.h"
 #include "UpdateBMIAfterChanges.h"
 
@@ -90,6 +91,8 @@ private slots:
     void returnKeyClosesKeyboardWithoutLineBreak();
     void savingFillsProfileWritesRecordAndOpensRightPanel();
     void everySaveAddsOneWeightEntry();
+    void saveThatFailsKeepsTheEntriesAndTheProfile_data();
+    void saveThatFailsKeepsTheEntriesAndTheProfile();
     void switchingAUnitBeforeAValueRefusesTheSaveUntilItIsPicked_data();
     void switchingAUnitBeforeAValueRefusesTheSaveUntilItIsPicked();
     void nameSavedIsTheNameShownWhateverTheEditPath_data();
@@ -285,6 +288,56 @@ void TestEditProfile::everySaveAddsOneWeightEntry()
     const QVariantList dates = stage.history(user->userDateAddWeight());
     QCOMPARE(dates.size(), 2);
     QVERIFY(dates.at(0) != dates.at(1));
+}
+
+void TestEditProfile::saveThatFailsKeepsTheEntriesAndTheProfile_data()
+{
+    addSaveFaultColumns();
+    addSaveFaultRows();
+}
+
+// The profile's save fails at each of its writes or syncs in turn: the editor says so
+// and stays with the entries, the profile shown elsewhere is still the stored one, the
+// file is sound and unchanged, and "Select" tapped again saves the profile once.
+void TestEditProfile::saveThatFailsKeepsTheEntriesAndTheProfile()
+{
+    QFETCH(int, operation);
+    QFETCH(int, code);
+    failAtEachPosition(operation, code, [](SaveFaultRun &run) {
+        ProfileStage<EditProfileVC> stage;
+        CoreDataHelper::insertUserWithDictionary(storedProfile("Kilograms", "M"));
+        CoreDataHelper::Save();
+        EditProfileVC *screen = stage.show();
+        CountingDelegate delegate;
+        screen->setDelegate(&delegate);
+        screen->enterYourTextField()->clear();
+        QTest::keyClicks(screen->enterYourTextField(), "Bea");
+        pickPhoto(screen);
+        screen->pickerSelectedRows(EditProfileVC::WeightPicker, {42, 0});
+        const QString sharedName = CUser::sharedTevvyUser().username;
+        stage.sandbox.advance(60);
+        if (!run.fails([&] { tap(screen->saveButton()); }) || !run.saidAndKeptNothing(screen))
+            return;
+        // The editor keeps the entries; the profile shown elsewhere is still the stored one.
+        QCOMPARE(screen->enterYourTextField()->text(), "Bea");
+        QCOMPARE(screen->weightButton()->title(), "72.0");
+        QCOMPARE(CUser::sharedTevvyUser().username, sharedName);
+        QCOMPARE(delegate.calls, 0);
+        QCOMPARE(stage.panels->state(), SidePanelController::State::CenterVisible);
+        QCOMPARE(CoreDataHelper::getUser()->username(), "Ana");
+        QCOMPARE(StoreOnDisk().all<User>().first()->username(), "Ana");
+
+        tap(screen->saveButton());
+        QVERIFY(!AlertView::shownOver(screen));
+        QCOMPARE(CUser::sharedTevvyUser().username, "Bea");
+        QCOMPARE(delegate.calls, 1);
+        QCOMPARE(stage.panels->state(), SidePanelController::State::RightVisible);
+        StoreOnDisk disk;
+        User *user = disk.all<User>().first();
+        QCOMPARE(user->username(), "Bea");
+        QCOMPARE(stage.history(user->userWeightKilograms()), (QVariantList{"70", "72"}));
+        QCOMPARE(stage.history(user->userDateAddWeight()).size(), 2);
+    });
 }
 
 void TestEditProfile::switchingAUnitBeforeAValueRefusesTheSaveUntilItIsPicked_data()

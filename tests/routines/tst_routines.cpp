@@ -16,8 +16,8 @@
 #include "NotificationCenter.h"
 #include "PanelButtons.h"
 #include "RoutinesFixture.h"
+#include "SaveFaults.h"
 #include "SidePanelController.h"
-
 
 #include <QtTest>
 
@@ -45,6 +45,11 @@ QStringList showingAlerts(QWidget *window)
         if (alert->isShowing())
             titles << alert->title();
     return titles;
+}
+
+QList<Routine *> favoritesOn(StoreOnDisk &disk)
+{
+    return disk.context().fetch<Routine>(FetchRequest(Routine::entityName()).where(QStringLiteral("isFavorite"), 1));
 }
 
 Cells *card(CenterVC *screen, int row)
@@ -111,6 +116,10 @@ private slots:
     void starOnFavoritesRemovesTheCard();
     void deletingAPresetRoutineRemovesItEverywhere();
     void deletionCanBeRefusedAndEditLeavesTheRoutine();
+    void starThatIsNotSavedGoesBack_data();
+    void starThatIsNotSavedGoesBack();
+    void deletionThatIsNotSavedKeepsTheRoutine_data();
+    void deletionThatIsNotSavedKeepsTheRoutine();
     void cardReportsItsButtonsToItsDelegateOnly();
     void tappedCardOpensThePlayer();
     void panelButtonsSizeAndToggleThePanels();
@@ -537,6 +546,94 @@ void TestRoutines::deletionCanBeRefusedAndEditLeavesTheRoutine()
 
     QCOMPARE(RoutinesFixture::ids(CoreDataHelper::getAllRoutines()), QList<qint64>{1});
     QCOMPARE(screen->myCollectionView()->numberOfItemsInSection(0), 1);
+}
+
+void TestRoutines::starThatIsNotSavedGoesBack_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<bool>("favorite");
+    addSaveFaultColumns();
+    addSaveFaultRows(QStringLiteral("starring on all routines"), [](QTestData &row) { row << QString() << false; });
+    addSaveFaultRows(QStringLiteral("unstarring on favorites"),
+                     [](QTestData &row) { row << QStringLiteral("Favorites") << true; });
+}
+
+// The star's save fails at each of its writes or syncs in turn: the screen says so, the
+// star and the list show what the store holds, the file is sound and unchanged, and
+// the star tapped again is saved once.
+void TestRoutines::starThatIsNotSavedGoesBack()
+{
+    QFETCH(QString, list);
+    QFETCH(bool, favorite);
+    QFETCH(int, operation);
+    QFETCH(int, code);
+    const QString stored = favorite ? QStringLiteral("favorite_On_Testing") : QStringLiteral("favorite_Off_Testing");
+    const QString tapped = favorite ? QStringLiteral("favorite_Off_Testing") : QStringLiteral("favorite_On_Testing");
+    failAtEachPosition(operation, code, [&](SaveFaultRun &run) {
+        m_fixture.stop();
+        m_fixture.start();
+        RoutinesFixture::addRoutine({.id = 1, .favorite = favorite});
+        RoutinesFixture::addRoutine({.id = 2, .favorite = true});
+        CenterVC *screen = m_fixture.show(list);
+        Cells *cell = card(screen, 0);
+        QCOMPARE(cell->routine()->entity_id(), std::optional<qint64>(1));
+        if (!run.fails([&] { QTest::mouseClick(cell->likeAction(), Qt::LeftButton); })
+            || !run.saidAndKeptNothing(screen))
+            return;
+        QVERIFY(showsImage(cell->favoriteImageView()->image(), stored));
+        QCOMPARE(card(screen, 0), cell);
+        QCOMPARE(screen->myCollectionView()->numberOfItemsInSection(0), 2);
+        QCOMPARE(CoreDataHelper::getRoutineWithID(1)->isFavorite(), std::optional<qint64>(favorite ? 1 : 0));
+        StoreOnDisk kept;
+        QCOMPARE(RoutinesFixture::ids(favoritesOn(kept)), favorite ? (QList<qint64>{1, 2}) : QList<qint64>{2});
+
+        QTest::mouseClick(cell->likeAction(), Qt::LeftButton);
+        QVERIFY(!AlertView::shownOver(screen));
+        if (favorite)
+            QCOMPARE(RoutinesFixture::ids(screen->arrayOfObjectsToShowOnScreen()), QList<qint64>{2});
+        else
+            QVERIFY(showsImage(cell->favoriteImageView()->image(), tapped));
+        StoreOnDisk saved;
+        QCOMPARE(RoutinesFixture::ids(favoritesOn(saved)), favorite ? QList<qint64>{2} : (QList<qint64>{1, 2}));
+    });
+}
+
+void TestRoutines::deletionThatIsNotSavedKeepsTheRoutine_data()
+{
+    addSaveFaultColumns();
+    addSaveFaultRows();
+}
+
+// The deletion's save fails at each of its writes or syncs in turn: the screen says so
+// and still lists the routine, the file is sound and unchanged, and the deletion
+// confirmed again takes the routine away.
+void TestRoutines::deletionThatIsNotSavedKeepsTheRoutine()
+{
+    QFETCH(int, operation);
+    QFETCH(int, code);
+    failAtEachPosition(operation, code, [this](SaveFaultRun &run) {
+        m_fixture.stop();
+        m_fixture.start();
+        RoutinesFixture::addRoutine({.id = 1, .categories = {QStringLiteral("Chest Routines")}});
+        RoutinesFixture::addRoutine({.id = 2, .exercises = {4, 5}});
+        CenterVC *screen = m_fixture.show();
+        const auto deleteFirstCard = [&] {
+            QTest::mouseClick(card(screen, 0)->editAction(), Qt::LeftButton);
+            QTest::mouseClick(AlertView::shownOver(screen)->button(QStringLiteral("Delete")), Qt::LeftButton);
+            QTest::mouseClick(AlertView::shownOver(screen)->button(QStringLiteral("YES")), Qt::LeftButton);
+        };
+        if (!run.fails(deleteFirstCard) || !run.saidAndKeptNothing(screen))
+            return;
+        QCOMPARE(RoutinesFixture::ids(screen->arrayOfObjectsToShowOnScreen()), (QList<qint64>{1, 2}));
+        QCOMPARE(screen->myCollectionView()->numberOfItemsInSection(0), 2);
+        QCOMPARE(card(screen, 0)->titleName()->text(), QStringLiteral("Routine 1"));
+        QCOMPARE(CoreDataHelper::getRoutineWithID(1)->havePositions().size(), 3);
+
+        deleteFirstCard();
+        QVERIFY(!AlertView::shownOver(screen));
+        QCOMPARE(RoutinesFixture::ids(screen->arrayOfObjectsToShowOnScreen()), QList<qint64>{2});
+        QCOMPARE(RoutinesFixture::ids(StoreOnDisk().all<Routine>()), QList<qint64>{2});
+    });
 }
 
 void TestRoutines::cardReportsItsButtonsToItsDelegateOnly()
