@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -199,12 +200,23 @@ bool UserDefaults::synchronize()
 
 bool UserDefaults::write()
 {
+    const QByteArray bytes = QJsonDocument(toJson(m_values).toObject()).toJson();
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    // The new file replaces the old one only once all of it is on disk: a save file
+    // commits whatever its buffer's last flush left, an empty file on a full disk.
+    QString failure;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+        failure = file.errorString();
+    else if (::fsync(file.handle()) != 0)
+        failure = qt_error_string(errno);
+    else if (!file.commit())
+        failure = file.errorString();
+    if (!failure.isEmpty()) {
+        file.cancelWriting();
+        Log::write(QStringLiteral("[ERROR] User defaults file %1 could not be written (%2); it keeps its last values")
+                       .arg(m_path, failure));
         return false;
-    file.write(QJsonDocument(toJson(m_values).toObject()).toJson());
-    if (!file.commit())
-        return false;
+    }
     m_changed = false;
     return true;
 }

@@ -37,7 +37,9 @@ public:
     bool contains(const QString &key) const { return m_values.contains(key); }
     void setValue(const QString &key, const QVariant &value);
     void removeObject(const QString &key);
-    // Writes the file when a value changed since its last write.
+    // Writes the file when a value changed since its last write. False when it could
+    // not be written whole (a full disk): the file keeps its last values, and the
+    // changes wait for the next write.
     bool synchronize();
     QString filePath() const { return m_path; }
 

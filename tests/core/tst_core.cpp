@@ -21,6 +21,11 @@
 #include <QLoggingCategory>
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
+
 class TestCore : public QObject
 {
     Q_OBJECT
@@ -46,6 +51,8 @@ private slots:
     void userDefaultsKeepEveryKindAcrossReads();
     void damagedDefaultsFileIsMovedAsideAndReadsEmpty();
     void batchedSetsReachTheFilesAtTheBatchsEnd();
+    void failedWriteKeepsTheLastFileWhole_data();
+    void failedWriteKeepsTheLastFileWhole();
     void suitesAreSeparateFiles();
     void unsafeSuiteNameGivesNoSuite();
 
@@ -303,6 +310,126 @@ void TestCore::batchedSetsReachTheFilesAtTheBatchsEnd()
     QVERIFY(standard.synchronize());
     QCOMPARE(keysInFile(standard),
              (QStringList{QStringLiteral("before"), QStringLiteral("first"), QStringLiteral("third")}));
+}
+
+namespace {
+// A folder on a tmpfs of its own, a few pages large; gone with the guard.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(const QString &folder)
+        : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        m_mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+    }
+    bool isMounted() const { return m_mounted; }
+    // Writes a file until the disk refuses more.
+    void fill() const
+    {
+        QFile filler(m_folder + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        const QByteArray block(1024, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    void free() const { QFile::remove(m_folder + QStringLiteral("/filler")); }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
+// The process may not grow a file past a few bytes: its writes fail as on a full disk.
+class FileSizeLimit
+{
+public:
+    FileSizeLimit()
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = m_before;
+        small.rlim_cur = 512;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { lift(); }
+    void lift()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_before{};
+    void (*m_handler)(int) = nullptr;
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("no file");
+}
+} // namespace
+
+void TestCore::failedWriteKeepsTheLastFileWhole_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("full disk") << true;
+    QTest::newRow("file size limit") << false;
+}
+
+// A write that fails anywhere keeps the file as it was, says so, and leaves the change
+// for the next write that can.
+void TestCore::failedWriteKeepsTheLastFileWhole()
+{
+    QFETCH(bool, fullDisk);
+    Sandbox sandbox;
+    std::unique_ptr<SmallDisk> disk;
+    if (fullDisk) {
+        disk = std::make_unique<SmallDisk>(sandbox.dataRoot() + QStringLiteral("/disk"));
+        if (!disk->isMounted())
+            QSKIP("no tmpfs can be mounted here; the file size limit fails the writes instead");
+        FileLocations::setDataRoot(sandbox.dataRoot() + QStringLiteral("/disk"));
+    }
+    UserDefaults &defaults = UserDefaults::standard();
+    defaults.setValue(QStringLiteral("routines"), QVariantList{QStringLiteral("Mine 1"), QStringLiteral("Mine 2")});
+    QVERIFY(defaults.synchronize());
+    const QByteArray before = fileBytes(defaults.filePath());
+    QVERIFY(before.contains("Mine 2"));
+    sandbox.clearLog();
+
+    const QString large(4096, QLatin1Char('r'));
+    {
+        std::unique_ptr<FileSizeLimit> limit;
+        if (fullDisk)
+            disk->fill();
+        else
+            limit = std::make_unique<FileSizeLimit>();
+        defaults.setValue(QStringLiteral("large"), large);
+        QVERIFY(!defaults.synchronize());
+        QCOMPARE(fileBytes(defaults.filePath()), before);
+        QCOMPARE(defaults.value(QStringLiteral("large")).toString(), large);
+        if (fullDisk)
+            disk->free();
+    }
+    QVERIFY(!sandbox.logLines().isEmpty());
+    QVERIFY(sandbox.logLines().first().startsWith(QLatin1String("[ERROR] User defaults file")));
+    QCOMPARE(QDir(QFileInfo(defaults.filePath()).path()).entryList(QDir::Files),
+             QStringList{QFileInfo(defaults.filePath()).fileName()});
+
+    // Room again: the next write carries the change.
+    QVERIFY(defaults.synchronize());
+    UserDefaults::resetAll();
+    QCOMPARE(UserDefaults::standard().value(QStringLiteral("large")).toString(), large);
+    QCOMPARE(UserDefaults::standard().value(QStringLiteral("routines")).toStringList(),
+             (QStringList{QStringLiteral("Mine 1"), QStringLiteral("Mine 2")}));
+    UserDefaults::resetAll();
 }
 
 void TestCore::suitesAreSeparateFiles()
