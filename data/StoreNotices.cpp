@@ -13,15 +13,17 @@ QList<StoreNotices::Notice> &pending()
 void StoreNotices::keptAside(const QString &backupPath)
 {
     pending().append({localized(QStringLiteral("Your data could not be read")),
-                      localized(QStringLiteral("It was kept aside in %1. The app starts again with a new store."))
-                          .arg(backupPath)});
+                      localized(QStringLiteral("It was kept aside in this file. The app starts again with a new store.")),
+                      backupPath});
 }
 
 void StoreNotices::cannotSave(const QString &storePath, const QString &reason)
 {
     pending().append({localized(QStringLiteral("Your data cannot be saved")),
-                      localized(QStringLiteral("The store at %1 cannot be opened (%2). Nothing you enter will be kept."))
-                          .arg(storePath, reason)});
+                      localized(QStringLiteral("The store in this file cannot be opened (%1). Nothing you enter will "
+                                               "be kept."))
+                          .arg(reason),
+                      storePath});
 }
 
 QList<StoreNotices::Notice> StoreNotices::take()

@@ -13,6 +13,8 @@ public:
     {
         QString title;
         QString message;
+        // The file the message speaks of, shown whole for the user to find or copy.
+        QString path;
     };
 
     static void keptAside(const QString &backupPath);

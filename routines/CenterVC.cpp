@@ -28,6 +28,7 @@
 #include "Sets.h"
 #include "StringTable.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QTimer>
 
@@ -236,7 +237,7 @@ void CenterVC::reloadTable()
 void CenterVC::showStoreNotices()
 {
     for (const StoreNotices::Notice &notice : StoreNotices::take())
-        showAlert(notice.title, notice.message);
+        showAlert(notice.title, notice.message, QDir::toNativeSeparators(notice.path));
 }
 
 void CenterVC::showSaveFailed()
@@ -245,9 +246,10 @@ void CenterVC::showSaveFailed()
     showAlert(notice.title, notice.message);
 }
 
-void CenterVC::showAlert(const QString &title, const QString &subtitle)
+void CenterVC::showAlert(const QString &title, const QString &subtitle, const QString &selectable)
 {
     auto *alert = new AlertView;
+    alert->setSelectableText(selectable);
     alert->showOver(this, title, subtitle, QStringLiteral("OK"));
 }
 

@@ -89,7 +89,8 @@ private:
     // What the data layer must tell the user (data kept aside, nothing can be saved), once.
     void showStoreNotices();
     void showSaveFailed();
-    void showAlert(const QString &title, const QString &subtitle);
+    // A selectable text (a file's path) shows whole under the subtitle.
+    void showAlert(const QString &title, const QString &subtitle, const QString &selectable = {});
 
     QString m_category;
     QPointer<CollectionView> m_myCollectionView;

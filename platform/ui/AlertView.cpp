@@ -8,15 +8,16 @@
 #include "View.h"
 #include "ViewController.h"
 
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextEdit>
+
+#include <cmath>
 
 namespace {
 constexpr int padding = 12;
 constexpr int buttonHeight = 35;
 constexpr int pictureSize = 56;
-constexpr int selectableTextHeight = 30;
 const QColor backdrop(0, 0, 0, 140);
 const QColor buttonColor(0, 122, 255);
 const QColor closeColor(110, 110, 115);
@@ -87,22 +88,30 @@ void AlertView::setSelectableText(const QString &text)
         return;
     }
     if (!m_selectableText) {
-        m_selectableText = new QLineEdit(m_card);
+        m_selectableText = new QTextEdit(m_card);
         m_selectableText->setReadOnly(true);
+        m_selectableText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         m_selectableText->setFont(Font::system(14));
-        m_selectableText->setStyleSheet(QStringLiteral("QLineEdit { color: black; background: rgb(239, 239, 244);"
-                                                       " border: none; border-radius: 3px; padding: 0 4px; }"));
+        m_selectableText->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        m_selectableText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_selectableText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_selectableText->setFrameShape(QFrame::NoFrame);
+        m_selectableText->setStyleSheet(QStringLiteral("QTextEdit { color: black; background: rgb(239, 239, 244);"
+                                                       " border: none; border-radius: 3px; }"));
     }
-    m_selectableText->setText(text);
-    // All of it selected, with the cursor at its start so that its beginning shows.
-    m_selectableText->setSelection(int(text.size()), -int(text.size()));
+    m_selectableText->setPlainText(text);
+    // All of it selected, with the cursor at its start.
+    QTextCursor cursor(m_selectableText->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::Start, QTextCursor::KeepAnchor);
+    m_selectableText->setTextCursor(cursor);
     if (m_showing)
         layoutCard();
 }
 
 QString AlertView::selectableText() const
 {
-    return m_selectableText ? m_selectableText->text() : QString();
+    return m_selectableText ? m_selectableText->toPlainText() : QString();
 }
 
 void AlertView::showOver(ViewController *controller, const QString &title, const QString &message,
@@ -202,8 +211,11 @@ void AlertView::layoutCard()
         y += label->height() + padding;
     }
     if (m_selectableText) {
-        m_selectableText->setGeometry(padding, y, inner, selectableTextHeight);
-        y += selectableTextHeight + padding;
+        QTextDocument *text = m_selectableText->document();
+        text->setTextWidth(inner);
+        const int height = int(std::ceil(text->size().height()));
+        m_selectableText->setGeometry(padding, y, inner, height);
+        y += height + padding;
     }
     for (Button *button : std::as_const(m_buttons)) {
         button->setGeometry(padding, y, inner, buttonHeight);

@@ -10,7 +10,7 @@
 class Button;
 class ImageView;
 class Label;
-class QLineEdit;
+class QTextEdit;
 class View;
 class ViewController;
 
@@ -28,11 +28,12 @@ public:
     // Extra buttons show in the order they were added, above the closing button.
     void addButton(const QString &title, std::function<void()> action);
     void setPicture(const QPixmap &picture);
-    // A one-line text under the message that the user can select and copy (an address,
-    // say); shown selected. An empty text shows none.
+    // A text under the message that the user can select and copy (an address, a file's
+    // path), shown whole and selected: it wraps anywhere, since such a text has no spaces
+    // to break at. An empty text shows none.
     void setSelectableText(const QString &text);
     QString selectableText() const;
-    QLineEdit *selectableTextField() const { return m_selectableText; }
+    QTextEdit *selectableTextField() const { return m_selectableText; }
 
     // An empty closing title shows no closing button.
     void showOver(ViewController *controller, const QString &title, const QString &message,
@@ -70,7 +71,7 @@ private:
     ImageView *m_pictureView = nullptr;
     Label *m_title;
     Label *m_message;
-    QLineEdit *m_selectableText = nullptr;
+    QTextEdit *m_selectableText = nullptr;
     QList<Button *> m_buttons;
     QPixmap m_picture;
     bool m_showing = false;

@@ -559,18 +559,36 @@ void editLongRoutine(Tour &t)
     QVERIFY(t.tapText("Edit"));
 }
 
+// The store's files in a data folder deep in a user's home: far wider than an alert.
+QString storePath()
+{
+    return QStringLiteral("/home/alexandra-margarethe-johnson/Documents/Synchronised with the laptop/"
+                          "Application data/.local/share/Trelvo/Shared/AppGroup/group.Ixor.Trelvo.documents/"
+                          "Model.sqlite");
+}
+
+QString keptAsidePath()
+{
+    return storePath() + QStringLiteral(".backup-20260310-100000");
+}
+
+// The notice names the file whole, for the user to find or copy; the audit then sees
+// whether all of it shows.
+void showsWhole(Tour &t, const QString &path)
+{
+    QVERIFY(t.alert());
+    QCOMPARE(t.alert()->selectableText(), path);
+}
+
 QList<Stop> stops()
 {
     return {
         // Main screen, its lists and the routine card's alerts.
         {"main", [](Tour &) {}},
-        {"store-kept-aside-alert", [](Tour &t) { QVERIFY(t.alert()); }, false, false,
-         [] { StoreNotices::keptAside(QStringLiteral("/home/alexandra/.local/share/Trelvo/Trelvo 2026-03-10 10.00.00.sqlite")); }},
-        {"store-cannot-save-alert", [](Tour &t) { QVERIFY(t.alert()); }, false, false,
-         [] {
-             StoreNotices::cannotSave(QStringLiteral("/home/alexandra/.local/share/Trelvo/Trelvo.sqlite"),
-                                      QStringLiteral("disk I/O error"));
-         }},
+        {"store-kept-aside-alert", [](Tour &t) { showsWhole(t, keptAsidePath()); }, false, false,
+         [] { StoreNotices::keptAside(keptAsidePath()); }},
+        {"store-cannot-save-alert", [](Tour &t) { showsWhole(t, storePath()); }, false, false,
+         [] { StoreNotices::cannotSave(storePath(), QStringLiteral("disk I/O error")); }},
         {"save-failed-alert",
          [](Tour &t) {
              const StoreNotices::Notice notice = StoreNotices::saveFailed();

@@ -89,7 +89,8 @@ UserDefaults &group()
 QString shownAlertMessage(CenterVC *screen)
 {
     AlertView *alert = AlertView::shownOver(screen);
-    return alert ? alert->title() + QLatin1Char('|') + alert->message() : QString();
+    return alert ? alert->title() + QLatin1Char('|') + alert->message() + QLatin1Char('|') + alert->selectableText()
+                 : QString();
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)

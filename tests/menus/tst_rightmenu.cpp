@@ -20,7 +20,7 @@
 #include "TutorialVC.h"
 
 #include <QBuffer>
-#include <QLineEdit>
+#include <QTextEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -456,7 +456,7 @@ private slots:
         QVERIFY(alert);
         QCOMPARE(alert->title(), QString("Could Not Open"));
         QCOMPARE(alert->selectableText(), Bundle::storePageAddress());
-        QCOMPARE(alert->selectableTextField()->selectedText(), Bundle::storePageAddress());
+        QCOMPARE(alert->selectableTextField()->textCursor().selectedText(), Bundle::storePageAddress());
         // The whole address stays reachable in the field, however long it is.
         QVERIFY(alert->selectableTextField()->isVisible());
         QVERIFY(m_fixture.window()->rect().contains(

@@ -6,7 +6,6 @@
 #include "TriangleView.h"
 #include "TutorialVC.h"
 
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -84,7 +83,7 @@ private slots:
         QCOMPARE(alert->title(), QString("Could Not Open"));
         QCOMPARE(alert->selectableText(), QString("support@example.com"));
         QVERIFY(alert->selectableTextField()->isReadOnly());
-        QCOMPARE(alert->selectableTextField()->selectedText(), QString("support@example.com"));
+        QCOMPARE(alert->selectableTextField()->textCursor().selectedText(), QString("support@example.com"));
         QTest::mouseClick(alert->button("OK"), Qt::LeftButton);
         QTRY_VERIFY(!AlertView::shownOver(form));
         QVERIFY(container->presentedViewController());

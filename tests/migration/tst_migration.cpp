@@ -774,7 +774,7 @@ void tst_Migration::journalWithoutStoreIsKeptAside()
     QVERIFY(kept.first().endsWith(QLatin1String("-wal")));
     const QList<StoreNotices::Notice> notices = StoreNotices::take();
     QCOMPARE(notices.size(), 1);
-    QVERIFY(notices.first().message.contains(QFileInfo(storePath()).dir().filePath(kept.first())));
+    QCOMPARE(notices.first().path, QFileInfo(storePath()).dir().filePath(kept.first()));
 }
 
 void tst_Migration::intermediateFileNameFollowsTheStoreName()

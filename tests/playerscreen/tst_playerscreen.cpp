@@ -27,7 +27,7 @@
 #include "Touch.h"
 #include "ViewTag.h"
 
-#include <QLineEdit>
+#include <QTextEdit>
 
 namespace {
 Sandbox::Options pseudo(Device::Idiom idiom = Device::Idiom::Phone)
@@ -360,9 +360,9 @@ void TestPlayerScreen::videoThatNoBrowserOpensShowsItsAddressInAnAlert()
     const QString address = QUrl(stage.screen->playerRoutine().positions.at(0).videoLink).toString();
     QVERIFY(!address.isEmpty());
     QCOMPARE(alert->selectableText(), address);
-    QLineEdit *field = alert->selectableTextField();
+    QTextEdit *field = alert->selectableTextField();
     QVERIFY(field->isReadOnly());
-    QCOMPARE(field->selectedText(), address);
+    QCOMPARE(field->textCursor().selectedText(), address);
     QVERIFY(field->isVisible());
     stage.tap(alert->button(QStringLiteral("OK")));
     QTRY_VERIFY(!AlertView::shownOver(stage.screen));

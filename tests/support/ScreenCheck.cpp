@@ -81,15 +81,35 @@ std::optional<Fault> cutText(QWidget *widget)
                              label, needed};
             return std::nullopt;
         }
-        const int needed = metrics.boundingRect(QRect(0, 0, room.width(), 100000),
-                                                int(Qt::TextWordWrap | label->alignment()), text)
-                               .height();
-        if (needed > room.height() + 1)
+        const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 100000),
+                                                  int(Qt::TextWordWrap | label->alignment()), text);
+        // A word longer than the line (a path, an address) cannot wrap.
+        if (needed.width() > room.width() + 1)
+            return Fault{QStringLiteral("%1 cuts \"%2\" at its sides (%3 of %4 wide)")
+                             .arg(nameOf(label), text)
+                             .arg(room.width())
+                             .arg(needed.width()),
+                         label, 0};
+        if (needed.height() > room.height() + 1)
             return Fault{QStringLiteral("%1 cuts \"%2\" at its bottom (%3 of %4 high)")
                              .arg(nameOf(label), text)
                              .arg(room.height())
-                             .arg(needed),
+                             .arg(needed.height()),
                          label, 0};
+        return std::nullopt;
+    }
+    // A text shown to be read and copied must show whole; one being typed may scroll.
+    if (auto *box = qobject_cast<QTextEdit *>(widget); box && box->isReadOnly()) {
+        const QSizeF needed(box->document()->idealWidth(), box->document()->size().height());
+        const QSize room = box->viewport()->size();
+        if (needed.width() > room.width() + 1 || needed.height() > room.height() + 1)
+            return Fault{QStringLiteral("%1 cuts \"%2\" (%3 x %4 of %5 x %6)")
+                             .arg(nameOf(box), box->toPlainText())
+                             .arg(room.width())
+                             .arg(room.height())
+                             .arg(needed.width())
+                             .arg(needed.height()),
+                         box, 0};
         return std::nullopt;
     }
     // A back button's title may be moved out of sight on purpose.

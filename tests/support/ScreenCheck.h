@@ -20,9 +20,10 @@ struct Fault
     int textWidth = 0;
 };
 
-// Views the user sees that lie outside the window, one-line texts cut by their view or
-// wrapped texts cut at its bottom, and texts shrunk to fit below 10 px (or below the size
-// they were given, when that is smaller). What scrolls inside a scroll view is checked
+// Views the user sees that lie outside the window, one-line texts cut by their view,
+// wrapped texts cut at its bottom or sides (a word too long for a line), read-only text
+// boxes that do not show all of their text, and texts shrunk to fit below 10 px (or below
+// the size they were given, when that is smaller). What scrolls inside a scroll view is checked
 // through the scroll view; a panel slid away to no size shows nothing; views set aside
 // (a centre panel slid over by a side menu) and what they hold are not checked.
 QList<Fault> viewFaults(QWidget *root, const QList<QWidget *> &aside = {});
