@@ -23,7 +23,5 @@ int main(int argc, char *argv[])
         Device::setIdiom(Device::Idiom::Pad);
     UrlOpener::setHandler([](const QUrl &url) { return QDesktopServices::openUrl(url); });
 
-    Application application;
-    application.launch();
-    return app.exec();
+    return Application::run();
 }

@@ -1,14 +1,62 @@
 #include "Application.h"
 
+#include "AlertView.h"
 #include "AppDelegate.h"
+#include "CoreDataHelper.h"
+#include "FileLocations.h"
 #include "Font.h"
+#include "InstanceLock.h"
+#include "Log.h"
 #include "MySidePanelController.h"
+#include "StringTable.h"
+#include "TerminationSignals.h"
 #include "Window.h"
 #include "ZPCoreDataController.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QDir>
 #include <QEvent>
-#include <QGuiApplication>
+
+namespace {
+// How long a later start waits for the first to answer before it says so itself: the
+// first may be busy a while with a migration.
+constexpr int handOverMilliseconds = 10000;
+
+// A later start on a folder whose app does not answer: a window that says the app is
+// already open, and closes with its alert.
+std::unique_ptr<Window> showAlreadyOpen()
+{
+    auto window = std::make_unique<Window>();
+    window->setRootViewController(new ViewController);
+    window->makeKeyAndVisible();
+    auto *alert = new AlertView;
+    alert->setSelectableText(QDir::toNativeSeparators(FileLocations::dataRoot()));
+    QObject::connect(alert, &AlertView::closed, qApp, &QCoreApplication::quit);
+    alert->showOver(window->rootViewController(), localized(QStringLiteral("The app is already open")),
+                    localized(QStringLiteral("Another window of the app uses the data in this folder. Use that "
+                                             "window, or close it before you start the app again.")),
+                    localized(QStringLiteral("OK")));
+    return window;
+}
+
+// A later start touches no data: it asks the first to show itself and quits.
+int handOver(InstanceLock &lock)
+{
+    std::unique_ptr<Window> window;
+    QObject::connect(&lock, &InstanceLock::holderAnswered, &lock, [&window](bool willShow) {
+        if (willShow) {
+            Log::write(QStringLiteral("The app already runs on %1; its window comes to the front")
+                           .arg(FileLocations::dataRoot()));
+            QCoreApplication::quit();
+        } else {
+            window = showAlreadyOpen();
+        }
+    });
+    lock.askHolderToShow(handOverMilliseconds);
+    return QCoreApplication::exec();
+}
+} // namespace
 
 Application::Application(QObject *parent)
     : QObject(parent)
@@ -19,6 +67,39 @@ Application::Application(QObject *parent)
 }
 
 Application::~Application() = default;
+
+QString Application::lockFilePath()
+{
+    return FileLocations::dataRoot() + QStringLiteral("/Trelvo.lock");
+}
+
+int Application::run()
+{
+    TerminationSignals::quitEventLoopOnSignal();
+    // Taken before anything reads or moves a store file.
+    InstanceLock lock(lockFilePath());
+    if (!lock.tryLock())
+        return handOver(lock);
+    int code = 0;
+    {
+        Application application;
+        connect(&lock, &InstanceLock::showRequested, &application, &Application::bringToFront);
+        application.launch();
+        code = QCoreApplication::exec();
+    }
+    // The screens have let go of their records; nothing is left for static destruction.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CoreDataHelper::closeStore();
+    return code;
+}
+
+void Application::bringToFront()
+{
+    m_window->setWindowState((m_window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
 
 bool Application::launch()
 {

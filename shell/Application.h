@@ -22,6 +22,13 @@ public:
     explicit Application(QObject *parent = nullptr);
     ~Application() override;
 
+    // The app's run once the application object exists, to its exit code: one running
+    // app per data folder (a later start hands over to the first and touches no data),
+    // the launch and the event loop, which SIGTERM, SIGINT and SIGHUP end as a closed
+    // window does; then what was saved is committed and the store closed.
+    static int run();
+    static QString lockFilePath();
+
     // Returns the launch method's answer.
     bool launch();
 
@@ -30,6 +37,8 @@ public:
     MySidePanelController *root() const { return m_root; }
 
     void applicationStateChanged(Qt::ApplicationState state);
+    // A later start asked for the window: it comes back from the task bar, on top.
+    void bringToFront();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Device.h"
 #include "FileLocations.h"
+#include "InstanceLock.h"
 #include "Log.h"
 #include "NotificationCenter.h"
 #include "Sandbox.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QLoggingCategory>
 #include <QtTest>
 
@@ -53,6 +55,12 @@ private slots:
     void batchedSetsReachTheFilesAtTheBatchsEnd();
     void failedWriteKeepsTheLastFileWhole_data();
     void failedWriteKeepsTheLastFileWhole();
+
+    // One running app per folder
+    void instanceLockIsTakenOnlyWhereNobodyHoldsIt_data();
+    void instanceLockIsTakenOnlyWhereNobodyHoldsIt();
+    void laterStartAsksTheHolderToShow_data();
+    void laterStartAsksTheHolderToShow();
     void suitesAreSeparateFiles();
     void unsafeSuiteNameGivesNoSuite();
 
@@ -430,6 +438,65 @@ void TestCore::failedWriteKeepsTheLastFileWhole()
     QCOMPARE(UserDefaults::standard().value(QStringLiteral("routines")).toStringList(),
              (QStringList{QStringLiteral("Mine 1"), QStringLiteral("Mine 2")}));
     UserDefaults::resetAll();
+}
+
+void TestCore::instanceLockIsTakenOnlyWhereNobodyHoldsIt_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("no lock file") << "none" << true;
+    QTest::newRow("held by a running app") << "held" << false;
+    QTest::newRow("left empty by a start killed while making it") << "empty" << true;
+}
+
+void TestCore::instanceLockIsTakenOnlyWhereNobodyHoldsIt()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, taken);
+    Sandbox sandbox;
+    const QString path = sandbox.dataRoot() + QStringLiteral("/folder/Trelvo.lock");
+    InstanceLock running(path);
+    if (before == QLatin1String("held")) {
+        QVERIFY(running.tryLock());
+    } else if (before == QLatin1String("empty")) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    InstanceLock later(path);
+    QCOMPARE(later.tryLock(), taken);
+    QCOMPARE(later.isLocked(), taken);
+    if (taken) {
+        // And held from then on.
+        InstanceLock third(path);
+        QVERIFY(!third.tryLock());
+    }
+}
+
+void TestCore::laterStartAsksTheHolderToShow_data()
+{
+    QTest::addColumn<bool>("holderListens");
+    QTest::newRow("holder answers") << true;
+    QTest::newRow("lock held by a process that listens for nobody") << false;
+}
+
+void TestCore::laterStartAsksTheHolderToShow()
+{
+    QFETCH(bool, holderListens);
+    Sandbox sandbox;
+    const QString path = sandbox.dataRoot() + QStringLiteral("/Trelvo.lock");
+    InstanceLock holder(path);
+    QLockFile bare(path);
+    QVERIFY(holderListens ? holder.tryLock() : bare.tryLock(0));
+    QSignalSpy asked(&holder, &InstanceLock::showRequested);
+
+    InstanceLock later(path);
+    QVERIFY(!later.tryLock());
+    QSignalSpy answered(&later, &InstanceLock::holderAnswered);
+    later.askHolderToShow(10000);
+    QTRY_COMPARE(answered.size(), 1);
+    QCOMPARE(answered.first().first().toBool(), holderListens);
+    QCOMPARE(asked.size(), holderListens ? 1 : 0);
 }
 
 void TestCore::suitesAreSeparateFiles()

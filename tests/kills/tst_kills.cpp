@@ -10,16 +10,22 @@
 #include "Routine.h"
 #include "Sandbox.h"
 #include "SeedImport.h"
+#include "Sets.h"
 #include "UserDefaults.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QLockFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
+
+#include <csignal>
 
 #include <sys/stat.h>
 
@@ -43,6 +49,10 @@ private slots:
     void killedDuringUpgrade();
     void killedAtEachFileMove_data();
     void killedAtEachFileMove();
+    void twoStartsAtOnce_data();
+    void twoStartsAtOnce();
+    void startAfterAKillLeftTheLock();
+    void startOnAFolderHeldByAnotherTouchesNothing();
 
 private:
     struct Catalogue
@@ -64,10 +74,17 @@ private:
     QString newRoot();
     // A new data root holding the older store, as an upgrade finds it.
     QString newUpgradeRoot();
-    // Starts the app on the data root; with a stop point it dies there by itself.
-    static void start(QProcess &app, const QString &root, const QByteArray &stopAt = {});
-    // A start that runs until the main screen lists what the store holds; its length.
+    // Starts the app on the data root; with a stop point it dies there by itself. A
+    // logged start keeps its log lines, info lines included, on its standard error.
+    static void start(QProcess &app, const QString &root, const QByteArray &stopAt = {}, bool logged = false);
+    // A start that runs until the main screen lists what the store holds and dies there;
+    // its length, or -1 when it did not get there.
     static qint64 startToTheList(const QString &root);
+    // Two starts on the root, the second after the delay: one of them gives way to the
+    // other (it quits, or says the app is open until a SIGTERM ends it) having written
+    // nothing; the other runs until a SIGTERM ends it through its event loop.
+    void twoStarts(const QString &root, int delayMs, const QString &context);
+    static QString lockPath(const QString &root) { return root + QStringLiteral("/Trelvo.lock"); }
     void killRepeatedly(const char *row, bool upgrade, int rounds);
     void writeOlderStore(const QString &root);
     void checkStore(const QString &root, bool upgrade, const QString &context);
@@ -199,16 +216,19 @@ void TestKills::writeOlderStore(const QString &root)
     QVERIFY(store.save());
 }
 
-void TestKills::start(QProcess &app, const QString &root, const QByteArray &stopAt)
+void TestKills::start(QProcess &app, const QString &root, const QByteArray &stopAt, bool logged)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TRELVO_HOME"), root);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (!stopAt.isEmpty())
         environment.insert(QStringLiteral("TRELVO_STOP_AT"), QString::fromLatin1(stopAt));
+    if (logged)
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("trelvo.app.info=true"));
     app.setProcessEnvironment(environment);
     app.setStandardOutputFile(QProcess::nullDevice());
-    app.setStandardErrorFile(QProcess::nullDevice());
+    if (!logged)
+        app.setStandardErrorFile(QProcess::nullDevice());
     app.start(QStringLiteral(TRELVO_EXECUTABLE), {});
 }
 
@@ -223,7 +243,8 @@ qint64 TestKills::startToTheList(const QString &root)
         app.waitForFinished();
         return -1;
     }
-    return timer.elapsed();
+    // Dead at its stop point; a start that handed over to another would have quit.
+    return app.exitStatus() == QProcess::CrashExit ? timer.elapsed() : -1;
 }
 
 void TestKills::checkStore(const QString &root, bool upgrade, const QString &context)
@@ -253,6 +274,11 @@ void TestKills::checkStore(const QString &root, bool upgrade, const QString &con
     }
     QCOMPARE(stored, expected);
     QCOMPARE(CoreDataHelper::getAllCustomRoutines().size(), upgrade ? customRoutines : 0);
+    ::ManagedObjectContext *records = CoreDataHelper::ManagedObjectContext();
+    for (Pozitions *slot : records->fetch<Pozitions>(FetchRequest(Pozitions::entityName())))
+        QVERIFY2(slot->forRoutine() && slot->containsExercise(), where.constData());
+    for (Sets *code : records->fetch<Sets>(FetchRequest(Sets::entityName())))
+        QVERIFY2(code->setsForRoutina() && code->setsForExercise(), where.constData());
 
     if (upgrade) {
         const QList<Date_Workouts *> days = CoreDataHelper::getDateAllDatesWorkout();
@@ -380,6 +406,159 @@ void TestKills::killedAtEachFileMove()
         QCOMPARE(::stat(QFile::encodeName(file).constData(), &status), 0);
         QCOMPARE(status.st_mode & 0077, 0u);
     }
+}
+
+void TestKills::twoStarts(const QString &root, int delayMs, const QString &context)
+{
+    const QByteArray where = context.toUtf8();
+    QProcess first;
+    QProcess second;
+    start(first, root, {}, true);
+    QVERIFY(first.waitForStarted());
+    QTest::qSleep(delayMs);
+    start(second, root, {}, true);
+    QVERIFY(second.waitForStarted());
+
+    // The start without the lock quits once the other answered; when the other is too
+    // busy to answer in time (a slow machine), it says so in an alert and waits.
+    QProcess *later = nullptr;
+    QByteArray logs[2];
+    const QDeadlineTimer deadline(120000);
+    while (!later && !deadline.hasExpired()) {
+        for (int i = 0; i < 2 && !later; ++i) {
+            QProcess *app = i == 0 ? &first : &second;
+            const bool finished = app->waitForFinished(25);
+            logs[i] += app->readAllStandardError();
+            if (finished || logs[i].contains("did not answer"))
+                later = app;
+        }
+    }
+    if (!later) {
+        first.kill();
+        second.kill();
+        QFAIL(qPrintable(context + QStringLiteral(": neither start gave way")));
+    }
+    QProcess *holder = later == &first ? &second : &first;
+    QByteArray &log = logs[later == &first ? 0 : 1];
+    if (later->state() == QProcess::Running) {
+        QVERIFY2(!later->waitForFinished(200), where.constData());
+        ::kill(pid_t(later->processId()), SIGTERM);
+        QVERIFY2(later->waitForFinished(60000), where.constData());
+    } else {
+        QVERIFY2(log.contains("its window comes to the front"), (where + ": " + log).constData());
+    }
+    log += later->readAllStandardError();
+    QVERIFY2(later->exitStatus() == QProcess::NormalExit && later->exitCode() == 0, where.constData());
+    QVERIFY2(!log.contains("Saving the db") && !log.contains("[ERROR]"), (where + ": " + log).constData());
+    QVERIFY2(holder->state() == QProcess::Running, where.constData());
+
+    // The one that runs ends as a session that logs out ends it.
+    ::kill(pid_t(holder->processId()), SIGTERM);
+    QVERIFY2(holder->waitForFinished(120000), where.constData());
+    QVERIFY2(holder->exitStatus() == QProcess::NormalExit && holder->exitCode() == 0, where.constData());
+    QVERIFY2(!QFileInfo::exists(lockPath(root)), where.constData());
+}
+
+void TestKills::twoStartsAtOnce_data()
+{
+    QTest::addColumn<bool>("upgrade");
+    QTest::newRow("first-start") << false;
+    QTest::newRow("upgrade") << true;
+}
+
+// The second start from 0 to 200 ms after the first, over the trials: the store holds
+// everything once, and nothing was set aside.
+void TestKills::twoStartsAtOnce()
+{
+    QFETCH(bool, upgrade);
+    constexpr int trials = 10;
+    for (int trial = 0; trial < trials; ++trial) {
+        const int delay = trial * 200 / (trials - 1);
+        const QString context =
+            QStringLiteral("%1, second start %2 ms after the first").arg(QLatin1String(QTest::currentDataTag())).arg(delay);
+        const QString root = upgrade ? newUpgradeRoot() : newRoot();
+        QVERIFY(!root.isEmpty());
+        twoStarts(root, delay, context);
+        if (QTest::currentTestFailed())
+            return;
+        checkStore(root, upgrade, context);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList kept = QDir(QFileInfo(storePath(root)).path())
+                                     .entryList({QStringLiteral("Model.sqlite.*")}, QDir::Files);
+        QCOMPARE(kept, upgrade ? QStringList{QStringLiteral("Model.sqlite.before-migration")} : QStringList());
+        QCOMPARE(QDir(root + QStringLiteral("/Library/Preferences")).entryList({QStringLiteral("*.damaged-*")}),
+                 QStringList());
+        QDir(root).removeRecursively();
+    }
+}
+
+// A killed run leaves its lock file and its socket behind: the next start runs, and a
+// start after that one reaches it.
+void TestKills::startAfterAKillLeftTheLock()
+{
+    const QString root = newRoot();
+    QVERIFY(startToTheList(root) >= 0);
+    QVERIFY(QFileInfo::exists(lockPath(root)));
+    twoStarts(root, 0, QStringLiteral("after a kill"));
+    if (QTest::currentTestFailed())
+        return;
+    checkStore(root, false, QStringLiteral("after a kill"));
+}
+
+namespace {
+// Every file under the folder, with its size, time and bytes.
+QStringList folderState(const QString &folder)
+{
+    QStringList state;
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        QFile file(info.filePath());
+        const QByteArray digest = info.isFile() && file.open(QIODevice::ReadOnly)
+            ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()
+            : QByteArray("folder");
+        state << QStringLiteral("%1 %2 %3 %4")
+                     .arg(info.filePath())
+                     .arg(info.size())
+                     .arg(info.lastModified().toMSecsSinceEpoch())
+                     .arg(QString::fromLatin1(digest));
+    }
+    state.sort();
+    return state;
+}
+} // namespace
+
+// The folder is held by a process that does not answer: the start says the app is
+// already open and waits for the user, having read and written nothing of the data.
+void TestKills::startOnAFolderHeldByAnotherTouchesNothing()
+{
+    const QString root = newUpgradeRoot();
+    QVERIFY(!root.isEmpty());
+    QLockFile held(lockPath(root));
+    QVERIFY(held.tryLock(0));
+    const QStringList before = folderState(root);
+
+    QProcess app;
+    start(app, root, {}, true);
+    QVERIFY(app.waitForStarted());
+    QByteArray log;
+    const QDeadlineTimer deadline(60000);
+    while (!log.contains("did not answer") && !deadline.hasExpired() && app.state() == QProcess::Running) {
+        app.waitForReadyRead(100);
+        log += app.readAllStandardError();
+    }
+    QVERIFY2(log.contains("did not answer"), log.constData());
+    // The alert waits for the user.
+    QVERIFY(!app.waitForFinished(300));
+    ::kill(pid_t(app.processId()), SIGTERM);
+    QVERIFY(app.waitForFinished(60000));
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
+    log += app.readAllStandardError();
+    QVERIFY2(!log.contains("Saving the db") && !log.contains("[ERROR]"), log.constData());
+    QCOMPARE(folderState(root), before);
+    QVERIFY(held.isLocked());
 }
 
 QTEST_GUILESS_MAIN(TestKills)

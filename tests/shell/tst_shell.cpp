@@ -10,6 +10,7 @@
 #include "CrashReporter.h"
 #include "FileLocations.h"
 #include "ImageView.h"
+#include "InstanceLock.h"
 #include "Layer.h"
 #include "Left.h"
 #include "MySidePanelController.h"
@@ -20,12 +21,15 @@
 #include "Right.h"
 #include "Routine.h"
 #include "Sandbox.h"
+#include "ScreenCheck.h"
 #include "SeedImport.h"
 #include "UserDefaults.h"
 #include "View.h"
 #include "Window.h"
 #include "ZPCoreDataController.h"
 
+#include <QLockFile>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -97,6 +101,8 @@ private slots:
     void rootHoldsTheMainScreenAndSquarePanels();
     void firstStartImportsUnderTheCoverSecondShowsTheListAtOnce();
     void sideMenusAreBuiltWhenTheirPanelFirstOpens();
+    void laterStartBringsTheRunningWindowToTheFront();
+    void laterStartSaysTheAppIsOpenWhenNobodyAnswers();
 
 private:
     std::unique_ptr<Sandbox> m_sandbox;
@@ -359,6 +365,57 @@ void TestShell::sideMenusAreBuiltWhenTheirPanelFirstOpens()
     PanelButtons::openRightPanel(mainScreen(app));
     QVERIFY(root->rightPanel()->isViewLoaded());
     QVERIFY(qobject_cast<Right *>(root->rightPanel())->treeView());
+}
+
+// A later start in this process, while the running app holds the folder: it asks that
+// app to show its window and quits, touching nothing.
+void TestShell::laterStartBringsTheRunningWindowToTheFront()
+{
+    Application running;
+    InstanceLock lock(Application::lockFilePath());
+    QVERIFY(lock.tryLock());
+    connect(&lock, &InstanceLock::showRequested, &running, &Application::bringToFront);
+    running.launch();
+    running.window()->showMinimized();
+    QVERIFY(running.window()->isMinimized());
+
+    QCOMPARE(Application::run(), 0);
+    QVERIFY(!running.window()->isMinimized());
+    QVERIFY(m_sandbox->logLines().contains(
+        QStringLiteral("The app already runs on %1; its window comes to the front").arg(FileLocations::dataRoot())));
+}
+
+void TestShell::laterStartSaysTheAppIsOpenWhenNobodyAnswers()
+{
+    // Held by a process that listens for nobody.
+    QLockFile held(Application::lockFilePath());
+    QVERIFY(held.tryLock(0));
+    QStringList said;
+    QStringList faults;
+    std::function<void()> look = [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *window = qobject_cast<Window *>(widget);
+            AlertView *alert = window && window->isVisible() ? AlertView::shownOverView(window) : nullptr;
+            if (!alert)
+                continue;
+            said << alert->title() << alert->message() << alert->selectableText() << alert->buttonTitles();
+            ScreenCheck::keepScreenshot(window, QStringLiteral("already-open"));
+            faults = ScreenCheck::descriptions(ScreenCheck::viewFaults(window));
+            QTest::mouseClick(alert->button(QStringLiteral("OK")), Qt::LeftButton);
+            return;
+        }
+        QTimer::singleShot(10, look);
+    };
+    QTimer::singleShot(0, look);
+
+    QCOMPARE(Application::run(), 0);
+    QCOMPARE(said, (QStringList{QStringLiteral("The app is already open"),
+                                QStringLiteral("Another window of the app uses the data in this folder. Use that "
+                                               "window, or close it before you start the app again."),
+                                FileLocations::dataRoot(), QStringLiteral("OK")}));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QCOMPARE(QDir(FileLocations::dataRoot()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("Trelvo.lock")});
 }
 
 QTEST_MAIN(TestShell)
