@@ -63,6 +63,8 @@ public:
     void presentMJDetailViewControllerWithText(const QString &title, int buttonTag);
     void showPopupWithStyle(int style, const QString &title, const QString &subtitle);
     bool navigationShouldPopOnBackButton() override;
+    // A workout is left only through its question: no drag opens a side panel.
+    bool allowsPanelGestures() const override { return false; }
 
     // Outlets
     ScrollView *windowScrollView() const { return m_windowScrollView; }

@@ -222,12 +222,20 @@ void EditProfileVC::imagePickerDidFinishPicking(PhotoPicker *picker, const QImag
 {
     userImage = image;
     m_manImageView->setImage(QPixmap::fromImage(image));
-    picker->dismiss(false);
+    closePicker(picker);
 }
 
 void EditProfileVC::imagePickerDidCancel(PhotoPicker *picker)
 {
-    picker->dismiss(false);
+    closePicker(picker);
+}
+
+void EditProfileVC::closePicker(PhotoPicker *picker)
+{
+    picker->dismiss(false, [self = QPointer<EditProfileVC>(this)] {
+        if (self)
+            self->setNeedsStatusBarAppearanceUpdate(StatusBar::Transition::Fade);
+    });
 }
 
 void EditProfileVC::cancelActions()

@@ -47,6 +47,7 @@ public:
     void heightAction();
     void saveAction();
     void openRightMenu();
+    bool prefersStatusBarHidden() const override { return true; }
 
     bool checkIfEverythingIsOkBeforeSave();
     // The user dictionary of a save, from the shared profile: keys in their order,
@@ -126,6 +127,8 @@ private:
     void buildValueLists();
     void showStoredUser();
     void presentPicker(int tag);
+    // At once; then the status bar, shown over the picker, fades away.
+    void closePicker(PhotoPicker *picker);
     void showCantSave(const QString &message);
     // A weight or height is entered when both units' whole numbers and decimals are:
     // a save then writes every one of them.

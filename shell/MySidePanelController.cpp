@@ -2,6 +2,7 @@
 
 #include "CenterVC.h"
 #include "Left.h"
+#include "NavigationBar.h"
 #include "NavigationController.h"
 #include "Right.h"
 
@@ -11,6 +12,11 @@ MySidePanelController::MySidePanelController(QObject *parent)
     setLeftPanel(new Left);
     setRightPanel(new Right);
     setCenterPanel(new NavigationController(new CenterVC));
+}
+
+StatusBar::Style MySidePanelController::preferredStatusBarStyle() const
+{
+    return StatusBar::styleOver(NavigationBar::appearance().barTintColor);
 }
 
 void MySidePanelController::stylePanel(QWidget *panel)

@@ -10,13 +10,12 @@ class MySidePanelController : public SidePanelController
     Q_OBJECT
 
 public:
-    enum class StatusBarStyle { Default, LightContent };
-
     // Makes the three panels; no panel width is set here.
     explicit MySidePanelController(QObject *parent = nullptr);
 
-    // White status-bar text and icons over every screen inside.
-    StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::LightContent; }
+    // White status-bar text and icons over every screen inside; dark ones where the
+    // navigation bars are light (one edition's white bars), where white would vanish.
+    StatusBar::Style preferredStatusBarStyle() const override;
 
 protected:
     void stylePanel(QWidget *panel) override;

@@ -3,6 +3,7 @@
 #include "Credits.h"
 #include "Font.h"
 #include "PanelButtons.h"
+#include "StatusBar.h"
 #include "View.h"
 
 #include <QEvent>
@@ -36,6 +37,7 @@ void TutorialVC::viewDidLoad()
     m_myTextView->setFrameShape(QFrame::NoFrame);
     m_myTextView->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; color: white; }"));
     m_myTextView->setGeometry(root->rect().adjusted(10, 10, -10, -10));
+    StatusBar::setScrollsToTop(m_myTextView, true);
     PanelButtons::installRightButton(this, [this] { openRightMenu(); });
     static_cast<View *>(root)->setBackgroundColor(Credits::background);
     root->installEventFilter(this);

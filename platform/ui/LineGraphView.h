@@ -67,6 +67,8 @@ public:
     // On: the vertical scale spans the values; off: it starts at zero.
     void setAutoScaleYAxis(bool autoScale);
     void setTouchReportEnabled(bool enabled);
+    // A finger moving along the line reads its points.
+    bool takesSidewaysDrag() const override { return m_touchReport; }
     void setPopUpReportEnabled(bool enabled);
     // A printf format for one floating-point number ("%.1f"), used by the pop-up and
     // the vertical axis; any other format falls back to the shortest form.

@@ -29,6 +29,17 @@ QList<ViewController *> NavigationController::viewControllers() const
     return list;
 }
 
+StatusBar::Style NavigationController::preferredStatusBarStyle() const
+{
+    return StatusBar::styleOver(NavigationBar::appearance().barTintColor);
+}
+
+bool NavigationController::allowsPanelGestures() const
+{
+    ViewController *top = topViewController();
+    return !top || top->allowsPanelGestures();
+}
+
 ViewController *NavigationController::topViewController() const
 {
     for (auto it = m_stack.crbegin(); it != m_stack.crend(); ++it) {

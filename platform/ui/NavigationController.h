@@ -29,6 +29,11 @@ public:
     // What the back button does.
     void backButtonPressed();
 
+    // The top screen hides the status bar or not; its content stands out from the bar.
+    ViewController *childViewControllerForStatusBarHidden() const override { return topViewController(); }
+    StatusBar::Style preferredStatusBarStyle() const override;
+    bool allowsPanelGestures() const override;
+
 protected:
     void loadView() override;
     QList<ViewController *> visibleChildViewControllers() const override;

@@ -48,6 +48,8 @@ void Overlay::cover(ViewController *owner)
     // when shown, which would undo a placement made before.
     show();
     raise();
+    if (owner)
+        owner->setNeedsStatusBarAppearanceUpdate();
 }
 
 void Overlay::withdraw()

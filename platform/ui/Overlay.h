@@ -1,11 +1,14 @@
 #pragma once
 
+#include "StatusBar.h"
+
 #include <QList>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class ViewController;
 
@@ -24,6 +27,9 @@ public:
     bool isWithdrawn() const { return m_withdrawn; }
     // Takes the overlay away as its owner's leaving does.
     void withdraw();
+    // Set: the status bar shows in that style while the overlay is shown. Its owner has
+    // the status bar updated once the overlay goes, as it chooses.
+    virtual std::optional<StatusBar::Style> statusBarStyleWhileShown() const { return std::nullopt; }
 
     // The overlay of that kind laid last over the view's window that is still shown.
     template<typename T>

@@ -183,6 +183,13 @@ void PhotoPicker::dismiss(bool animated, std::function<void()> completion)
     });
 }
 
+std::optional<StatusBar::Style> PhotoPicker::statusBarStyleWhileShown() const
+{
+    if (m_dismissing)
+        return std::nullopt;
+    return StatusBar::Style::Default;
+}
+
 PhotoPicker *PhotoPicker::shownOver(ViewController *controller)
 {
     return controller ? shownOverView(controller->view()) : nullptr;

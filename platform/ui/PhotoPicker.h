@@ -66,6 +66,9 @@ public:
     static const QString chosenFolderKey;
     bool showsNoPhotosNotice() const;
 
+    // Its bar is light and leaves the status bar its strip.
+    std::optional<StatusBar::Style> statusBarStyleWhileShown() const override;
+
     static constexpr double SlideSeconds = 0.4;
 
 protected:

@@ -14,9 +14,6 @@
 namespace {
 // Distance a finger moves before a touch becomes a drag.
 constexpr double touchSlop = 5;
-// Only the last moments of a drag tell the speed of a flick.
-constexpr quint64 flickWindowMSecs = 100;
-constexpr double maximumSpeed = 4000;
 // A release slower than this does not turn a page further.
 constexpr double pagingSpeed = 200;
 constexpr double wheelPointsPerNotch = 40;
@@ -115,26 +112,9 @@ QPointF ScrollView::pageFor(const QPointF &offset, const QPointF &velocity) cons
                    axis(offset.y(), velocity.y(), height(), maximum.y()));
 }
 
-QPointF ScrollView::releaseVelocity(quint64 releaseTime) const
+bool ScrollView::takesSidewaysDrag() const
 {
-    const Sample *first = nullptr;
-    for (const Sample &sample : m_samples) {
-        if (releaseTime - sample.time <= flickWindowMSecs) {
-            first = &sample;
-            break;
-        }
-    }
-    if (!first || m_samples.isEmpty())
-        return {};
-    const Sample &last = m_samples.last();
-    const double seconds = double(last.time - first->time) / 1000.0;
-    if (seconds <= 0)
-        return {};
-    // The content moves against the finger.
-    QPointF velocity = (first->position - last.position) / seconds;
-    velocity.setX(std::clamp(velocity.x(), -maximumSpeed, maximumSpeed));
-    velocity.setY(std::clamp(velocity.y(), -maximumSpeed, maximumSpeed));
-    return velocity;
+    return maximumOffset().x() > 0;
 }
 
 void ScrollView::stopScrolling()
@@ -184,7 +164,7 @@ void ScrollView::cancelTracking()
 {
     m_tracking = false;
     m_dragging = false;
-    m_samples.clear();
+    m_track.clear();
 }
 
 void ScrollView::mousePressEvent(QMouseEvent *event)
@@ -199,7 +179,7 @@ void ScrollView::mousePressEvent(QMouseEvent *event)
     m_dragging = false;
     m_pressPosition = event->position();
     m_pressOffset = m_offset;
-    m_samples = {{event->timestamp(), event->position()}};
+    m_track.start(event->timestamp(), event->position());
     event->accept();
 }
 
@@ -214,7 +194,7 @@ void ScrollView::mouseMoveEvent(QMouseEvent *event)
         m_dragging = true;
     if (m_dragging) {
         applyOffset(bounded(m_pressOffset - moved, m_pressOffset));
-        m_samples.append({event->timestamp(), event->position()});
+        m_track.add(event->timestamp(), event->position());
     }
     event->accept();
 }
@@ -232,8 +212,9 @@ void ScrollView::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     m_dragging = false;
-    m_samples.append({event->timestamp(), event->position()});
-    const QPointF velocity = releaseVelocity(event->timestamp());
+    m_track.add(event->timestamp(), event->position());
+    // The content moves against the finger.
+    const QPointF velocity = -m_track.velocity(event->timestamp());
     auto glideFrom = [this, velocity](const QPointF &from) {
         return m_paging ? pageFor(from, velocity) : bounded(from + velocity * FlickReach, from);
     };

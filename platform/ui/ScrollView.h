@@ -1,9 +1,9 @@
 #pragma once
 
+#include "FingerTrack.h"
 #include "Timer.h"
 #include "View.h"
 
-#include <QList>
 #include <QPointF>
 #include <QSizeF>
 
@@ -28,6 +28,9 @@ public:
     void setContentSize(const QSizeF &size);
     QPointF contentOffset() const { return m_offset; }
     void setContentOffset(const QPointF &offset, bool animated = false);
+
+    // Content that moves sideways takes sideways drags.
+    bool takesSidewaysDrag() const override;
 
     // Scrolling comes to rest on multiples of the view's size.
     bool isPagingEnabled() const { return m_paging; }
@@ -59,19 +62,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    struct Sample
-    {
-        quint64 time;
-        QPointF position;
-    };
-
     void applyOffset(const QPointF &offset);
     void placeContent();
     QPointF maximumOffset() const;
     // Inside the content, or between it and a reference point lying outside it.
     QPointF bounded(const QPointF &offset, const QPointF &reference) const;
     QPointF pageFor(const QPointF &offset, const QPointF &velocity) const;
-    QPointF releaseVelocity(quint64 releaseTime) const;
     void stopScrolling();
     void scrollTo(const QPointF &target, double seconds, bool reportRest);
     void wheelCameToRest();
@@ -84,7 +80,7 @@ private:
     QPointF m_offset;
     QPointF m_pressPosition;
     QPointF m_pressOffset;
-    QList<Sample> m_samples;
+    FingerTrack m_track;
     bool m_paging = false;
     bool m_tracking = false;
     bool m_dragging = false;

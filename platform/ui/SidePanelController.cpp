@@ -5,14 +5,18 @@
 #include "View.h"
 #include "ViewAnimation.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainterPath>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr double slideSeconds = 0.25;
 constexpr double panelCornerRadius = 6;
+// Distance a finger moves before its touch becomes a drag, as in a scroll view.
+constexpr double touchSlop = 5;
 
 // Lies over the slid-aside centre: a tap on the centre brings it back.
 class TapCatcher : public QWidget
@@ -173,6 +177,9 @@ void SidePanelController::loadView()
     m_tapCatcher = new TapCatcher([this] { showCenterPanel(true); }, container);
     m_tapCatcher->hide();
     setView(container);
+    // A drag on the centre reaches the widget under the finger first: the container
+    // watches touches on their way there.
+    qApp->installEventFilter(this);
     if (m_center) {
         QWidget *view = m_center->view();
         view->setParent(m_centerHolder);
@@ -221,7 +228,7 @@ void SidePanelController::layoutPanels()
     QWidget *container = m_centerHolder ? m_centerHolder->parentWidget() : nullptr;
     if (!container)
         return;
-    if (!ViewAnimation::isAnimating(m_centerHolder))
+    if (!ViewAnimation::isAnimating(m_centerHolder) && m_touch != Touch::Panning)
         m_centerHolder->setGeometry(centerFrame());
     m_tapCatcher->setGeometry(m_centerHolder->geometry());
     for (ViewController *side : {m_left.data(), m_right.data()}) {
@@ -265,6 +272,9 @@ void SidePanelController::showSide(State side, bool animated)
         if (visible)
             previous->endAppearanceTransition();
     }
+    if (m_revealed && m_revealed != panel && m_revealed->isViewLoaded())
+        m_revealed->view()->hide();
+    m_revealed = nullptr;
     sideView(panel);
     m_state = side;
     m_showing = panel;
@@ -289,7 +299,9 @@ void SidePanelController::showCenterPanel(bool animated)
         m_showing = nullptr;
         return;
     }
-    ViewController *gone = m_showing;
+    // A panel only uncovered by a drag goes as a shown one does.
+    ViewController *gone = m_showing ? m_showing.data() : m_revealed.data();
+    m_revealed = nullptr;
     m_state = State::CenterVisible;
     m_showing = nullptr;
     m_tapCatcher->hide();
@@ -306,4 +318,146 @@ void SidePanelController::showCenterPanel(bool animated)
                                   guardGone->view()->hide();
                               guardGone->endAppearanceTransition();
                           });
+}
+
+bool SidePanelController::inCentre(const QWidget *widget) const
+{
+    return m_centerHolder && widget
+           && (widget == m_tapCatcher || widget == m_centerHolder || m_centerHolder->isAncestorOf(widget));
+}
+
+bool SidePanelController::mayPan(const QWidget *pressed) const
+{
+    // Beside an open panel (or on its way there) a drag closes it.
+    if (m_state != State::CenterVisible || pressed == m_tapCatcher)
+        return true;
+    if (!m_center || !m_center->allowsPanelGestures())
+        return false;
+    for (const QWidget *up = pressed; up && up != m_centerHolder; up = up->parentWidget()) {
+        if (auto *view = qobject_cast<const View *>(up); view && view->takesSidewaysDrag())
+            return false;
+    }
+    return m_left || m_right;
+}
+
+bool SidePanelController::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (m_cancellingPress
+        || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
+        return ViewController::eventFilter(watched, event);
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    if (type == QEvent::MouseButtonPress) {
+        if (mouse->button() != Qt::LeftButton || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        // The press goes on to the parents of a widget that ignores it: one touch.
+        if (m_touch != Touch::None && mouse->timestamp() == m_pressTime
+            && widget->isAncestorOf(m_pressed))
+            return false;
+        if (m_touch == Touch::Panning)
+            endPan({});
+        m_touch = Touch::None;
+        if (!inCentre(widget))
+            return false;
+        m_touch = Touch::Pressed;
+        m_pressed = widget;
+        m_pressTime = mouse->timestamp();
+        m_pressPoint = view()->mapFromGlobal(mouse->globalPosition());
+        m_track.start(mouse->timestamp(), m_pressPoint);
+        return false;
+    }
+    if (m_touch == Touch::None || m_touch == Touch::Refused) {
+        if (type == QEvent::MouseButtonRelease)
+            m_touch = Touch::None;
+        return false;
+    }
+    const QPointF point = view()->mapFromGlobal(mouse->globalPosition());
+    if (type == QEvent::MouseMove) {
+        if (m_touch == Touch::Pressed) {
+            const QPointF moved = point - m_pressPoint;
+            if (std::hypot(moved.x(), moved.y()) < touchSlop)
+                return false;
+            if (std::abs(moved.x()) <= std::abs(moved.y()) || !mayPan(m_pressed)) {
+                m_touch = Touch::Refused;
+                return false;
+            }
+            beginPan();
+        }
+        m_track.add(mouse->timestamp(), point);
+        panTo(m_panStartX + point.x() - m_pressPoint.x());
+        return true;
+    }
+    if (mouse->button() != Qt::LeftButton)
+        return m_touch == Touch::Panning;
+    if (std::exchange(m_touch, Touch::None) != Touch::Panning)
+        return false;
+    m_track.add(mouse->timestamp(), point);
+    endPan(m_track.velocity(mouse->timestamp()));
+    return true;
+}
+
+void SidePanelController::beginPan()
+{
+    m_touch = Touch::Panning;
+    // A slide in progress stops where it is, under the finger.
+    const QRect frame = m_centerHolder->geometry();
+    ViewAnimation::moveTo(m_centerHolder, frame, 0);
+    m_panStartX = frame.x();
+    m_panStartState = m_state;
+    // What the finger pressed on lets go of the touch, as when it is lifted elsewhere.
+    if (QWidget *pressed = m_pressed; pressed && pressed != m_tapCatcher) {
+        const QPointF away(-1e6, -1e6);
+        QMouseEvent release(QEvent::MouseButtonRelease, away, pressed->mapToGlobal(away), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        m_cancellingPress = true;
+        QCoreApplication::sendEvent(pressed, &release);
+        m_cancellingPress = false;
+    }
+}
+
+void SidePanelController::panTo(double x)
+{
+    double low = 0;
+    double high = 0;
+    if (m_panStartState != State::RightVisible && m_left)
+        high = leftVisibleWidth();
+    if (m_panStartState != State::LeftVisible && m_right)
+        low = -rightVisibleWidth();
+    const int left = int(std::lround(std::clamp(x, low, high)));
+    reveal(left > 0 ? m_left.data() : left < 0 ? m_right.data() : nullptr);
+    m_centerHolder->move(left, 0);
+    m_tapCatcher->move(left, 0);
+}
+
+void SidePanelController::reveal(ViewController *panel)
+{
+    if (panel == m_revealed || (panel && panel == m_showing))
+        return;
+    if (m_revealed && m_revealed->isViewLoaded())
+        m_revealed->view()->hide();
+    m_revealed = panel;
+    if (panel)
+        sideView(panel);
+}
+
+void SidePanelController::endPan(const QPointF &velocity)
+{
+    m_touch = Touch::None;
+    const int x = m_centerHolder->x();
+    if (x == 0) {
+        showCenterPanel(true);
+        return;
+    }
+    const State side = x > 0 ? State::LeftVisible : State::RightVisible;
+    const double width = side == State::LeftVisible ? leftVisibleWidth() : rightVisibleWidth();
+    const double opening = side == State::LeftVisible ? velocity.x() : -velocity.x();
+    // Beside an open panel a drag closes it, unless it ends flicking the panel open again.
+    const bool open = m_panStartState == side
+                          ? opening >= FlickSpeed
+                          : opening >= FlickSpeed || (std::abs(x) >= width / 2 && opening > -FlickSpeed);
+    if (open)
+        showSide(side, true);
+    else
+        showCenterPanel(true);
 }

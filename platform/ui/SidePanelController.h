@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FingerTrack.h"
 #include "ViewController.h"
 
 #include <QPointer>
@@ -9,6 +10,11 @@ class QWidget;
 // A centre panel between a left and a right side panel. Showing a side panel slides
 // the centre aside to uncover the side panel's visible width; the side panel's view
 // is as large as the container and loads the first time the panel shows.
+// A finger dragging the centre sideways moves it along and, once lifted, opens the
+// panel it uncovered past half its width or on a flick; a tap or drag on the centre
+// left in sight beside an open panel closes it. A drag that a view in the centre takes
+// itself (View::takesSidewaysDrag), or begun while the centre's screen does not allow
+// panel gestures, moves nothing.
 class SidePanelController : public ViewController
 {
     Q_OBJECT
@@ -42,11 +48,17 @@ public:
     void showRightPanel(bool animated);
     void showCenterPanel(bool animated);
 
+    // The centre's screen, at the top of its navigation controller, decides.
+    ViewController *childViewControllerForStatusBarHidden() const override { return m_center; }
+
     // Share of the container's width that a side panel shows when no fixed width is set.
     static constexpr double DefaultWidthShare = 0.8;
+    // Points per second of a flick that opens or closes a panel whatever its position.
+    static constexpr double FlickSpeed = 300;
 
 protected:
     void loadView() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     QList<ViewController *> visibleChildViewControllers() const override;
     // Runs on each side panel's view the first time the panel shows: rounded corners
     // and clipping. A container may replace it.
@@ -60,6 +72,13 @@ private:
     void layoutPanels();
     double containerWidth() const;
 
+    bool inCentre(const QWidget *widget) const;
+    bool mayPan(const QWidget *pressed) const;
+    void beginPan();
+    void panTo(double x);
+    void endPan(const QPointF &velocity);
+    void reveal(ViewController *panel);
+
     QPointer<ViewController> m_left;
     QPointer<ViewController> m_center;
     QPointer<ViewController> m_right;
@@ -67,6 +86,19 @@ private:
     QWidget *m_centerHolder = nullptr;
     QWidget *m_tapCatcher = nullptr;
     QList<QPointer<QWidget>> m_styled;
+    // A finger on the centre: pressed, then moving the centre or leaving the touch to
+    // what it pressed on.
+    enum class Touch { None, Pressed, Panning, Refused };
+    Touch m_touch = Touch::None;
+    QPointer<QWidget> m_pressed;
+    quint64 m_pressTime = 0;
+    QPointF m_pressPoint;
+    FingerTrack m_track;
+    int m_panStartX = 0;
+    bool m_cancellingPress = false;
+    State m_panStartState = State::CenterVisible;
+    // A side panel uncovered by a drag, not (yet) the one showing.
+    QPointer<ViewController> m_revealed;
     double m_leftFixedWidth = 0;
     double m_rightFixedWidth = 0;
     State m_state = State::CenterVisible;

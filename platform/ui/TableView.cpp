@@ -313,10 +313,16 @@ void TableView::tapped(const QPointF &contentPoint)
         m_tableDelegate->didSelectRowAtIndexPath(this, {0, row});
 }
 
+bool TableView::takesSidewaysDrag() const
+{
+    return ScrollView::takesSidewaysDrag() || m_swallowTouch || m_pressOnEditableRow;
+}
+
 void TableView::mousePressEvent(QMouseEvent *event)
 {
     m_swiped = -1;
     m_swallowTouch = false;
+    m_pressOnEditableRow = false;
     // While a delete button shows, a touch elsewhere only covers it again.
     if (event->button() == Qt::LeftButton && m_revealed >= 0) {
         coverDeleteButton(true);
@@ -326,6 +332,8 @@ void TableView::mousePressEvent(QMouseEvent *event)
     }
     m_pressPosition = event->position();
     m_pressRow = rowAt(event->position() + contentOffset());
+    m_pressOnEditableRow = event->button() == Qt::LeftButton && m_pressRow >= 0 && m_dataSource
+                           && m_dataSource->canEditRowAtIndexPath(this, {0, m_pressRow});
     ScrollView::mousePressEvent(event);
 }
 

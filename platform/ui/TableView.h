@@ -60,6 +60,8 @@ public:
     void deselectRowAtIndexPath(const IndexPath &indexPath, bool animated);
     // True while a row shows its delete button.
     bool isEditing() const { return m_revealed >= 0; }
+    // Also a row that may be swiped open.
+    bool takesSidewaysDrag() const override;
 
     static constexpr double RowAnimationSeconds = 0.3;
     static constexpr double SwipeSeconds = 0.2;
@@ -109,6 +111,7 @@ private:
     int m_pressRow = -1;
     QPointF m_pressPosition;
     bool m_swallowTouch = false;
+    bool m_pressOnEditableRow = false;
     bool m_updating = false;
     bool m_needsLayout = false;
     bool m_layoutPosted = false;

@@ -16,6 +16,11 @@ public:
     void setBackgroundColor(const QColor &color) { m_layer.setBackgroundColor(color); }
     QColor backgroundColor() const { return m_layer.backgroundColor(); }
 
+    // Whether a sideways drag from the touch that pressed on this view last is the
+    // view's own (it scrolls, swipes or reads a point there): a container then leaves
+    // the drag to it.
+    virtual bool takesSidewaysDrag() const { return false; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

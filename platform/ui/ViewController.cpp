@@ -7,6 +7,7 @@
 #include "SidePanelController.h"
 #include "View.h"
 #include "ViewAnimation.h"
+#include "Window.h"
 
 #include <QEvent>
 
@@ -168,6 +169,15 @@ void ViewController::endAppearanceTransition()
     const auto children = visibleChildViewControllers();
     for (ViewController *child : children)
         child->endAppearanceTransition();
+    setNeedsStatusBarAppearanceUpdate();
+}
+
+void ViewController::setNeedsStatusBarAppearanceUpdate(StatusBar::Transition transition)
+{
+    if (!m_view)
+        return;
+    if (auto *window = qobject_cast<Window *>(m_view->window()))
+        window->updateStatusBar(transition);
 }
 
 void ViewController::withdrawOverlays()

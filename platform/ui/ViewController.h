@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StatusBar.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -53,6 +55,19 @@ public:
     // Asked by the navigation bar's back button while this screen is on top; the
     // screen is popped only when it answers true.
     virtual bool navigationShouldPopOnBackButton();
+
+    // What the screen asks of the window's status bar while it decides it.
+    virtual bool prefersStatusBarHidden() const { return false; }
+    virtual StatusBar::Style preferredStatusBarStyle() const { return StatusBar::Style::Default; }
+    // The screen a container lets decide instead of itself; nullptr when it decides.
+    virtual ViewController *childViewControllerForStatusBarHidden() const { return nullptr; }
+    virtual ViewController *childViewControllerForStatusBarStyle() const { return nullptr; }
+    // Has the window show its status bar as its screens prefer now. Screens appearing
+    // and disappearing do this by themselves, without a transition.
+    void setNeedsStatusBarAppearanceUpdate(StatusBar::Transition transition = StatusBar::Transition::None);
+
+    // Whether a drag may slide the side panels while this screen shows in the centre.
+    virtual bool allowsPanelGestures() const { return true; }
 
     Appearance appearance() const { return m_appearance; }
     bool isVisible() const;

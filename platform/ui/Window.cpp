@@ -2,8 +2,10 @@
 
 #include "Bundle.h"
 #include "Device.h"
+#include "Overlay.h"
 #include "ViewController.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QWindow>
 
@@ -39,6 +41,8 @@ Window::Window(QWidget *parent)
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);
+    m_statusBar = new StatusBar(this);
+    m_statusBar->setGeometry(0, 0, width(), StatusBar::Height);
 }
 
 Window::~Window()
@@ -86,6 +90,35 @@ void Window::setRootViewController(ViewController *controller)
     }
 }
 
+void Window::updateStatusBar(StatusBar::Transition transition)
+{
+    bool hidden = false;
+    StatusBar::Style style = StatusBar::Style::Default;
+    if (ViewController *screen = m_root) {
+        while (screen->presentedViewController())
+            screen = screen->presentedViewController();
+        ViewController *decides = screen;
+        while (ViewController *child = decides->childViewControllerForStatusBarHidden())
+            decides = child;
+        hidden = decides->prefersStatusBarHidden();
+        decides = screen;
+        while (ViewController *child = decides->childViewControllerForStatusBarStyle())
+            decides = child;
+        style = decides->preferredStatusBarStyle();
+    }
+    const QList<Overlay *> overlays = findChildren<Overlay *>(Qt::FindDirectChildrenOnly);
+    for (auto it = overlays.crbegin(); it != overlays.crend(); ++it) {
+        const std::optional<StatusBar::Style> own = (*it)->statusBarStyleWhileShown();
+        if (!(*it)->isWithdrawn() && (*it)->isVisibleTo(this) && own) {
+            hidden = false;
+            style = *own;
+            break;
+        }
+    }
+    m_statusBar->setStyle(style);
+    m_statusBar->setStatusBarHidden(hidden, transition);
+}
+
 void Window::makeKeyAndVisible()
 {
     show();
@@ -117,6 +150,9 @@ void Window::showEvent(QShowEvent *event)
 
 bool Window::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((event->type() == QEvent::ZOrderChange || event->type() == QEvent::Show)
+        && watched->parent() == this && watched != m_statusBar)
+        m_statusBar->raise();
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
         windowHandle()->removeEventFilter(this);
         firstFrameDrawn();
@@ -147,9 +183,19 @@ void Window::firstFrameDrawn()
         Qt::QueuedConnection);
 }
 
+void Window::childEvent(QChildEvent *event)
+{
+    QWidget::childEvent(event);
+    // What is laid over the window later (presented screens, overlays) is raised as it
+    // shows: the status bar follows it up.
+    if (event->added() && event->child()->isWidgetType() && event->child() != m_statusBar)
+        event->child()->installEventFilter(this);
+}
+
 void Window::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    m_statusBar->setGeometry(0, 0, width(), StatusBar::Height);
     if (m_root && m_root->isViewLoaded())
         m_root->view()->setGeometry(rect());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StatusBar.h"
 #include "ViewController.h"
 
 #include <QPointer>
@@ -23,12 +24,19 @@ public:
     // Shows the window; the root screen appears.
     void makeKeyAndVisible();
 
+    // Drawn over the top of every screen, overlays included.
+    StatusBar *statusBar() const { return m_statusBar; }
+    // Shows the status bar as preferred by the screen presented last (else the root) or
+    // the screen its containers name, unless an overlay shown keeps it in its own style.
+    void updateStatusBar(StatusBar::Transition transition = StatusBar::Transition::None);
+
     // Runs the work once a window has drawn its first frame, or at once when no window
     // is waiting to draw one: work the first sight of the app need not wait for. A
     // window that goes first, drawn or not, runs the work as it goes.
     static void afterFirstFrame(std::function<void()> work);
 
 protected:
+    void childEvent(QChildEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -37,6 +45,7 @@ private:
     void firstFrameDrawn();
 
     QPointer<ViewController> m_root;
+    StatusBar *m_statusBar = nullptr;
     bool m_key = false;
     bool m_drawn = false;
     bool m_firstFrameWorkQueued = false;

@@ -305,7 +305,6 @@ void TestShell::rootHoldsTheMainScreenAndSquarePanels()
     // Nothing loads before the window shows the root.
     QVERIFY(!root.isViewLoaded());
     QVERIFY(!screen->isViewLoaded());
-    QCOMPARE(root.preferredStatusBarStyle(), MySidePanelController::StatusBarStyle::LightContent);
     QCOMPARE(root.leftFixedWidth(), 0.0);
     QCOMPARE(root.rightFixedWidth(), 0.0);
 
