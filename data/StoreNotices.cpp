@@ -34,5 +34,6 @@ QList<StoreNotices::Notice> StoreNotices::take()
 StoreNotices::Notice StoreNotices::saveFailed()
 {
     return {localized(QStringLiteral("Not saved")),
-            localized(QStringLiteral("Your data could not be saved."))};
+            localized(QStringLiteral("Your data could not be saved.")),
+            {}};
 }

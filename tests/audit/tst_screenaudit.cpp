@@ -354,7 +354,7 @@ struct Stop
     bool darkBarOnly = false;
     bool newUser = false;
     // What happened before the app started, for notices the launch shows.
-    std::function<void()> beforeLaunch;
+    std::function<void()> beforeLaunch = {};
 };
 
 QList<Stop> stops();
