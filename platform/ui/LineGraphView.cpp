@@ -2,6 +2,7 @@
 
 #include "Animation.h"
 #include "Font.h"
+#include "Layer.h"
 #include "LineGraphDataSource.h"
 #include "LineGraphDelegate.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr double labelSize = 11;
@@ -31,6 +33,15 @@ QPen thinPen(const QColor &color)
     QPen pen(color, 1);
     pen.setCosmetic(true);
     return pen;
+}
+
+// The colour, premultiplied, over the share of a pixel.
+QRgb partOf(QRgb color, double share)
+{
+    if (share >= 1)
+        return color;
+    const auto part = [share](int channel) { return qRound(channel * share); };
+    return qRgba(part(qRed(color)), part(qGreen(color)), part(qBlue(color)), part(qAlpha(color)));
 }
 
 // 1, 2 or 5 times a power of ten, at least the given step.
@@ -455,6 +466,163 @@ QList<QPointF> LineGraphView::shownPoints(qreal pixelRatio) const
     return points;
 }
 
+bool LineGraphView::drawsLineByColumns(qreal pixelRatio) const
+{
+    // Stroking many steep segments side by side costs the raster engine far more than
+    // the pixels they cover; closer than two columns apart they show no curve either.
+    return m_values.size() > 1 && placement().xStep * pixelRatio < 2;
+}
+
+LineGraphView::LineTops LineGraphView::lineTops(qreal pixelRatio) const
+{
+    // The line runs from left to right: its highest point in a column is one of its
+    // points there or where it crosses one of the column's sides.
+    LineTops columns;
+    QPointF from = positionOfPointAtIndex(0) * pixelRatio;
+    columns.first = int(std::floor(from.x()));
+    const int lastColumn = int(std::floor(positionOfPointAtIndex(int(m_values.size()) - 1).x() * pixelRatio));
+    const int count = lastColumn - columns.first + 1;
+    columns.tops.fill(std::numeric_limits<double>::infinity(), count);
+    const auto reach = [&columns, count](int column, double y) {
+        const int at = std::clamp(column - columns.first, 0, count - 1);
+        columns.tops[at] = std::min(columns.tops.at(at), y);
+    };
+    reach(columns.first, from.y());
+    for (int index = 1; index < m_values.size(); ++index) {
+        const QPointF to = positionOfPointAtIndex(index) * pixelRatio;
+        const int toColumn = int(std::floor(to.x()));
+        for (int side = int(std::floor(from.x())) + 1; side <= toColumn; ++side) {
+            const double y = from.y() + (to.y() - from.y()) * (side - from.x()) / (to.x() - from.x());
+            reach(side - 1, y);
+            reach(side, y);
+        }
+        reach(toColumn, to.y());
+        from = to;
+    }
+    return columns;
+}
+
+namespace {
+// Where a round pen of the radius along the segment from one point to another covers
+// the vertical line at x: the union of the circles at the ends and of the band along
+// the segment, one span since the stroke is convex. False where it misses the line.
+bool spanOnVertical(const QPointF &from, const QPointF &to, double radius, double x, double &top, double &bottom)
+{
+    top = std::numeric_limits<double>::infinity();
+    bottom = -top;
+    for (const QPointF &end : {from, to}) {
+        const double aside = x - end.x();
+        if (std::abs(aside) <= radius) {
+            const double half = std::sqrt(radius * radius - aside * aside);
+            top = std::min(top, end.y() - half);
+            bottom = std::max(bottom, end.y() + half);
+        }
+    }
+    const QPointF along = to - from;
+    const double length = std::hypot(along.x(), along.y());
+    if (length > 0) {
+        // The band: how far along the segment, and how far from it, both grow
+        // linearly with y.
+        double low = -std::numeric_limits<double>::infinity();
+        double high = -low;
+        const auto within = [&low, &high](double slope, double at, double lowest, double highest) {
+            if (slope == 0) {
+                if (at < lowest || at > highest)
+                    low = std::numeric_limits<double>::infinity();
+                return;
+            }
+            const double a = (lowest - at) / slope;
+            const double b = (highest - at) / slope;
+            low = std::max(low, std::min(a, b));
+            high = std::min(high, std::max(a, b));
+        };
+        const double aside = x - from.x();
+        within(along.y(), aside * along.x() - from.y() * along.y(), 0, length * length);
+        within(along.x(), -aside * along.y() - from.y() * along.x(), -radius * length, radius * length);
+        if (low <= high) {
+            top = std::min(top, low);
+            bottom = std::max(bottom, high);
+        }
+    }
+    return top <= bottom;
+}
+} // namespace
+
+QPixmap LineGraphView::lineLayerByColumns(qreal pixelRatio, const QList<QPointF> &points) const
+{
+    QImage layer(layerSize(pixelRatio), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    const QRgb color = qPremultiply(lineColor().rgba());
+    const double radius = std::max(m_lineWidth * pixelRatio, 1.0) / 2;
+    QList<QPointF> pixels;
+    pixels.reserve(m_values.size());
+    for (int index = 0; index < m_values.size(); ++index)
+        pixels.append(positionOfPointAtIndex(index) * pixelRatio);
+    // The line runs from left to right, so on any vertical line the round pen covers
+    // one span: from the top to the bottom of the spans of the segments that reach it.
+    // Each pixel takes the share of it that the spans of a few vertical lines across
+    // it cover.
+    constexpr int lines = 4;
+    uchar *bits = layer.bits();
+    const qsizetype stride = layer.bytesPerLine();
+    qsizetype near = 0; // the first segment whose stroke reaches the column
+    const int lastColumn = std::min(layer.width() - 1, int(std::floor(pixels.last().x() + radius)));
+    for (int column = std::max(0, int(std::floor(pixels.first().x() - radius))); column <= lastColumn; ++column) {
+        while (near + 2 < pixels.size() && pixels.at(near + 1).x() + radius < column)
+            ++near;
+        qsizetype middle = near; // the first segment that ends right of the column's middle
+        while (middle + 2 < pixels.size() && pixels.at(middle + 1).x() < column + 0.5)
+            ++middle;
+        double tops[lines];
+        double bottoms[lines];
+        double top = std::numeric_limits<double>::infinity();
+        double bottom = -top;
+        for (int line = 0; line < lines; ++line) {
+            const double x = column + (line + 0.5) / lines;
+            tops[line] = std::numeric_limits<double>::infinity();
+            bottoms[line] = -tops[line];
+            // From the middle outwards: the first segments give most of the span, and
+            // a segment within the span so far cannot widen it.
+            const auto widen = [&](qsizetype index) {
+                const double high = std::min(pixels.at(index).y(), pixels.at(index + 1).y());
+                const double low = std::max(pixels.at(index).y(), pixels.at(index + 1).y());
+                double spanTop = 0;
+                double spanBottom = 0;
+                if ((high - radius < tops[line] || low + radius > bottoms[line])
+                    && spanOnVertical(pixels.at(index), pixels.at(index + 1), radius, x, spanTop, spanBottom)) {
+                    tops[line] = std::min(tops[line], spanTop);
+                    bottoms[line] = std::max(bottoms[line], spanBottom);
+                }
+            };
+            for (qsizetype index = middle; index + 1 < pixels.size() && pixels.at(index).x() - radius <= x; ++index)
+                widen(index);
+            for (qsizetype index = middle - 1; index >= near; --index)
+                widen(index);
+            top = std::min(top, tops[line]);
+            bottom = std::max(bottom, bottoms[line]);
+        }
+        if (top > bottom)
+            continue;
+        const int lastRow = std::min(layer.height() - 1, int(std::ceil(bottom)) - 1);
+        for (int row = std::max(0, int(std::floor(top))); row <= lastRow; ++row) {
+            double covered = 0;
+            for (int line = 0; line < lines; ++line)
+                covered += std::max(0.0, std::min(bottoms[line], row + 1.0) - std::max(tops[line], double(row)));
+            const double share = covered / lines;
+            if (share <= 0)
+                continue;
+            reinterpret_cast<QRgb *>(bits + row * stride)[column] = partOf(color, share);
+        }
+    }
+    layer.setDevicePixelRatio(pixelRatio);
+    if (m_alwaysDisplayPoints) {
+        QPainter painter(&layer);
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawPoints(painter, points);
+    }
+    return QPixmap::fromImage(std::move(layer));
+}
+
 QPainterPath LineGraphView::linePath(const QList<QPointF> &points) const
 {
     QPainterPath path;
@@ -507,26 +675,26 @@ void LineGraphView::drawFills(QPainter &painter, const QPainterPath &line) const
     QLinearGradient gradient(0, 0, 0, plot.bottom());
     gradient.setStops(m_bottomGradient);
     painter.setPen(Qt::NoPen);
-    if (m_topColor == m_bottomColor && m_topAlpha == m_bottomAlpha && lineHidesFillEdge()) {
+    if (fillsAreOneRectangle()) {
         // The fills are one rectangle, and the gradient is that rectangle less all
         // above the line. The line covers that cut, so its edge is left rough: along a
         // long series a smoothed edge costs more than all the rest of the graph.
         if (!m_bottomGradient.isEmpty()) {
-            painter.fillRect(between, gradient);
+            Layer::fillInBands(painter, between, gradient);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
             QPainterPath cut = line;
             cut.lineTo(last + 1, cut.currentPosition().y());
             cut.lineTo(last + 1, -1);
             cut.lineTo(first - 1, -1);
             cut.lineTo(first - 1, line.elementAt(0).y);
             cut.closeSubpath();
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
             painter.fillPath(cut, Qt::black);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
         }
         painter.setOpacity(m_topAlpha);
-        painter.fillRect(between, m_topColor);
+        Layer::fillInBands(painter, between, m_topColor);
         painter.setOpacity(1);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         return;
@@ -542,7 +710,7 @@ void LineGraphView::drawFills(QPainter &painter, const QPainterPath &line) const
     if (m_topColor == m_bottomColor && m_topAlpha == m_bottomAlpha) {
         // Together the two fills cover the rectangle between the line's ends.
         painter.setOpacity(m_topAlpha);
-        painter.fillRect(between, m_topColor);
+        Layer::fillInBands(painter, between, m_topColor);
     } else {
         painter.setOpacity(m_topAlpha);
         painter.fillPath(above, m_topColor);
@@ -552,6 +720,52 @@ void LineGraphView::drawFills(QPainter &painter, const QPainterPath &line) const
     painter.setOpacity(1);
     if (!m_bottomGradient.isEmpty())
         painter.fillPath(below, gradient);
+}
+
+QPixmap LineGraphView::fillsLayerByColumns(qreal pixelRatio, const LineTops &columns) const
+{
+    // As drawFills for fills that are one rectangle, with the gradient copied into each
+    // column below the line from one column drawn once: the raster engine would hand
+    // the rectangles of the cut one by one to its thread pool.
+    QImage layer(layerSize(pixelRatio), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    const int plotRows = std::min(layer.height(), int(std::ceil(placement().plot.bottom() * pixelRatio)));
+    QImage gradientColumn(1, std::max(1, plotRows), QImage::Format_ARGB32_Premultiplied);
+    gradientColumn.fill(Qt::transparent);
+    {
+        QPainter painter(&gradientColumn);
+        QLinearGradient gradient(0, 0, 0, placement().plot.bottom() * pixelRatio);
+        gradient.setStops(m_bottomGradient);
+        Layer::fillInBands(painter, gradientColumn.rect(), gradient);
+    }
+    const double left = positionOfPointAtIndex(0).x() * pixelRatio;
+    const double right = positionOfPointAtIndex(int(m_values.size()) - 1).x() * pixelRatio;
+    uchar *bits = layer.bits();
+    const qsizetype stride = layer.bytesPerLine();
+    for (qsizetype index = 0; index < columns.tops.size(); ++index) {
+        const int column = columns.first + int(index);
+        // The columns of the ends take the share of them that lies between the ends.
+        const double share = std::min(right, column + 1.0) - std::max(left, double(column));
+        if (column < 0 || column >= layer.width() || share <= 0)
+            continue;
+        for (int row = std::max(0, int(std::ceil(columns.tops.at(index) - 0.5))); row < plotRows; ++row)
+            reinterpret_cast<QRgb *>(bits + row * stride)[column] = partOf(gradientColumn.pixel(0, row), share);
+    }
+    layer.setDevicePixelRatio(pixelRatio);
+    {
+        QPainter painter(&layer);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+        painter.setOpacity(m_topAlpha);
+        const QRectF between(QPointF(left / pixelRatio, 0), QPointF(right / pixelRatio, placement().plot.bottom()));
+        Layer::fillInBands(painter, between, m_topColor);
+    }
+    return QPixmap::fromImage(std::move(layer));
+}
+
+bool LineGraphView::fillsAreOneRectangle() const
+{
+    return m_topColor == m_bottomColor && m_topAlpha == m_bottomAlpha && lineHidesFillEdge();
 }
 
 bool LineGraphView::lineHidesFillEdge() const
@@ -640,8 +854,15 @@ void LineGraphView::makeLayers(qreal pixelRatio)
         return;
     const QList<QPointF> points = shownPoints(pixelRatio);
     const QPainterPath line = linePath(points);
-    // A line that mostly climbs and falls (a long series reduced to pixel columns) is
-    // drawn on its side and turned upright, which costs a copy of the layer.
+    if (drawsLineByColumns(pixelRatio)) {
+        m_layers.fills = fillsAreOneRectangle() && !m_bottomGradient.isEmpty()
+            ? fillsLayerByColumns(pixelRatio, lineTops(pixelRatio))
+            : drawnLayer(pixelRatio, false, [&](QPainter &painter) { drawFills(painter, line); });
+        m_layers.line = lineLayerByColumns(pixelRatio, points);
+        return;
+    }
+    // A line that mostly climbs and falls is drawn on its side and turned upright,
+    // which costs a copy of the layer.
     double across = 0;
     double upright = 0;
     for (qsizetype index = 1; index < points.size(); ++index) {
@@ -651,21 +872,27 @@ void LineGraphView::makeLayers(qreal pixelRatio)
     const bool onItsSide = upright > 2 * across;
     m_layers.fills = drawnLayer(pixelRatio, onItsSide, [&](QPainter &painter) { drawFills(painter, line); });
     m_layers.line = drawnLayer(pixelRatio, onItsSide, [&](QPainter &painter) {
-        QColor lineColor = m_lineColor;
-        lineColor.setAlphaF(std::clamp(m_lineAlpha, 0.0, 1.0));
-        // Joins of a line reduced to pixel columns are too close together to show round.
-        const bool reduced = points.size() < m_values.size();
-        painter.setPen(
-            QPen(lineColor, m_lineWidth, Qt::SolidLine, Qt::RoundCap, reduced ? Qt::BevelJoin : Qt::RoundJoin));
+        painter.setPen(QPen(lineColor(), m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(line);
-        if (m_alwaysDisplayPoints) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(m_pointColor);
-            for (const QPointF &point : points)
-                painter.drawEllipse(point, m_pointSize / 2, m_pointSize / 2);
-        }
+        if (m_alwaysDisplayPoints)
+            drawPoints(painter, points);
     });
+}
+
+QColor LineGraphView::lineColor() const
+{
+    QColor color = m_lineColor;
+    color.setAlphaF(std::clamp(m_lineAlpha, 0.0, 1.0));
+    return color;
+}
+
+void LineGraphView::drawPoints(QPainter &painter, const QList<QPointF> &points) const
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_pointColor);
+    for (const QPointF &point : points)
+        painter.drawEllipse(point, m_pointSize / 2, m_pointSize / 2);
 }
 
 QPixmap LineGraphView::drawnLayer(qreal pixelRatio, bool onItsSide, const std::function<void(QPainter &)> &draw) const

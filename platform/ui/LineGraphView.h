@@ -19,10 +19,10 @@ class QVariantAnimation;
 // turn of the event loop; then it tells its delegate. A finger on it finds the
 // closest point, shows it with a pop-up of its value, and is reported.
 //
-// Long series stay cheap: a load measures the labels once, the drawing keeps of the
-// series only what its pixel columns can show (each column's first, lowest, highest
-// and last point), and the parts that do not follow a finger are drawn once per load,
-// size or look into layers that a paint only copies.
+// Long series stay cheap: a load measures the labels once, a line whose points lie
+// closer than two pixel columns is drawn column by column (the rows it covers in each)
+// instead of stroked, and the parts that do not follow a finger are drawn once per
+// load, size or look into layers that a paint only copies.
 class LineGraphView : public View
 {
     Q_OBJECT
@@ -132,18 +132,33 @@ private:
     double xFor(int index) const;
     int closestIndex(double x) const;
     void touch(double x);
+    // Of each pixel column that the line crosses, from the first, the highest point
+    // of the line in it (in pixels).
+    struct LineTops
+    {
+        int first = 0;
+        QList<double> tops;
+    };
+
     // The points that the pixel columns can show, in series order.
     QList<QPointF> shownPoints(qreal pixelRatio) const;
+    bool drawsLineByColumns(qreal pixelRatio) const;
+    LineTops lineTops(qreal pixelRatio) const;
+    QPixmap lineLayerByColumns(qreal pixelRatio, const QList<QPointF> &points) const;
     QPainterPath linePath(const QList<QPointF> &points) const;
     void makeLayers(qreal pixelRatio);
     QSize layerSize(qreal pixelRatio) const;
     QPixmap newLayer(qreal pixelRatio) const;
     QPixmap drawnLayer(qreal pixelRatio, bool onItsSide, const std::function<void(QPainter &)> &draw) const;
     void drawFills(QPainter &painter, const QPainterPath &line) const;
+    QPixmap fillsLayerByColumns(qreal pixelRatio, const LineTops &columns) const;
+    bool fillsAreOneRectangle() const;
     bool lineHidesFillEdge() const;
     void drawGrid(QPainter &painter, qreal pixelRatio) const;
     void drawXLabels(QPainter &painter) const;
     QColor textColor() const;
+    QColor lineColor() const; // with the line's alpha
+    void drawPoints(QPainter &painter, const QList<QPointF> &points) const;
 
     LineGraphDataSource *m_dataSource = nullptr;
     LineGraphDelegate *m_delegate = nullptr;

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
 // A weight history as the weight screen answers it.
 class Weights : public LineGraphDataSource, public LineGraphDelegate
@@ -92,6 +94,8 @@ private slots:
     void lineFadesInWhenAnimationsRun();
     void longSeriesShowEveryExtremeAndReportTheirOwnIndices_data();
     void longSeriesShowEveryExtremeAndReportTheirOwnIndices();
+    void closePointsAreDrawnAsARoundPenStrokesThem_data();
+    void closePointsAreDrawnAsARoundPenStrokesThem();
 };
 
 void TestGraphs::graphLoadsWhenShownAndSaysSo()
@@ -357,6 +361,86 @@ void TestGraphs::longSeriesShowEveryExtremeAndReportTheirOwnIndices()
     QCOMPARE(g.weights.reports, QStringList{QStringLiteral("touch %1").arg(closest)});
     QCOMPARE(g.graph.popUpText(), QString::number(g.weights.values.at(closest), 'f', 1));
     Touch::release(&g.graph, finger);
+}
+
+void TestGraphs::closePointsAreDrawnAsARoundPenStrokesThem_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QList<double> zigzag;
+    QList<double> wave;
+    QList<double> spike(900, 50.0);
+    QRandomGenerator random(7);
+    for (int day = 0; day < 900; ++day) {
+        zigzag << 50 + (day % 2 ? 1 : -1) * random.bounded(20.0);
+        wave << 50 + 30 * std::sin(day / 40.0);
+    }
+    spike[450] = 90;
+    QTest::newRow("up and down") << zigzag;
+    QTest::newRow("a wave") << wave;
+    QTest::newRow("one spike") << spike;
+    QTest::newRow("about a pixel column apart") << zigzag.mid(0, 400);
+}
+
+void TestGraphs::closePointsAreDrawnAsARoundPenStrokesThem()
+{
+    // Points closer than two pixel columns are not stroked but drawn column by column:
+    // each pixel must still take the share of it that lies within the pen's reach of
+    // the line through every point, here sampled on a grid of 8 by 8 in each pixel.
+    QFETCH(QList<double>, values);
+    Sandbox sandbox;
+    Weights weights;
+    weights.values = values;
+    weights.labels = QStringList(values.size(), QString());
+    const QColor blue(0, 140, 255);
+    LineGraphView graph;
+    graph.resize(300, 200);
+    graph.setDataSource(&weights);
+    graph.setBackgroundColor(blue);
+    graph.setTopColor(blue);
+    graph.setBottomColor(blue);
+    graph.setLineColor(Qt::white);
+    graph.setLineWidth(3);
+    graph.show();
+    QCoreApplication::processEvents();
+    const QImage drawn = graph.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal pixelRatio = drawn.devicePixelRatio();
+    const double radius = 1.5 * pixelRatio;
+
+    QList<QPointF> line;
+    for (int index = 0; index < values.size(); ++index)
+        line << graph.positionOfPointAtIndex(index) * pixelRatio;
+    const auto reached = [&](const QPointF &spot) {
+        // From the segment that crosses the pen's reach to the left of the spot.
+        auto segment = std::lower_bound(line.cbegin(), line.cend(), spot.x() - radius,
+                                        [](const QPointF &point, double x) { return point.x() < x; });
+        segment = segment == line.cbegin() ? segment : segment - 1;
+        for (; segment + 1 < line.cend() && segment->x() <= spot.x() + radius; ++segment) {
+            const QPointF along = *(segment + 1) - *segment;
+            const double share =
+                std::clamp(QPointF::dotProduct(spot - *segment, along) / QPointF::dotProduct(along, along), 0.0, 1.0);
+            const QPointF away = spot - *segment - share * along;
+            if (QPointF::dotProduct(away, away) <= radius * radius)
+                return true;
+        }
+        return false;
+    };
+    // The red channel goes from the background's 0 to the line's 255.
+    int linePixels = 0;
+    int different = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            int inside = 0;
+            for (int sample = 0; sample < 64; ++sample)
+                inside += reached(QPointF(x + (sample % 8 + 0.5) / 8, y + (sample / 8 + 0.5) / 8));
+            const int expected = qRound(255.0 * inside / 64);
+            const int seen = qRed(drawn.pixel(x, y));
+            linePixels += expected > 0 || seen > 0;
+            different += std::abs(expected - seen) > 64;
+        }
+    }
+    QVERIFY(linePixels > 0);
+    QVERIFY2(different == 0,
+             qPrintable(QStringLiteral("%1 of %2 pixels of the line differ").arg(different).arg(linePixels)));
 }
 
 QTEST_MAIN(TestGraphs)
