@@ -2,8 +2,11 @@
 
 #include <QDataStream>
 #include <QDateTime>
+#include <QHash>
 #include <QIODevice>
+#include <QtEndian>
 
+#include <bit>
 #include <limits>
 
 namespace {
@@ -65,9 +68,16 @@ quint32 bigEndian32(const char *p)
         | quint32(quint8(p[3]));
 }
 
-// The number of entries when the data is an archive that unarchive() reads whole,
-// found by stepping over the entries without making them.
-std::optional<quint32> entryCount(const QByteArray &data)
+qint64 bigEndian64(const char *p)
+{
+    return qint64(quint64(bigEndian32(p)) << 32 | bigEndian32(p + 4));
+}
+
+// Steps over the entries when the data is an archive that unarchive() reads whole,
+// and gives their number; each entry is made and added to the list when one is given.
+// Read straight from the bytes: a QDataStream costs several device reads per entry,
+// and a history holds thousands.
+std::optional<quint32> readEntries(const QByteArray &data, QVariantList *entries)
 {
     const qsizetype size = data.size();
     const char *bytes = data.constData();
@@ -75,35 +85,67 @@ std::optional<quint32> entryCount(const QByteArray &data)
         || (quint16(quint8(bytes[4])) << 8 | quint8(bytes[5])) != version)
         return std::nullopt;
     const quint32 count = bigEndian32(bytes + 6);
+    // Every entry takes at least its tag byte, so a count beyond the data is damage.
     if (count > quint32(size))
         return std::nullopt;
+    if (entries)
+        entries->reserve(count);
+    QHash<QByteArrayView, QString> texts;
     qsizetype at = headerSize;
     for (quint32 i = 0; i < count; ++i) {
         if (at >= size)
             return std::nullopt;
-        switch (quint8(bytes[at++])) {
+        const quint8 tag = quint8(bytes[at++]);
+        switch (tag) {
         case Empty:
+            if (entries)
+                entries->append(QVariant());
             break;
         case Text: {
             if (size - at < 4)
                 return std::nullopt;
             const quint32 length = bigEndian32(bytes + at);
             at += 4;
-            if (length == 0xffffffff) // a null text
+            if (length == 0xffffffff) { // a null text
+                if (entries)
+                    entries->append(QString());
                 break;
+            }
             // Texts are UTF-16: an odd length is damage.
             if ((length & 1) || quint64(size - at) < length)
                 return std::nullopt;
+            if (entries) {
+                // A history repeats a few texts thousands of times: each is made once
+                // and shared.
+                const QByteArrayView stored(bytes + at, length);
+                auto known = texts.constFind(stored);
+                if (known == texts.cend()) {
+                    QString text = length ? QString(qsizetype(length / 2), Qt::Uninitialized) : QStringLiteral("");
+                    qFromBigEndian<char16_t>(bytes + at, length / 2, text.data());
+                    known = texts.insert(stored, text);
+                }
+                entries->append(*known);
+            }
             at += length;
             break;
         }
         case Integer:
         case Real:
-        case Date:
+        case Date: {
             if (size - at < 8)
                 return std::nullopt;
+            const qint64 number = bigEndian64(bytes + at);
+            if (entries) {
+                if (tag == Integer)
+                    entries->append(number);
+                else if (tag == Real)
+                    entries->append(std::bit_cast<double>(number));
+                else
+                    entries->append(QDateTime::fromMSecsSinceEpoch(number, Qt::UTC));
+            }
             at += 8;
             break;
+        }
         default:
             return std::nullopt;
         }
@@ -134,7 +176,7 @@ QByteArray ArchivedArray::archive(const QVariantList &array, bool *ok)
 
 std::optional<QByteArray> ArchivedArray::append(const QByteArray &data, const QVariant &value)
 {
-    const std::optional<quint32> count = entryCount(data);
+    const std::optional<quint32> count = readEntries(data, nullptr);
     if (!count || *count == std::numeric_limits<quint32>::max())
         return std::nullopt;
     QByteArray appended = data;
@@ -154,58 +196,8 @@ std::optional<QByteArray> ArchivedArray::append(const QByteArray &data, const QV
 
 std::optional<QVariantList> ArchivedArray::unarchive(const QByteArray &data)
 {
-    if (data.isEmpty())
-        return std::nullopt;
-    QDataStream in(data);
-    in.setVersion(streamVersion);
-    quint32 readMagic = 0;
-    quint16 readVersion = 0;
-    quint32 count = 0;
-    in >> readMagic >> readVersion >> count;
-    // Every entry takes at least its tag byte, so a count beyond the data is damage.
-    if (in.status() != QDataStream::Ok || readMagic != magic || readVersion != version
-        || count > quint32(data.size()))
-        return std::nullopt;
     QVariantList array;
-    array.reserve(int(count));
-    for (quint32 i = 0; i < count; ++i) {
-        quint8 tag = 0;
-        in >> tag;
-        switch (tag) {
-        case Empty:
-            array.append(QVariant());
-            break;
-        case Text: {
-            QString text;
-            in >> text;
-            array.append(text);
-            break;
-        }
-        case Integer: {
-            qint64 number = 0;
-            in >> number;
-            array.append(number);
-            break;
-        }
-        case Real: {
-            double number = 0;
-            in >> number;
-            array.append(number);
-            break;
-        }
-        case Date: {
-            qint64 msecs = 0;
-            in >> msecs;
-            array.append(QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC));
-            break;
-        }
-        default:
-            return std::nullopt;
-        }
-        if (in.status() != QDataStream::Ok)
-            return std::nullopt;
-    }
-    if (!in.atEnd())
+    if (!readEntries(data, &array))
         return std::nullopt;
     return array;
 }
