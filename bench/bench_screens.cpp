@@ -56,6 +56,10 @@ void settle()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+    // Objects left to go once the event loop runs (a screen replaced in the centre)
+    // go now: outside QApplication::exec() nothing deletes them, and a run would find
+    // the memory of every screen before it still taken.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Counts the paints of the window's widgets and, apart, of one widget.

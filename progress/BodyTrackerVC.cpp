@@ -1,6 +1,7 @@
 #include "BodyTrackerVC.h"
 
 #include "AlertView.h"
+#include "ArchivedArray.h"
 #include "Button.h"
 #include "Clock.h"
 #include "CoreDataHelper.h"
@@ -285,14 +286,13 @@ QList<QWidget *> BodyTrackerVC::graphPanelViews() const
 void BodyTrackerVC::afterSave()
 {
     User *user = CoreDataHelper::getUser();
-    for (const Measurement &m : measurements()) {
-        QStringList values;
-        for (const QVariant &entry : history(user, user ? user->dataValue(m.historyKey) : QByteArray())) {
-            const QString text = entry.toString();
-            values.append(centimeters ? text : twoDecimals(TextNumber::floatValue(text) / centimetresPerInch));
-        }
-        this->*m.graphArray = values;
+    m_unshownHistories.clear();
+    for (int i = 0; i < measurements().size(); ++i) {
+        const Measurement &m = measurements().at(i);
+        this->*m.graphArray = QStringList();
+        m_unshownHistories.insert(i, user ? user->dataValue(m.historyKey) : QByteArray());
     }
+    m_loadedInCentimeters = centimeters;
     datesArray = history(user, user ? user->dateCm() : QByteArray());
     showMeasurement(0);
 }
@@ -300,6 +300,20 @@ void BodyTrackerVC::afterSave()
 void BodyTrackerVC::showMeasurement(int index)
 {
     const Measurement &m = measurements().at(index);
+    // A history of years is unarchived into its graph array when first shown, in the
+    // unit of the load that read it: a load shows one measurement of ten.
+    if (const auto unshown = m_unshownHistories.constFind(index); unshown != m_unshownHistories.cend()) {
+        const QVariantList entries = ArchivedArray::unarchive(*unshown).value_or(QVariantList());
+        QStringList values;
+        values.reserve(entries.size());
+        for (const QVariant &entry : entries) {
+            const QString text = entry.toString();
+            values.append(m_loadedInCentimeters ? text
+                                                : twoDecimals(TextNumber::floatValue(text) / centimetresPerInch));
+        }
+        this->*m.graphArray = values;
+        m_unshownHistories.erase(unshown);
+    }
     finalKgArray = this->*m.graphArray;
     m_lineGraphView->reloadGraph();
     m_graphTitle->setText(localized(m.name));

@@ -5,6 +5,7 @@
 #include "ViewController.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QVariantList>
@@ -118,4 +119,8 @@ private:
     Label *m_graphTitle = nullptr;
     Label *m_labelValues = nullptr;
     Label *m_labelDates = nullptr;
+    // The stored histories of the last load that no measurement has shown yet, by
+    // measurement, and the unit of that load.
+    QHash<int, QByteArray> m_unshownHistories;
+    bool m_loadedInCentimeters = true;
 };

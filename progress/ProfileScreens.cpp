@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QVariantAnimation>
 
+#include <iterator>
+
 namespace ProfileScreens {
 
 namespace {
@@ -40,7 +42,7 @@ QStringList numberTexts(int first, int last)
 
 QString joined(const QString &whole, const QString &decimals)
 {
-    return QStringLiteral("%1.%2").arg(whole, decimals);
+    return whole + QLatin1Char('.') + decimals;
 }
 
 QString metricHeightText(const QString &metres, const QString &centimetres)
@@ -163,11 +165,14 @@ void fadeLabels(const QList<Label *> &labels, double alpha, double seconds, std:
 
 QString graphDateLabel(const QDateTime &date)
 {
-    // A graph asks for one under each of thousands of points: no format is parsed.
+    // A graph asks for one under each of thousands of points: the digits are put in
+    // place, with no format to read.
     if (!date.isValid())
         return {};
     const DayMonthYear day = Calendar::components(date);
-    return QStringLiteral("%1/%2").arg(day.month, 2, 10, QLatin1Char('0')).arg(day.day, 2, 10, QLatin1Char('0'));
+    const auto digit = [](int value) { return QChar(u'0' + value % 10); };
+    const QChar text[] = {digit(day.month / 10), digit(day.month), u'/', digit(day.day / 10), digit(day.day)};
+    return QString(text, std::size(text));
 }
 
 } // namespace ProfileScreens

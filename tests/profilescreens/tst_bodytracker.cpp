@@ -70,6 +70,7 @@ private slots:
     void savedMeasurementIsWhatTheFieldShows_data();
     void savedMeasurementIsWhatTheFieldShows();
     void progressLoadsTheShoulderGraph();
+    void measurementsShowWhatTheLastLoadRead();
     void touchAndReleaseShowValueAndRange();
     void eachSegmentShowsItsOwnPanelOnly_data();
     void eachSegmentShowsItsOwnPanelOnly();
@@ -341,6 +342,25 @@ void TestBodyTracker::progressLoadsTheShoulderGraph()
 
     screen->changeValueOf(0);
     QCOMPARE(screen->myView()->contentOffset(), QPointF(0, 0));
+}
+
+void TestBodyTracker::measurementsShowWhatTheLastLoadRead()
+{
+    // A measurement shown first after a save and a change of unit still shows the
+    // history and the unit of the load before them.
+    ProfileStage<BodyTrackerVC> stage;
+    storeMeasurements("101.60", QDate(2026, 3, 3));
+    BodyTrackerVC *screen = stage.show();
+    screen->changeValueOf(1);
+    storeMeasurements("99.00", QDate(2026, 4, 28));
+    screen->centimeterAction();
+    tap(screen->measurementButton(6));
+    QCOMPARE(screen->graphTitle()->text(), "Chest");
+    QCOMPARE(screen->finalKgArray, QStringList{"101.60"});
+
+    screen->changeValueOf(1);
+    tap(screen->measurementButton(6));
+    QCOMPARE(screen->finalKgArray, (QStringList{"40.00", "38.98"}));
 }
 
 void TestBodyTracker::touchAndReleaseShowValueAndRange()
