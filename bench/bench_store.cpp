@@ -6,7 +6,7 @@
 // leaves there counts; then the store's clock moves on to the next save (hours later),
 // which runs its timers, the idle checkpoint among them, timed apart. Beside each, the
 // floor: the same rows written by a bare SQLite connection to a copy of the store, with
-// the store's durability, and its checkpoint when idle.
+// the store's durability, and its checkpoint when idle; store and floor take turns.
 // Run: build/bench/bench_store [saves per row]
 
 #include "Calendar.h"
@@ -251,8 +251,9 @@ void bareUserEntry(BareStore &bare, const QStringList &columns)
 }
 
 // Workouts on the days after the history, every other one a second routine of the day;
-// between two, the hours of the day go by.
-Cycles workoutSaves(Sandbox &sandbox, int years, int saves)
+// between two, the hours of the day go by. After each, the floor's same save (beside):
+// the two take turns, so a burst of the disk's or the machine's load falls on both.
+Cycles workoutSaves(Sandbox &sandbox, int years, int saves, const std::function<void(int)> &beside)
 {
     Cycles cycles;
     QList<Routine *> routines;
@@ -264,12 +265,14 @@ Cycles workoutSaves(Sandbox &sandbox, int years, int saves)
         PlayedRoutine played(routines.at((i * 5) % routines.size()));
         cycles.save.push_back(timedSave([&] { played.addElementsToSaveAndExitButton(HistoryStore::workoutResult(i)); }));
         cycles.idle.push_back(timedIdle(sandbox, (i % 2 ? 16 : 8) * 3600));
+        beside(i);
     }
     return cycles;
 }
 
-// The user's saves of one history entry, a day apart.
-Cycles userSaves(Sandbox &sandbox, int saves, const QVariantMap &entry, const QString &dateKey)
+// The user's saves of one history entry, a day apart, each followed by the floor's.
+Cycles userSaves(Sandbox &sandbox, int saves, const QVariantMap &entry, const QString &dateKey,
+                 const std::function<void()> &beside)
 {
     Cycles cycles;
     for (int i = 0; i < saves; ++i) {
@@ -280,6 +283,7 @@ Cycles userSaves(Sandbox &sandbox, int saves, const QVariantMap &entry, const QS
                 CoreDataHelper::Save();
         }));
         cycles.idle.push_back(timedIdle(sandbox, 24 * 3600));
+        beside();
     }
     return cycles;
 }
@@ -324,10 +328,10 @@ bool userSavesOver(int years, int saves, const QTemporaryDir &dir)
         return false;
     }
     BareStore bare(bareCopy);
-    const Cycles workouts = workoutSaves(sandbox, years, saves);
     Cycles bareWorkouts;
-    for (int i = 0; i < saves; ++i)
+    const Cycles workouts = workoutSaves(sandbox, years, saves, [&](int i) {
         bare.cycle([&] { bareWorkout(bare, i); }, &bareWorkouts);
+    });
     printCycles(QStringLiteral("%1 years: one workout (8 slots)").arg(years), workouts, bareWorkouts);
 
     const QVariantMap weight{{QStringLiteral("userWeightChoose"), QStringLiteral("Kilograms")},
@@ -347,10 +351,10 @@ bool userSavesOver(int years, int saves, const QTemporaryDir &dir)
             if (key != QLatin1String("userWeightChoose"))
                 histories << key;
         }
-        const Cycles store = userSaves(sandbox, saves, entry, dateKey);
         Cycles floor;
-        for (int i = 0; i < saves; ++i)
+        const Cycles store = userSaves(sandbox, saves, entry, dateKey, [&] {
             bare.cycle([&] { bareUserEntry(bare, histories); }, &floor);
+        });
         printCycles(QStringLiteral("%1 years: %2").arg(years).arg(QLatin1String(what)), store, floor);
     }
     std::printf("(load average %s)\n", qPrintable(Figures::loadAverage()));
