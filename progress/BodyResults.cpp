@@ -19,6 +19,8 @@
 #include "View.h"
 #include "updateBMIAfterChangesinBodyResults.h"
 
+#include <QHash>
+
 using namespace ProfileScreens;
 
 namespace {
@@ -125,8 +127,16 @@ void BodyResults::fillFinalKgArray()
     finalKgArray.clear();
     const QVariantList &whole = kilograms ? kilogramsArray : poundsArray;
     const QVariantList &decimals = kilograms ? gramsArray : pounds2Array;
-    for (qsizetype i = 0; i < whole.size(); ++i)
-        finalKgArray.append(joined(whole.at(i).toString(), decimals.value(i).toString()));
+    finalKgArray.reserve(whole.size());
+    // Years of weighings repeat a few weights: each text is made once and shared.
+    QHash<std::pair<QString, QString>, QString> made;
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        const std::pair<QString, QString> parts{whole.at(i).toString(), decimals.value(i).toString()};
+        auto text = made.constFind(parts);
+        if (text == made.cend())
+            text = made.insert(parts, joined(parts.first, parts.second));
+        finalKgArray.append(*text);
+    }
 }
 
 void BodyResults::showEntriesOrReload()

@@ -14,8 +14,6 @@
 #include <QPointer>
 #include <QVariantAnimation>
 
-#include <iterator>
-
 namespace ProfileScreens {
 
 namespace {
@@ -165,14 +163,22 @@ void fadeLabels(const QList<Label *> &labels, double alpha, double seconds, std:
 
 QString graphDateLabel(const QDateTime &date)
 {
-    // A graph asks for one under each of thousands of points: the digits are put in
-    // place, with no format to read.
+    // A graph asks for one under each of thousands of points: each text of a day of
+    // the year is made once, and shared by the points of that day in every year.
+    static const QList<QString> texts = [] {
+        QList<QString> days;
+        for (int month = 1; month <= 12; ++month) {
+            for (int day = 1; day <= 31; ++day) {
+                days.append(
+                    QStringLiteral("%1/%2").arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0')));
+            }
+        }
+        return days;
+    }();
     if (!date.isValid())
         return {};
     const DayMonthYear day = Calendar::components(date);
-    const auto digit = [](int value) { return QChar(u'0' + value % 10); };
-    const QChar text[] = {digit(day.month / 10), digit(day.month), u'/', digit(day.day / 10), digit(day.day)};
-    return QString(text, std::size(text));
+    return texts.value((day.month - 1) * 31 + day.day - 1);
 }
 
 } // namespace ProfileScreens
