@@ -24,6 +24,7 @@ SqlStatement &SqlStatement::operator=(SqlStatement &&other) noexcept
         m_statement = std::exchange(other.m_statement, nullptr);
         m_busy = std::exchange(other.m_busy, nullptr);
         m_result = other.m_result;
+        m_boundData = std::exchange(other.m_boundData, {});
     }
     return *this;
 }
@@ -44,6 +45,7 @@ void SqlStatement::release()
     } else {
         sqlite3_finalize(m_statement);
     }
+    m_boundData.clear();
     m_statement = nullptr;
     m_busy = nullptr;
 }
@@ -70,12 +72,18 @@ void SqlStatement::bindText(int index, const QString &text)
 
 void SqlStatement::bindData(int index, const QByteArray &data)
 {
-    if (data.isNull())
+    if (data.isNull()) {
         sqlite3_bind_null(m_statement, index);
-    else if (data.isEmpty())
+        return;
+    }
+    if (data.isEmpty()) {
         sqlite3_bind_zeroblob(m_statement, index, 0);
-    else
-        sqlite3_bind_blob(m_statement, index, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    // Held, not copied, until the bindings go: a history of years is hundreds of
+    // kilobytes, and a copy is fresh memory to fault in.
+    m_boundData.append(data);
+    sqlite3_bind_blob(m_statement, index, m_boundData.last().constData(), int(data.size()), SQLITE_STATIC);
 }
 
 void SqlStatement::bindValue(int index, const QVariant &value, AttributeDescription::Type type)

@@ -2,6 +2,8 @@
 
 #include "AttributeDescription.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -52,4 +54,5 @@ private:
     sqlite3_stmt *m_statement = nullptr;
     bool *m_busy = nullptr; // the kept statement's flag; nullptr for a one-off
     int m_result = 0;
+    QList<QByteArray> m_boundData; // bound in place, held until the bindings go
 };
