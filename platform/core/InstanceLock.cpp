@@ -3,15 +3,20 @@
 #include "Log.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
 #include <QTimer>
 
 namespace {
 const QByteArray showRequest = QByteArrayLiteral("show\n");
 const QByteArray showAnswer = QByteArrayLiteral("shown\n");
+// Longer than a start ever takes between making its lock file and writing into it,
+// however loaded the machine.
+constexpr qint64 makingMs = 2000;
 } // namespace
 
 InstanceLock::InstanceLock(const QString &lockFilePath, QObject *parent)
@@ -43,18 +48,28 @@ bool InstanceLock::tryLock()
     if (m_lock.isLocked())
         return true;
     QDir().mkpath(QFileInfo(m_path).path());
-    if (!m_lock.tryLock(0)) {
+    while (!m_lock.tryLock(0)) {
         if (m_lock.error() != QLockFile::LockFailedError) {
             // A folder that takes no lock file takes no other write either.
             Log::write(QStringLiteral("No lock could be taken at %1").arg(m_path));
             return true;
         }
-        // A start killed between making the file and writing its holder into it leaves
-        // a file that names nobody: it is removed unless a live holder keeps it locked.
         qint64 pid = 0;
         QString host;
         QString app;
-        if (m_lock.getLockInfo(&pid, &host, &app) || !m_lock.removeStaleLockFile() || !m_lock.tryLock(0))
+        if (m_lock.getLockInfo(&pid, &host, &app))
+            return false;
+        // A file that names nobody is either being made by a start that has not yet
+        // locked it and written itself into it, or was left by a start killed while
+        // making it. Only a file older than any such making is taken over.
+        const QDateTime made = QFileInfo(m_path).lastModified();
+        if (!made.isValid())
+            continue; // its holder just let it go
+        if (qAbs(made.msecsTo(QDateTime::currentDateTime())) < makingMs) {
+            QThread::msleep(20);
+            continue;
+        }
+        if (!m_lock.removeStaleLockFile())
             return false;
     }
     // A socket left by a holder that died is ours to replace now.

@@ -24,6 +24,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
+#include <thread>
 
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -447,6 +449,7 @@ void TestCore::instanceLockIsTakenOnlyWhereNobodyHoldsIt_data()
     QTest::newRow("no lock file") << "none" << true;
     QTest::newRow("held by a running app") << "held" << false;
     QTest::newRow("left empty by a start killed while making it") << "empty" << true;
+    QTest::newRow("being made by another start") << "making" << false;
 }
 
 void TestCore::instanceLockIsTakenOnlyWhereNobodyHoldsIt()
@@ -458,13 +461,30 @@ void TestCore::instanceLockIsTakenOnlyWhereNobodyHoldsIt()
     InstanceLock running(path);
     if (before == QLatin1String("held")) {
         QVERIFY(running.tryLock());
-    } else if (before == QLatin1String("empty")) {
+    } else if (before != QLatin1String("none")) {
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
+        if (before == QLatin1String("empty"))
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
     }
+    // Another start that made the file a moment ago writes itself into it (its whole
+    // lock replaces the empty file at once) while this one looks.
+    const QString making = path + QStringLiteral(".making");
+    QLockFile other(making);
+    std::thread holder;
+    if (before == QLatin1String("making"))
+        holder = std::thread([&] {
+            QThread::msleep(300);
+            const QString written = making + QStringLiteral(".written");
+            if (other.tryLock(0) && QFile::copy(making, written))
+                ::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData());
+        });
     InstanceLock later(path);
-    QCOMPARE(later.tryLock(), taken);
+    const bool took = later.tryLock();
+    if (holder.joinable())
+        holder.join();
+    QCOMPARE(took, taken);
     QCOMPARE(later.isLocked(), taken);
     if (taken) {
         // And held from then on.
