@@ -36,6 +36,12 @@ function(trelvo_library name)
         return()
     endif()
     add_library(${name} STATIC ${sources})
+    # With GCC its files compile in batches, each batch as one file, so the headers they
+    # share are parsed once a batch: names local to a file must differ from those of the
+    # other files of its folder. Clang reads them from the precompiled header anyway.
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+    endif()
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
     target_compile_options(${name} PRIVATE -Wall -Wextra)

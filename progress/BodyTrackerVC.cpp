@@ -30,8 +30,8 @@ namespace {
 constexpr double centimetresPerInch = 2.54;
 // Unselected segment titles: Qt::lightGray stood out by 1.5:1 from the control's grey.
 const QColor segmentTitleColor(124, 124, 124);
-constexpr double fadeOutSeconds = 0.2;
-constexpr double fadeInSeconds = 0.5;
+constexpr double trackerFadeOutSeconds = 0.2;
+constexpr double trackerFadeInSeconds = 0.5;
 constexpr double padSegmentScale = 1.3;
 
 // The entry panel fits above the graph panel: three columns of four rows, the ten
@@ -363,12 +363,12 @@ void BodyTrackerVC::didTouchGraphWithClosestIndex(LineGraphView *, int index)
 void BodyTrackerVC::didReleaseTouchFromGraphWithClosestIndex(LineGraphView *, int)
 {
     const QList<Label *> labels{m_labelValues, m_labelDates};
-    fadeLabels(labels, 0, fadeOutSeconds, [this, labels] {
+    fadeLabels(labels, 0, trackerFadeOutSeconds, [this, labels] {
         if (!finalKgArray.isEmpty())
             m_labelValues->setText(withUnit(finalKgArray.last()));
         if (!datesArray.isEmpty())
             m_labelDates->setText(rangeText());
-        fadeLabels(labels, 1, fadeInSeconds);
+        fadeLabels(labels, 1, trackerFadeInSeconds);
     });
 }
 

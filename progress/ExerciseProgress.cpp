@@ -13,7 +13,7 @@
 #include "StringTable.h"
 
 namespace {
-const QColor screenBackground(22, 27, 44);
+const QColor exercisesBackground(22, 27, 44);
 constexpr double cellHeight = 60;
 constexpr double cellSpacing = 2;
 } // namespace
@@ -29,7 +29,7 @@ void ExerciseProgress::loadView()
         if (m_myCollectionView)
             m_myCollectionView->setGeometry(view()->rect());
     });
-    root->setBackgroundColor(screenBackground);
+    root->setBackgroundColor(exercisesBackground);
     root->resize(Device::screenSize());
     setView(root);
 

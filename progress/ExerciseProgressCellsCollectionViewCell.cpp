@@ -6,7 +6,7 @@
 
 namespace {
 const QColor cellBackground(36, 43, 66);
-const QColor titleColor(255, 255, 255);
+const QColor cellTitleColor(255, 255, 255);
 const QColor repsColor(230, 119, 30);
 constexpr int margin = 6;
 constexpr int textGap = 10;
@@ -23,7 +23,7 @@ ExerciseProgressCellsCollectionViewCell::ExerciseProgressCellsCollectionViewCell
     m_myImageView->setBackgroundColor(Qt::white);
     m_myImageView->layer()->setCornerRadius(4);
     m_titleName->setFont(Font::named(QStringLiteral("HelveticaNeue-Bold"), 15));
-    m_titleName->setTextColor(titleColor);
+    m_titleName->setTextColor(cellTitleColor);
     m_numberOfReps->setFont(Font::named(QStringLiteral("HelveticaNeue"), 13));
     m_numberOfReps->setTextColor(repsColor);
 }

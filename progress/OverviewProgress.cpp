@@ -10,7 +10,7 @@
 #include "Utils.h"
 
 namespace {
-const QColor screenBackground(22, 27, 44);
+const QColor overviewBackground(22, 27, 44);
 const QColor lineBackground(36, 43, 66);
 const QColor figureColor(255, 255, 255);
 
@@ -71,7 +71,7 @@ void OverviewProgress::viewDidLoad()
 {
     PanelButtons::installRightButton(this, [this] { openRightMenu(); });
     setTitle(localized(QStringLiteral("Workouts Progress")));
-    static_cast<View *>(view())->setBackgroundColor(screenBackground);
+    static_cast<View *>(view())->setBackgroundColor(overviewBackground);
 
     // Summed by the store: a long history is never turned into records here.
     const CoreDataHelper::TotalTimesSums totals = CoreDataHelper::getSumsOfAllTotalTimes();

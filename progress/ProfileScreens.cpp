@@ -17,7 +17,7 @@
 namespace ProfileScreens {
 
 namespace {
-constexpr double padScale = 1.5;
+constexpr double profilePadScale = 1.5;
 constexpr int padTop = 60;
 constexpr int barHeight = 64;
 } // namespace
@@ -54,13 +54,14 @@ QRect frame(int x, int y, int width, int height)
 {
     if (!Device::isPad())
         return {x, y, width, height};
-    const int left = (viewSize().width() - int(320 * padScale)) / 2;
-    return QRect(left + int(x * padScale), padTop + int(y * padScale), int(width * padScale), int(height * padScale));
+    const int left = (viewSize().width() - int(320 * profilePadScale)) / 2;
+    return QRect(left + int(x * profilePadScale), padTop + int(y * profilePadScale), int(width * profilePadScale),
+                 int(height * profilePadScale));
 }
 
 double fontSize(double phoneSize)
 {
-    return Device::isPad() ? phoneSize * padScale : phoneSize;
+    return Device::isPad() ? phoneSize * profilePadScale : phoneSize;
 }
 
 QSize viewSize()

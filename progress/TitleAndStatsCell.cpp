@@ -4,16 +4,16 @@
 #include "Label.h"
 
 namespace {
-const QColor titleColor(255, 255, 255);
+const QColor statsTitleColor(255, 255, 255);
 const QColor captionColor(170, 176, 190);
-const QColor figureColor(255, 255, 255);
+const QColor statsFigureColor(255, 255, 255);
 // The design's orange (230,119,30) stood out by 3.1:1 from the calendar's grey, by less on
 // the phone's small glyphs: the same hue lightened a little.
 const QColor countColor(232, 127, 44);
 
 // The phone layout; the tablet's is the same drawn larger.
-constexpr double phoneHeight = 100;
-constexpr double padScale = 1.86;
+constexpr double statsPhoneHeight = 100;
+constexpr double statsPadScale = 1.86;
 
 Label *makeLabel(QWidget *cell, const QString &family, double size, const QColor &color, Qt::Alignment alignment)
 {
@@ -30,16 +30,16 @@ TitleAndStatsCell::TitleAndStatsCell(const QString &nibName, QWidget *parent)
     , m_nibName(nibName)
     , m_lines(this)
 {
-    const double scale = nibName.endsWith(QStringLiteral("~iPad")) ? padScale : 1.0;
+    const double scale = nibName.endsWith(QStringLiteral("~iPad")) ? statsPadScale : 1.0;
     const QString regular = QStringLiteral("HelveticaNeue");
     const QString bold = QStringLiteral("HelveticaNeue-Bold");
-    m_titleLabel = makeLabel(this, bold, 17 * scale, titleColor, Qt::AlignLeft | Qt::AlignVCenter);
+    m_titleLabel = makeLabel(this, bold, 17 * scale, statsTitleColor, Qt::AlignLeft | Qt::AlignVCenter);
     m_workoutTime = makeLabel(this, regular, 11 * scale, captionColor, Qt::AlignCenter);
     m_performingTime = makeLabel(this, regular, 11 * scale, captionColor, Qt::AlignCenter);
     m_restTime = makeLabel(this, regular, 11 * scale, captionColor, Qt::AlignCenter);
-    m_workoutTimeReal = makeLabel(this, bold, 17 * scale, figureColor, Qt::AlignCenter);
-    m_performingTimeReal = makeLabel(this, bold, 17 * scale, figureColor, Qt::AlignCenter);
-    m_restTimeReal = makeLabel(this, bold, 17 * scale, figureColor, Qt::AlignCenter);
+    m_workoutTimeReal = makeLabel(this, bold, 17 * scale, statsFigureColor, Qt::AlignCenter);
+    m_performingTimeReal = makeLabel(this, bold, 17 * scale, statsFigureColor, Qt::AlignCenter);
+    m_restTimeReal = makeLabel(this, bold, 17 * scale, statsFigureColor, Qt::AlignCenter);
     m_howManyCyclesFinished = makeLabel(this, regular, 12 * scale, countColor, Qt::AlignLeft | Qt::AlignVCenter);
     m_caloriesBurnt = makeLabel(this, regular, 12 * scale, countColor, Qt::AlignRight | Qt::AlignVCenter);
 }
@@ -48,7 +48,7 @@ void TitleAndStatsCell::resizeEvent(QResizeEvent *event)
 {
     CollectionViewCell::resizeEvent(event);
     // Title on top, the three times in columns, cycles and calories at the foot.
-    const double unit = height() / phoneHeight;
+    const double unit = height() / statsPhoneHeight;
     const int margin = int(20 * unit);
     const int inner = qMax(0, width() - 2 * margin);
     auto row = [&](double top, double rowHeight) { return QRect(margin, int(top * unit), inner, int(rowHeight * unit)); };

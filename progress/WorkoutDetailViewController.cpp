@@ -18,7 +18,7 @@
 namespace {
 const QColor pageBackground(36, 36, 36);
 // Unselected segment titles: Qt::lightGray stood out by 1.5:1 from the control's grey.
-const QColor segmentTitleColor(124, 124, 124);
+const QColor detailSegmentTitleColor(124, 124, 124);
 const QColor graphBlue(0, 140, 255);
 const QColor pointColor(234, 234, 234);
 const QColor buttonTop(196, 112, 112);
@@ -305,7 +305,7 @@ void WorkoutDetailViewController::createmysegmentedCOntrol()
     m_mysegmentedCOntrol->setBackgroundColor(QColor::fromRgbF(0.9, 0.9, 0.9));
     m_mysegmentedCOntrol->setSegmentIndicatorBackgroundColor(Qt::white);
     m_mysegmentedCOntrol->setSegmentIndicatorInset(0);
-    m_mysegmentedCOntrol->setTitleTextColor(segmentTitleColor);
+    m_mysegmentedCOntrol->setTitleTextColor(detailSegmentTitleColor);
     m_mysegmentedCOntrol->setSelectedTitleTextColor(Qt::darkGray);
     m_mysegmentedCOntrol->sizeToFit();
     QRect frame = m_mysegmentedCOntrol->geometry();

@@ -21,7 +21,7 @@
 #include "WorkoutsProgressCard.h"
 
 namespace {
-const QColor screenBackground(22, 27, 44);
+const QColor workoutsBackground(22, 27, 44);
 const QColor collectionBackground(36, 36, 36);
 const QString cardIdentifier = QStringLiteral("Cells");
 const QString secondCardIdentifier = QStringLiteral("Cells2");
@@ -65,7 +65,7 @@ void WorkoutsProgress::viewDidLoad()
 {
     PanelButtons::installRightButton(this, [this] { openRightMenu(); });
     setTitle(localized(QStringLiteral("Workouts Progress")));
-    static_cast<View *>(view())->setBackgroundColor(screenBackground);
+    static_cast<View *>(view())->setBackgroundColor(workoutsBackground);
     // Every card comes from "Cells"; the phone's second identifier stays registered
     // for the same card.
     m_myCollectionView->registerClass(cardIdentifier, [] { return WorkoutsProgressCard::make(); });

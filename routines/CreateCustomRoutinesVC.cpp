@@ -29,7 +29,7 @@
 #include <QLineEdit>
 
 namespace {
-const QString cellIdentifier = QStringLiteral("CreateCustomRoutinesTableViewCell");
+const QString rowCellIdentifier = QStringLiteral("CreateCustomRoutinesTableViewCell");
 const QColor rowColor(12, 155, 199);
 // The design's orange (255,149,0) left the white title at 2.2:1; the same hue darkened to 3:1.
 const QColor addButtonColor(206, 120, 0);
@@ -110,7 +110,7 @@ void CreateCustomRoutinesVC::viewDidLoad()
     connect(m_addExercises, &QAbstractButton::clicked, this, &CreateCustomRoutinesVC::addExercisesAction);
     m_myTableView = new ReorderTableView(container);
     m_myTableView->setRowHeight(CreateCustomRoutinesTableViewCell::rowHeight);
-    m_myTableView->registerClass(cellIdentifier, [] { return new CreateCustomRoutinesTableViewCell; });
+    m_myTableView->registerClass(rowCellIdentifier, [] { return new CreateCustomRoutinesTableViewCell; });
 
     // 1
     m_addExercises->setTitle(localized(QStringLiteral("Add Exercises")));
@@ -317,7 +317,7 @@ double CreateCustomRoutinesVC::heightForRowAtIndexPath(TableView *, const IndexP
 TableViewCell *CreateCustomRoutinesVC::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
 {
     auto *cell = static_cast<CreateCustomRoutinesTableViewCell *>(
-        tableView->dequeueReusableCellWithIdentifier(cellIdentifier));
+        tableView->dequeueReusableCellWithIdentifier(rowCellIdentifier));
     const std::shared_ptr<Exercitiu> &exercise = m_exerciseObjects.at(indexPath.row());
     cell->contentView()->setBackgroundColor(rowColor);
     cell->imageView()->setImageNamedAtViewSize(exercise->imagePng);

@@ -7,7 +7,7 @@
 #include <QHash>
 
 namespace {
-QHash<QString, EntityMigrationPolicy::Factory> &factories()
+QHash<QString, EntityMigrationPolicy::Factory> &policyFactories()
 {
     static QHash<QString, EntityMigrationPolicy::Factory> map;
     return map;
@@ -18,15 +18,15 @@ EntityMigrationPolicy::~EntityMigrationPolicy() = default;
 
 void EntityMigrationPolicy::registerPolicy(const QString &className, Factory factory)
 {
-    factories().insert(className, std::move(factory));
+    policyFactories().insert(className, std::move(factory));
 }
 
 std::unique_ptr<EntityMigrationPolicy> EntityMigrationPolicy::create(const QString &className)
 {
     if (className.isEmpty())
         return std::make_unique<EntityMigrationPolicy>();
-    const auto it = factories().constFind(className);
-    return it == factories().cend() ? nullptr : (*it)();
+    const auto it = policyFactories().constFind(className);
+    return it == policyFactories().cend() ? nullptr : (*it)();
 }
 
 bool EntityMigrationPolicy::createDestinationInstancesForSourceInstance(ManagedObject *source,

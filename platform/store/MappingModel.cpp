@@ -15,7 +15,7 @@ StoreError noMapping(const QString &text)
     return StoreError::store(StoreError::NoInferredMapping, text);
 }
 
-StoreError invalid(const QString &text)
+StoreError invalidMapping(const QString &text)
 {
     return StoreError::store(StoreError::InvalidModel, text);
 }
@@ -63,7 +63,7 @@ bool checkMapping(const EntityMapping &m, const ManagedObjectModel &source,
     const EntityDescription *from = source.entity(m.sourceEntityName);
     const EntityDescription *to = destination.entity(m.destinationEntityName);
     if (!from || !to) {
-        StoreError::report(error, invalid(QStringLiteral("Mapping %1 joins unknown entities %2 and %3")
+        StoreError::report(error, invalidMapping(QStringLiteral("Mapping %1 joins unknown entities %2 and %3")
                                               .arg(m.name, m.sourceEntityName, m.destinationEntityName)));
         return false;
     }
@@ -71,7 +71,7 @@ bool checkMapping(const EntityMapping &m, const ManagedObjectModel &source,
         const AttributeDescription *a = to->attribute(p.name);
         const AttributeDescription *s = from->attribute(p.source);
         if (!a || !s || a->type != s->type) {
-            StoreError::report(error, invalid(QStringLiteral("Mapping %1 cannot fill %2 from %3")
+            StoreError::report(error, invalidMapping(QStringLiteral("Mapping %1 cannot fill %2 from %3")
                                                   .arg(m.name, p.name, p.source)));
             return false;
         }
@@ -80,7 +80,7 @@ bool checkMapping(const EntityMapping &m, const ManagedObjectModel &source,
         const RelationshipDescription *r = to->relationship(p.name);
         const RelationshipDescription *s = from->relationship(p.source);
         if (!r || !s || r->isToMany() != s->isToMany()) {
-            StoreError::report(error, invalid(QStringLiteral("Mapping %1 cannot fill %2 from %3")
+            StoreError::report(error, invalidMapping(QStringLiteral("Mapping %1 cannot fill %2 from %3")
                                                   .arg(m.name, p.name, p.source)));
             return false;
         }
@@ -143,7 +143,7 @@ MappingModel MappingModel::fromJson(const QByteArray &json, const ManagedObjectM
 {
     const QJsonObject root = QJsonDocument::fromJson(json).object();
     if (root.isEmpty()) {
-        StoreError::report(error, invalid(QStringLiteral("A mapping model is not a JSON object")));
+        StoreError::report(error, invalidMapping(QStringLiteral("A mapping model is not a JSON object")));
         return {};
     }
     QList<EntityMapping> mappings;

@@ -18,7 +18,7 @@ struct SetUpAhead
     std::future<QStringList> families;
 };
 
-SetUpAhead &ahead()
+SetUpAhead &fontSetUp()
 {
     static SetUpAhead setUp;
     return setUp;
@@ -38,7 +38,7 @@ QString sansSerifAmong(const QStringList &installed)
 const QStringList &installedFamilies()
 {
     static const QStringList families = [] {
-        std::future<QStringList> &listing = ahead().families;
+        std::future<QStringList> &listing = fontSetUp().families;
         return listing.valid() ? listing.get() : QFontDatabase::families();
     }();
     return families;
@@ -79,7 +79,7 @@ QFont sized(const QString &family, double size, QFont::Weight weight, bool itali
 
 void Font::setUpAhead()
 {
-    SetUpAhead &setUp = ahead();
+    SetUpAhead &setUp = fontSetUp();
     if (setUp.started)
         return;
     setUp.started = true;

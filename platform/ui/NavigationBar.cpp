@@ -10,7 +10,7 @@
 
 namespace {
 constexpr int sideMargin = 8;
-constexpr int arrowWidth = 13;
+constexpr int backArrowWidth = 13;
 constexpr int barContentHeight = NavigationBar::Height - NavigationBar::StatusBarHeight;
 constexpr double titleMinimumScale = 0.6;
 
@@ -37,8 +37,8 @@ QSize BackButton::sizeHint() const
 {
     // A title moved out of the button takes no room.
     if (std::abs(m_titleOffset.y()) >= barContentHeight)
-        return QSize(arrowWidth + 8, barContentHeight);
-    return QSize(arrowWidth + 6 + fontMetrics().horizontalAdvance(text()) + 4, barContentHeight);
+        return QSize(backArrowWidth + 8, barContentHeight);
+    return QSize(backArrowWidth + 6 + fontMetrics().horizontalAdvance(text()) + 4, barContentHeight);
 }
 
 void BackButton::setColor(const QColor &color)
@@ -62,14 +62,14 @@ void BackButton::paintEvent(QPaintEvent *)
         color.setAlphaF(color.alphaF() * 0.4);
     const double mid = height() / 2.0;
     QPainterPath arrow;
-    arrow.moveTo(arrowWidth - 2, mid - 10);
+    arrow.moveTo(backArrowWidth - 2, mid - 10);
     arrow.lineTo(2, mid);
-    arrow.lineTo(arrowWidth - 2, mid + 10);
+    arrow.lineTo(backArrowWidth - 2, mid + 10);
     painter.setPen(QPen(color, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(arrow);
     painter.setPen(color);
     painter.setFont(font());
-    const QRectF titleRect(arrowWidth + 6, 0, width() - arrowWidth - 6, height());
+    const QRectF titleRect(backArrowWidth + 6, 0, width() - backArrowWidth - 6, height());
     painter.drawText(titleRect.translated(m_titleOffset), Qt::AlignLeft | Qt::AlignVCenter,
                      fontMetrics().elidedText(text(), Qt::ElideRight, int(titleRect.width())));
 }

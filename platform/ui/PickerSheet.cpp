@@ -15,10 +15,10 @@
 namespace {
 constexpr int margin = 10;
 constexpr int gap = 8;
-constexpr int buttonHeight = 44;
+constexpr int sheetButtonHeight = 44;
 constexpr double cornerRadius = 4;
-const QColor backdrop(0, 0, 0, 80);
-const QColor tint(0, 122, 255);
+const QColor sheetBackdrop(0, 0, 0, 80);
+const QColor sheetTint(0, 122, 255);
 const QColor separatorColor(0, 0, 0, 40);
 } // namespace
 
@@ -46,7 +46,7 @@ PickerSheet::PickerSheet(const PickerAction &select, const PickerAction &cancel,
 Button *PickerSheet::makeButton(const PickerAction &action, QWidget *box)
 {
     auto *button = new Button(action.title, box);
-    button->setTitleColor(tint);
+    button->setTitleColor(sheetTint);
     button->setFont(action.style == PickerAction::Style::Cancel ? Font::boldSystem(18) : Font::system(18));
     const bool select = box == m_pickerBox;
     connect(button, &QAbstractButton::clicked, this, [this, select] { trigger(select ? m_select : m_cancel); });
@@ -131,17 +131,17 @@ void PickerSheet::layoutSheet()
     const int width = std::min(MaximumWidth, this->width() - 2 * margin);
     m_picker->setGeometry(0, 0, width, PickerView::StandardHeight);
     m_separator->setGeometry(0, PickerView::StandardHeight, width, 1);
-    m_buttons.at(0)->setGeometry(0, PickerView::StandardHeight + 1, width, buttonHeight);
-    m_pickerBox->setGeometry(0, 0, width, PickerView::StandardHeight + 1 + buttonHeight);
-    m_cancelBox->setGeometry(0, m_pickerBox->height() + gap, width, buttonHeight);
-    m_buttons.at(1)->setGeometry(0, 0, width, buttonHeight);
-    m_sheet->resize(width, m_pickerBox->height() + gap + buttonHeight);
+    m_buttons.at(0)->setGeometry(0, PickerView::StandardHeight + 1, width, sheetButtonHeight);
+    m_pickerBox->setGeometry(0, 0, width, PickerView::StandardHeight + 1 + sheetButtonHeight);
+    m_cancelBox->setGeometry(0, m_pickerBox->height() + gap, width, sheetButtonHeight);
+    m_buttons.at(1)->setGeometry(0, 0, width, sheetButtonHeight);
+    m_sheet->resize(width, m_pickerBox->height() + gap + sheetButtonHeight);
 }
 
 void PickerSheet::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    Layer::fillInBands(painter, rect(), backdrop);
+    Layer::fillInBands(painter, rect(), sheetBackdrop);
 }
 
 void PickerSheet::mousePressEvent(QMouseEvent *event)

@@ -11,10 +11,10 @@
 #include <QPainter>
 
 namespace {
-constexpr int margin = 20;
+constexpr int cardMargin = 20;
 constexpr int inset = 16;
-constexpr int spacing = 12;
-const QColor backdrop(0, 0, 0, 110);
+constexpr int cardSpacing = 12;
+const QColor cardBackdrop(0, 0, 0, 110);
 } // namespace
 
 PopupCard::PopupCard(const QList<QWidget *> &contents, QWidget *parent)
@@ -66,7 +66,7 @@ void PopupCard::dismiss(bool animated, const QString &buttonTitle)
 
 QRect PopupCard::shownFrame()
 {
-    const int cardWidth = qMin(MaximumWidth, width() - 2 * margin);
+    const int cardWidth = qMin(MaximumWidth, width() - 2 * cardMargin);
     const int inner = cardWidth - 2 * inset;
     int y = inset;
     for (QWidget *content : std::as_const(m_contents)) {
@@ -77,16 +77,16 @@ QRect PopupCard::shownFrame()
             const QSize size(qMin(content->width(), inner), content->height());
             content->setGeometry((cardWidth - size.width()) / 2, y, size.width(), size.height());
         }
-        y += content->height() + spacing;
+        y += content->height() + cardSpacing;
     }
-    const int cardHeight = y - spacing + inset;
+    const int cardHeight = y - cardSpacing + inset;
     return QRect((width() - cardWidth) / 2, (height() - cardHeight) / 2, cardWidth, cardHeight);
 }
 
 void PopupCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    Layer::fillInBands(painter, rect(), backdrop);
+    Layer::fillInBands(painter, rect(), cardBackdrop);
 }
 
 void PopupCard::mousePressEvent(QMouseEvent *event)

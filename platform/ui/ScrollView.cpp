@@ -13,7 +13,7 @@
 
 namespace {
 // Distance a finger moves before a touch becomes a drag.
-constexpr double touchSlop = 5;
+constexpr double scrollSlop = 5;
 // A release slower than this does not turn a page further.
 constexpr double pagingSpeed = 200;
 constexpr double wheelPointsPerNotch = 40;
@@ -190,7 +190,7 @@ void ScrollView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     const QPointF moved = event->position() - m_pressPosition;
-    if (!m_dragging && std::hypot(moved.x(), moved.y()) >= touchSlop)
+    if (!m_dragging && std::hypot(moved.x(), moved.y()) >= scrollSlop)
         m_dragging = true;
     if (m_dragging) {
         applyOffset(bounded(m_pressOffset - moved, m_pressOffset));

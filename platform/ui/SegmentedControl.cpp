@@ -9,10 +9,10 @@
 #include <cmath>
 
 namespace {
-constexpr double cornerRadius = 5;
+constexpr double segmentRadius = 5;
 constexpr int titlePadding = 12;
 constexpr int verticalPadding = 8;
-constexpr double titleSize = 13;
+constexpr double segmentTitleSize = 13;
 } // namespace
 
 SegmentedControl::SegmentedControl(const QStringList &items, QWidget *parent)
@@ -21,7 +21,7 @@ SegmentedControl::SegmentedControl(const QStringList &items, QWidget *parent)
     , m_indicator(new View(this))
 {
     setBackgroundColor(QColor(230, 230, 230));
-    layer()->setCornerRadius(cornerRadius);
+    layer()->setCornerRadius(segmentRadius);
     layer()->setMasksToBounds(true);
     m_indicator->setBackgroundColor(Qt::white);
     m_indicator->layer()->setBorderWidth(1);
@@ -30,7 +30,7 @@ SegmentedControl::SegmentedControl(const QStringList &items, QWidget *parent)
     for (const QString &item : items) {
         auto *title = new Label(item, this);
         title->setAlignment(Qt::AlignCenter);
-        title->setFont(Font::system(titleSize));
+        title->setFont(Font::system(segmentTitleSize));
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_titles << title;
     }
@@ -75,7 +75,7 @@ void SegmentedControl::setSelectedTitleTextColor(const QColor &color)
 
 QSize SegmentedControl::sizeHint() const
 {
-    const QFontMetrics metrics(Font::system(titleSize));
+    const QFontMetrics metrics(Font::system(segmentTitleSize));
     int widest = 0;
     for (const QString &item : m_items)
         widest = std::max(widest, metrics.horizontalAdvance(item));
@@ -151,7 +151,7 @@ void SegmentedControl::layoutSegments(bool animated)
         return;
     }
     const QRect frame = indicatorFrame();
-    m_indicator->layer()->setCornerRadius(std::max(0.0, cornerRadius - m_inset));
+    m_indicator->layer()->setCornerRadius(std::max(0.0, segmentRadius - m_inset));
     if (m_indicator->isHidden()) {
         m_indicator->setGeometry(frame);
         m_indicator->show();

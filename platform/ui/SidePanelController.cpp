@@ -13,10 +13,10 @@
 #include <utility>
 
 namespace {
-constexpr double slideSeconds = 0.25;
+constexpr double panelSlideSeconds = 0.25;
 constexpr double panelCornerRadius = 6;
 // Distance a finger moves before its touch becomes a drag, as in a scroll view.
-constexpr double touchSlop = 5;
+constexpr double panelTouchSlop = 5;
 
 // Lies over the slid-aside centre: a tap on the centre brings it back.
 class TapCatcher : public QWidget
@@ -286,7 +286,7 @@ void SidePanelController::showSide(State side, bool animated)
     m_tapCatcher->show();
     m_tapCatcher->raise();
     QPointer<ViewController> guardPanel(panel);
-    ViewAnimation::moveTo(m_centerHolder, frame, animated ? slideSeconds : 0, [guardPanel] {
+    ViewAnimation::moveTo(m_centerHolder, frame, animated ? panelSlideSeconds : 0, [guardPanel] {
         if (guardPanel)
             guardPanel->endAppearanceTransition();
     });
@@ -309,7 +309,7 @@ void SidePanelController::showCenterPanel(bool animated)
         gone->beginAppearanceTransition(false, animated);
     QPointer<ViewController> guardGone(gone);
     QPointer<SidePanelController> self(this);
-    ViewAnimation::moveTo(m_centerHolder, centerFrame(), animated ? slideSeconds : 0,
+    ViewAnimation::moveTo(m_centerHolder, centerFrame(), animated ? panelSlideSeconds : 0,
                           [guardGone, self] {
                               // A side panel shown again meanwhile stays.
                               if (!guardGone || (self && self->m_showing == guardGone))
@@ -376,7 +376,7 @@ bool SidePanelController::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::MouseMove) {
         if (m_touch == Touch::Pressed) {
             const QPointF moved = point - m_pressPoint;
-            if (std::hypot(moved.x(), moved.y()) < touchSlop)
+            if (std::hypot(moved.x(), moved.y()) < panelTouchSlop)
                 return false;
             if (std::abs(moved.x()) <= std::abs(moved.y()) || !mayPan(m_pressed)) {
                 m_touch = Touch::Refused;

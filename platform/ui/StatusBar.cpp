@@ -18,9 +18,9 @@ namespace {
 const char *const scrollsToTopName = "trelvoScrollsToTop";
 constexpr double timeFontSize = 12;
 constexpr double scrollToTopSeconds = 0.3;
-constexpr int sideMargin = 6;
+constexpr int barMargin = 6;
 constexpr int signalDots = 5;
-constexpr double dotSize = 5.5;
+constexpr double signalDotSize = 5.5;
 constexpr double dotStep = 7;
 constexpr QSizeF batterySize(24, 11);
 } // namespace
@@ -168,10 +168,11 @@ void StatusBar::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
     for (int i = 0; i < signalDots; ++i)
-        painter.drawEllipse(QPointF(sideMargin + dotSize / 2 + i * dotStep, middle), dotSize / 2, dotSize / 2);
+        painter.drawEllipse(QPointF(barMargin + signalDotSize / 2 + i * dotStep, middle), signalDotSize / 2,
+                            signalDotSize / 2);
 
     // Wifi: a quarter-circle fan pointing down, in three bands.
-    const QPointF fanTip(sideMargin + signalDots * dotStep + 10, middle + 5);
+    const QPointF fanTip(barMargin + signalDots * dotStep + 10, middle + 5);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::FlatCap));
     for (double radius : {4.0, 7.0, 10.0}) {
@@ -183,7 +184,7 @@ void StatusBar::paintEvent(QPaintEvent *)
     painter.drawEllipse(fanTip - QPointF(0, 1), 1.2, 1.2);
 
     // Battery: an outline, full, with its nub on the right.
-    const QRectF battery(width() - sideMargin - 2 - batterySize.width(), middle - batterySize.height() / 2,
+    const QRectF battery(width() - barMargin - 2 - batterySize.width(), middle - batterySize.height() / 2,
                          batterySize.width(), batterySize.height());
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(color, 1));

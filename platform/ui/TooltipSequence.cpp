@@ -10,12 +10,12 @@
 #include <QPainterPath>
 
 namespace {
-constexpr int padding = 10;
+constexpr int bubblePadding = 10;
 constexpr int edgeMargin = 5;
 constexpr int arrowHalfWidth = 9;
-constexpr double cornerRadius = 5;
+constexpr double bubbleRadius = 5;
 constexpr double textSize = 14;
-const QColor backdrop(0, 0, 0, 128);
+const QColor tooltipBackdrop(0, 0, 0, 128);
 const QColor bubble(40, 40, 40, 235);
 } // namespace
 
@@ -94,15 +94,15 @@ void TooltipSequence::place()
     if (tooltip.target && parentWidget())
         target = QRect(tooltip.target->mapTo(parentWidget(), QPoint()), tooltip.target->size());
     const int boxWidth = std::min(tooltip.width, width() - 2 * edgeMargin);
-    const QRect measured = fontMetrics().boundingRect(QRect(0, 0, boxWidth - 2 * padding, 10000),
+    const QRect measured = fontMetrics().boundingRect(QRect(0, 0, boxWidth - 2 * bubblePadding, 10000),
                                                       Qt::TextWordWrap, tooltip.text);
-    const int boxHeight = measured.height() + 2 * padding;
+    const int boxHeight = measured.height() + 2 * bubblePadding;
     const bool below = tooltip.direction == ArrowDirection::Up;
     m_tip = QPoint(target.left() + target.width() / 2, below ? target.top() + target.height() : target.top());
     const int left = std::clamp(m_tip.x() - boxWidth / 2, edgeMargin, std::max(edgeMargin, width() - edgeMargin - boxWidth));
     const int top = below ? m_tip.y() + ArrowHeight : m_tip.y() - ArrowHeight - boxHeight;
     m_frame = QRect(left, top, boxWidth, boxHeight);
-    // Without a backdrop only the tooltip takes touches.
+    // Without a tooltipBackdrop only the tooltip takes touches.
     if (m_showsBackdrop)
         clearMask();
     else
@@ -112,7 +112,7 @@ void TooltipSequence::place()
 
 QRect TooltipSequence::textFrame() const
 {
-    return m_frame.adjusted(padding, padding, -padding, -padding);
+    return m_frame.adjusted(bubblePadding, bubblePadding, -bubblePadding, -bubblePadding);
 }
 
 void TooltipSequence::paintEvent(QPaintEvent *)
@@ -122,14 +122,14 @@ void TooltipSequence::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_showsBackdrop)
-        Layer::fillInBands(painter, rect(), backdrop);
+        Layer::fillInBands(painter, rect(), tooltipBackdrop);
     const bool below = m_tooltips.at(m_current).direction == ArrowDirection::Up;
     const int base = below ? m_frame.top() : m_frame.top() + m_frame.height();
     // The arrow keeps off the rounded corners.
-    const int arrowX = std::clamp(m_tip.x(), m_frame.left() + arrowHalfWidth + int(cornerRadius),
-                                  m_frame.left() + m_frame.width() - arrowHalfWidth - int(cornerRadius));
+    const int arrowX = std::clamp(m_tip.x(), m_frame.left() + arrowHalfWidth + int(bubbleRadius),
+                                  m_frame.left() + m_frame.width() - arrowHalfWidth - int(bubbleRadius));
     QPainterPath path;
-    path.addRoundedRect(m_frame, cornerRadius, cornerRadius);
+    path.addRoundedRect(m_frame, bubbleRadius, bubbleRadius);
     QPainterPath arrow;
     arrow.moveTo(arrowX - arrowHalfWidth, base);
     arrow.lineTo(m_tip.x(), m_tip.y());
