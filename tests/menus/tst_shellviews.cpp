@@ -119,7 +119,6 @@ private slots:
     {
         QTest::addColumn<int>("position");
         QTest::addColumn<QPolygonF>("corners");
-        const QRectF r(0, 0, 20, 10);
         QTest::newRow("right") << 0 << QPolygonF({{0, 0}, {20, 5}, {0, 10}});
         QTest::newRow("down") << 1 << QPolygonF({{0, 0}, {20, 0}, {10, 10}});
         QTest::newRow("left") << 2 << QPolygonF({{20, 0}, {0, 5}, {20, 10}});
