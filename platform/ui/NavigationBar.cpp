@@ -4,6 +4,7 @@
 #include "Font.h"
 #include "Label.h"
 #include "NavigationItem.h"
+#include "StatusBar.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -11,7 +12,7 @@
 namespace {
 constexpr int sideMargin = 8;
 constexpr int backArrowWidth = 13;
-constexpr int barContentHeight = NavigationBar::Height - NavigationBar::StatusBarHeight;
+constexpr int barContentHeight = NavigationBar::Height - StatusBar::Height;
 constexpr double titleMinimumScale = 0.6;
 
 struct AppearanceRegistry
@@ -182,7 +183,7 @@ void NavigationBar::refresh()
 
 void NavigationBar::relayout()
 {
-    const int top = StatusBarHeight;
+    const int top = StatusBar::Height;
     const int barHeight = height() - top;
     int leftEdge = sideMargin;
     int rightEdge = width() - sideMargin;

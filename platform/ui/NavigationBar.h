@@ -37,7 +37,6 @@ class NavigationBar : public View
 public:
     // Points, the status-bar strip included.
     static constexpr int Height = 64;
-    static constexpr int StatusBarHeight = 20;
 
     explicit NavigationBar(QWidget *parent = nullptr);
     ~NavigationBar() override;

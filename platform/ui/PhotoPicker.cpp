@@ -8,6 +8,7 @@
 #include "NavigationBar.h"
 #include "Overlay.h"
 #include "PhotoPickerDelegate.h"
+#include "StatusBar.h"
 #include "StringTable.h"
 #include "UserDefaults.h"
 #include "View.h"
@@ -319,7 +320,7 @@ void PhotoPicker::resizeEvent(QResizeEvent *event)
 void PhotoPicker::layoutPicker()
 {
     const int bar = NavigationBar::Height;
-    const int top = NavigationBar::StatusBarHeight;
+    const int top = StatusBar::Height;
     m_panel->resize(size());
     m_bar->setGeometry(0, 0, width(), bar);
     m_back->setGeometry(8, top, 110, bar - top);
