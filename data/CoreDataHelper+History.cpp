@@ -2,6 +2,7 @@
 
 #include "Calendar.h"
 #include "Date_Workouts.h"
+#include "DictionaryValues.h"
 #include "Exercise.h"
 #include "History_Repetitions.h"
 #include "History_Routines_Var.h"
@@ -11,6 +12,8 @@
 #include "RecordValues.h"
 #include "Routine.h"
 #include "Total_Time_Routines.h"
+
+#include <QSet>
 
 namespace {
 QVariant numberOf(const ManagedObject *record, const QString &key)
@@ -28,6 +31,22 @@ FetchRequest historyOf(Exercise *exercise)
 {
     FetchRequest request(History_Repetitions::entityName());
     request.where(QStringLiteral("forExercise.entity_id"), numberOf(exercise, QStringLiteral("entity_id")));
+    return request;
+}
+
+// A deleted routine's history stays in the store with no routine; the statistics
+// show only what the user did in the routines they keep.
+FetchRequest historyInKeptRoutinesOf(Exercise *exercise)
+{
+    FetchRequest request = historyOf(exercise);
+    request.whereNotRecord(QStringLiteral("forRoutine"), nullptr);
+    return request;
+}
+
+FetchRequest keptTotalTimes()
+{
+    FetchRequest request(Total_Time_Routines::entityName());
+    request.whereNotRecord(QStringLiteral("forRutina"), nullptr);
     return request;
 }
 
@@ -84,9 +103,21 @@ QList<Date_Workouts *> CoreDataHelper::getDateAllDatesWorkout()
 
 QList<Exercise *> CoreDataHelper::getAllExercisesWithDateWorkouts()
 {
-    return CurrentContext::fetch<Exercise>(FetchRequest(Exercise::entityName())
-                                  .where(QStringLiteral("didThisExercise"), qint64(1))
-                                  .sortBy(QStringLiteral("titleText")));
+    QList<Exercise *> exercises = CurrentContext::fetch<Exercise>(FetchRequest(Exercise::entityName())
+                                                          .where(QStringLiteral("didThisExercise"), qint64(1))
+                                                          .sortBy(QStringLiteral("titleText")));
+    // Done means done in a routine the user keeps: the rows summed by exercise (its row id).
+    QSet<qint64> done;
+    FetchRequest rows(History_Repetitions::entityName());
+    rows.whereNotRecord(QStringLiteral("forRoutine"), nullptr);
+    for (const ManagedObjectContext::SumGroup &group :
+         CurrentContext::sums(rows, {QStringLiteral("reps")}, {QStringLiteral("forExercise")})) {
+        const std::optional<qint64> exercise = DictionaryValues::number(group.keys.value(0));
+        if (exercise && wrapped32(group.sums.value(0)) != 0)
+            done.insert(*exercise);
+    }
+    exercises.removeIf([&done](const Exercise *exercise) { return !done.contains(exercise->objectID()); });
+    return exercises;
 }
 
 History_Routines_Var *CoreDataHelper::getHistoryROutineForRoutine(Routine *routine, Date_Workouts *day)
@@ -105,7 +136,7 @@ Total_Time_Routines *CoreDataHelper::getTotalTimeForRoutines(Routine *routine)
 
 QList<Total_Time_Routines *> CoreDataHelper::getAllTotalTimes()
 {
-    return CurrentContext::fetch<Total_Time_Routines>(FetchRequest(Total_Time_Routines::entityName()));
+    return CurrentContext::fetch<Total_Time_Routines>(keptTotalTimes());
 }
 
 History_Repetitions *CoreDataHelper::getHistoryRepetitionsForExercise(Exercise *exercise, Routine *routine,
@@ -135,13 +166,13 @@ QList<History_Repetitions *> CoreDataHelper::getHistoryForExercise(Exercise *exe
 
 QList<History_Repetitions *> CoreDataHelper::getHistoryForExercise(Exercise *exercise)
 {
-    return CurrentContext::fetch<History_Repetitions>(historyOf(exercise));
+    return CurrentContext::fetch<History_Repetitions>(historyInKeptRoutinesOf(exercise));
 }
 
 CoreDataHelper::TotalTimesSums CoreDataHelper::getSumsOfAllTotalTimes()
 {
     const QList<ManagedObjectContext::SumGroup> all = CurrentContext::sums(
-        FetchRequest(Total_Time_Routines::entityName()),
+        keptTotalTimes(),
         {QStringLiteral("workoutLength"), QStringLiteral("caloriesBurned"), QStringLiteral("cyclesFinished")});
     TotalTimesSums sums;
     if (all.isEmpty())
@@ -160,7 +191,7 @@ qint32 CoreDataHelper::getRepsSumForExercise(Exercise *exercise, Routine *routin
 
 qint32 CoreDataHelper::getRepsSumForExercise(Exercise *exercise)
 {
-    return repsSum(historyOf(exercise));
+    return repsSum(historyInKeptRoutinesOf(exercise));
 }
 
 qint64 CoreDataHelper::getHistoryCountForExercise(Exercise *exercise, Routine *routine, Pozitions *slot)

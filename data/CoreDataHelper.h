@@ -129,7 +129,10 @@ public:
                                            Routine *routine, Exercise *exercise);
     static bool insertSetWithTime(const QString &time, const QString &reps, Exercise *exercise, Routine *routine);
 
-    // Workout history, filed under day records.
+    // Workout history, filed under day records. A deleted routine's history stays in the
+    // store without its routine and is read by none of the statistics: the all-time
+    // totals, their sums, an exercise's rows and sums without a routine, and the done
+    // exercises are those of the routines the store holds.
     static Date_Workouts *getDateWorkoutsWith(std::optional<qint64> day, std::optional<qint64> month,
                                               std::optional<qint64> year);
     // The routines of the date's day (device calendar), in the order of their first save.

@@ -120,7 +120,6 @@ void WorkoutsProgress::fillCard(Cells *card, int row, Total_Time_Routines *total
                           static_cast<QWidget *>(card->editImageView())})
         part->hide();
 
-    // A deleted routine leaves its totals without a routine: the figures still show.
     Routine *routine = totals->forRutina();
     card->titleName()->setText(routine ? routine->titleName() : QString());
     const auto line = [](const char *caption, const QString &value) {

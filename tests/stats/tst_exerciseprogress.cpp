@@ -22,7 +22,7 @@ private slots:
     void cellsFillTheWidthOnAPhoneAndHalfOnATablet_data();
     void cellsFillTheWidthOnAPhoneAndHalfOnATablet();
     void noProgressAlertOpensTheRightPanel();
-    void aDeletedRoutinesRepetitionsStillCount();
+    void aDeletedRoutinesRepetitionsNoLongerCount();
 
 private:
     static ExerciseProgressCellsCollectionViewCell *cell(ExerciseProgress *screen, int item)
@@ -124,13 +124,17 @@ void TestExerciseProgress::noProgressAlertOpensTheRightPanel()
     QCOMPARE(m_fixture.container()->rightVisibleWidth(), screen->view()->width() - 60.0);
 }
 
-void TestExerciseProgress::aDeletedRoutinesRepetitionsStillCount()
+void TestExerciseProgress::aDeletedRoutinesRepetitionsNoLongerCount()
 {
     saveTwoRoutines();
     StatsFixture::deleteRoutine(10);
+    // Burpee was done in the deleted routine alone.
     auto *screen = m_fixture.show(new ExerciseProgress);
-    QCOMPARE(cell(screen, 1)->numberOfReps()->text(), QStringLiteral("5 reps/time done"));
-    QCOMPARE(cell(screen, 2)->numberOfReps()->text(), QStringLiteral("30 reps/time done"));
+    QCOMPARE(screen->myCollectionView()->numberOfItemsInSection(0), 2);
+    QCOMPARE(cell(screen, 0)->titleName()->text(), QStringLiteral("Air Squat"));
+    QCOMPARE(cell(screen, 0)->numberOfReps()->text(), QStringLiteral("7 reps/time done"));
+    QCOMPARE(cell(screen, 1)->titleName()->text(), QStringLiteral("Crunch"));
+    QCOMPARE(cell(screen, 1)->numberOfReps()->text(), QStringLiteral("20 reps/time done"));
 }
 
 QTEST_MAIN(TestExerciseProgress)

@@ -24,7 +24,7 @@ private slots:
     void averagesArePerRoutineAndDropTheRemainder();
     void captionsAreLookedUpButNotTheEmptyListTexts();
     void sumsWrapAsThirtyTwoBitIntegers();
-    void aDeletedRoutinesTotalsStillCount();
+    void aDeletedRoutinesTotalsNoLongerCount();
     void rightPanelButtonOpensAndClosesTheRightPanel();
 
 private:
@@ -116,14 +116,15 @@ void TestOverviewProgress::sumsWrapAsThirtyTwoBitIntegers()
     QCOMPARE(screen->pushUps()->text(), QStringLiteral("-1073741823 Average Calories"));
 }
 
-void TestOverviewProgress::aDeletedRoutinesTotalsStillCount()
+void TestOverviewProgress::aDeletedRoutinesTotalsNoLongerCount()
 {
     StatsFixture::addExercise(1, QStringLiteral("Crunch"));
     StatsFixture::saveWorkout(StatsFixture::addRoutine(10, QStringLiteral("A"), {1}), 600, 0, 2, 40, {10});
+    StatsFixture::saveWorkout(StatsFixture::addRoutine(11, QStringLiteral("B"), {1}), 300, 0, 1, 20, {5});
     StatsFixture::deleteRoutine(10);
     auto *screen = m_fixture.show(new OverviewProgress);
-    QCOMPARE(texts(screen), (QStringList{"1 different Routines", "00:10:00 Total Time", "40 Calories Burned",
-                                         "40 Average Calories", "00:10:00 Average Time", "2 Cycles Finished"}));
+    QCOMPARE(texts(screen), (QStringList{"1 different Routines", "00:05:00 Total Time", "20 Calories Burned",
+                                         "20 Average Calories", "00:05:00 Average Time", "1 Cycles Finished"}));
 }
 
 void TestOverviewProgress::rightPanelButtonOpensAndClosesTheRightPanel()

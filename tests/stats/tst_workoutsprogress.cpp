@@ -24,7 +24,7 @@ private slots:
     void moreThanEightSlotsShowTheFirstEight();
     void captionsAreLookedUpTitlesAreNot();
     void noWorkoutsAlertOpensTheRightPanel();
-    void aDeletedRoutinesCardShowsItsTotals();
+    void aDeletedRoutinesTotalsLeaveWithIt();
     void tappingACardPresentsItsDetails();
     void cardsAreTheirIdiomsHeightWithEveryPartInside_data();
     void cardsAreTheirIdiomsHeightWithEveryPartInside();
@@ -173,26 +173,18 @@ void TestWorkoutsProgress::noWorkoutsAlertOpensTheRightPanel()
     QCOMPARE(m_fixture.container()->state(), SidePanelController::State::RightVisible);
 }
 
-void TestWorkoutsProgress::aDeletedRoutinesCardShowsItsTotals()
+void TestWorkoutsProgress::aDeletedRoutinesTotalsLeaveWithIt()
 {
     StatsFixture::addExercise(1, QStringLiteral("Crunch"));
     StatsFixture::saveWorkout(StatsFixture::addRoutine(10, QStringLiteral("Gone"), {1}), 600, 0, 2, 9, {4});
+    StatsFixture::saveWorkout(StatsFixture::addRoutine(11, QStringLiteral("Kept"), {1}), 300, 0, 1, 5, {3});
     StatsFixture::deleteRoutine(10);
     auto *screen = m_fixture.show(new WorkoutsProgress);
-    Cells *shown = card(screen, 0);
-    QCOMPARE(figures(shown), (QStringList{"", "Total Cycles: 2", "Total Calories: 9", "Performing Time: 00:10:00",
-                                          "Length: 00:10:00", "last Workout: 3/10,2026"}));
-    for (int i = 0; i < Cells::ThumbnailCount; ++i)
-        QVERIFY(!shown->shapeView(i)->isVisibleTo(shown));
-
-    // Its details open too, with nothing to list.
-    screen->didSelectItemAtIndexPath(screen->myCollectionView(), {0, 0});
-    auto *detail = presentedDetail();
-    QVERIFY(detail);
-    QCOMPARE(detail->orderSetOfDates().size(), 0);
-    QCOMPARE(detail->lineGraphView()->graphValuesForDataPoints().size(), 0);
-    QCOMPARE(detail->caloriesBurned()->text(), QStringLiteral("9 Calories Burned"));
-    QCOMPARE(detail->howManyWorkouts()->text(), QStringLiteral("0 workouts"));
+    QCOMPARE(screen->myCollectionView()->numberOfItemsInSection(0), 1);
+    QCOMPARE(figures(card(screen, 0)), (QStringList{"Kept", "Total Cycles: 1", "Total Calories: 5",
+                                                    "Performing Time: 00:05:00", "Length: 00:05:00",
+                                                    "last Workout: 3/10,2026"}));
+    QCOMPARE(card(screen, 0)->shapeNumber(0)->text(), QStringLiteral("3"));
 }
 
 void TestWorkoutsProgress::tappingACardPresentsItsDetails()
