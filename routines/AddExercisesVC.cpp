@@ -100,6 +100,9 @@ void AddExercisesVC::loadCatalogue()
         if (!element.isObject())
             continue;
         std::shared_ptr<Exercitiu> exercise = Exercitiu::fromDictionary(element.toObject().toVariantMap());
+        // The store keeps an exercise by its identifier; one without could not stand in a routine.
+        if (!exercise->entity_id)
+            continue;
         for (const std::shared_ptr<Exercitiu> &row : std::as_const(m_alreadySelectedExercises)) {
             if (row && row->entity_id && row->entity_id == exercise->entity_id) {
                 ++exercise->timesAddedInCustom;

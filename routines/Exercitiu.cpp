@@ -34,3 +34,21 @@ std::shared_ptr<Exercitiu> Exercitiu::fromDictionary(const QVariantMap &dictiona
     exercise->entity_id = DictionaryValues::number(dictionary, QStringLiteral("entity_id"));
     return exercise;
 }
+
+QVariantMap Exercitiu::dictionary() const
+{
+    QVariantMap dictionary{
+        {QStringLiteral("descriere"), descriere},
+        {QStringLiteral("equipment"), equipment},
+        {QStringLiteral("imagePng"), imagePng},
+        {QStringLiteral("level"), level},
+        {QStringLiteral("mainMuscle"), mainMuscle},
+        {QStringLiteral("secondaryMuscle"), secondaryMuscle},
+        {QStringLiteral("titleText"), titleText},
+        {QStringLiteral("videoLink"), videoLink},
+        {QStringLiteral("type"), type},
+    };
+    if (entity_id)
+        dictionary.insert(QStringLiteral("entity_id"), *entity_id);
+    return dictionary;
+}

@@ -29,6 +29,8 @@ public:
 
     // The values of one element of the exercise file; a missing key leaves its property empty.
     static std::shared_ptr<Exercitiu> fromDictionary(const QVariantMap &dictionary);
+    // The exercise dictionary of its first ten properties, for the store's exercise insert.
+    QVariantMap dictionary() const;
 };
 
 using ExercitiuList = QList<std::shared_ptr<Exercitiu>>;

@@ -110,6 +110,20 @@ qint64 NextStepVC::newRoutineIdentifier()
     return identifier;
 }
 
+bool NextStepVC::storeChosenExercises() const
+{
+    // The chooser lists the app's catalogue file, while the store was filled from the
+    // edition's own: an exercise it does not hold comes from the file first, so that
+    // every slot of the routine holds its exercise.
+    for (const std::shared_ptr<Exercitiu> &exercise : m_rutina.exercises) {
+        if (CoreDataHelper::getExerciseWithID(exercise->entity_id))
+            continue;
+        if (!CoreDataHelper::insertExerciseWithDictionary(exercise->dictionary()) || !CoreDataHelper::Save())
+            return false;
+    }
+    return true;
+}
+
 void NextStepVC::saveRoutine()
 {
     QVariantList identifiers;
@@ -142,7 +156,8 @@ void NextStepVC::saveRoutine()
     };
     // The routine's insert saves after each of its records: they stand or fall together.
     CoreDataHelper::SaveGroup group;
-    if ((CoreDataHelper::insertRoutineWithDictionary(dictionary) && !CoreDataHelper::Save()) || !group.commit()) {
+    if (!storeChosenExercises() || (CoreDataHelper::insertRoutineWithDictionary(dictionary) && !CoreDataHelper::Save())
+        || !group.commit()) {
         // The editor stays open with everything entered, so "Save" can be tapped again.
         const StoreNotices::Notice notice = StoreNotices::saveFailed();
         (new AlertView)->showOver(this, notice.title, notice.message, QStringLiteral("OK"));

@@ -43,6 +43,9 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // Brings every chosen exercise that the store does not hold into it; false when one
+    // could not be stored.
+    bool storeChosenExercises() const;
     SegmentedControl *addChoice(View *container, int top, const QString &question, const QStringList &items,
                                 int selected, int *bottom);
 

@@ -9,6 +9,7 @@
 #include "CoreDataHelper.h"
 #include "CreateCustomRoutinesTableViewCell.h"
 #include "CreateCustomRoutinesVC.h"
+#include "Exercise.h"
 #include "Label.h"
 #include "NavigationBar.h"
 #include "NavigationController.h"
@@ -18,6 +19,7 @@
 #include "ReorderTableView.h"
 #include "Routine.h"
 #include "Sandbox.h"
+#include "SeedImport.h"
 #include "Touch.h"
 #include "ViewController.h"
 #include "Window.h"
@@ -43,14 +45,21 @@ struct EditorStage
     QPointer<CreateCustomRoutinesVC> editor;
     QList<qint64> catalogue;
 
-    explicit EditorStage(const Sandbox::Options &options = {}, bool present = true)
+    // The store holds the app's catalogue file, or with editionsImport what the edition's
+    // first launch imports from its own seed files.
+    explicit EditorStage(const Sandbox::Options &options = {}, bool present = true, bool editionsImport = false)
         : sandbox(options)
         , windowHolder(std::make_unique<Window>())
         , mainScreen(new ViewController)
     {
         CoreDataHelper::forgetStackForTesting();
         QFile file(Bundle::pathForResource(QStringLiteral("exercise"), QStringLiteral("json")));
-        if (file.open(QIODevice::ReadOnly)) {
+        if (editionsImport) {
+            SeedImport::importAllPicsInCoreData();
+            SeedImport::importOnAppearance();
+            for (const Exercise *exercise : CoreDataHelper::getAllExercise())
+                catalogue.append(exercise->entity_id().value_or(0));
+        } else if (file.open(QIODevice::ReadOnly)) {
             for (const QJsonValue &value : QJsonDocument::fromJson(file.readAll()).array()) {
                 const QVariantMap exercise = value.toObject().toVariantMap();
                 CoreDataHelper::insertExerciseWithDictionary(exercise);

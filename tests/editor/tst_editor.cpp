@@ -5,6 +5,7 @@
 #include "Log.h"
 #include "NotificationCenter.h"
 #include "PlayedRoutine.h"
+#include "Pozitions.h"
 #include "SaveFaults.h"
 #include "SegmentedControl.h"
 #include "Sets.h"
@@ -594,6 +595,11 @@ void TestEditor::savingThatFailsKeepsTheEditorOpen()
     QFETCH(int, code);
     failAtEachPosition(operation, code, [this](SaveFaultRun &run) {
         EditorStage stage;
+        // The store lacks two of them, as an edition's store lacks some of the chooser's
+        // file: their records are part of the routine's save.
+        for (qint64 identifier : {five[0], five[3]})
+            CoreDataHelper::ManagedObjectContext()->deleteObject(CoreDataHelper::getExerciseWithID(identifier));
+        CoreDataHelper::Save();
         int posts = 0;
         NotificationCenter::defaultCenter().addObserver(this, NextStepVC::newRoutineNotification, nullptr,
                                                         [&posts](const Notification &) { ++posts; });
@@ -624,7 +630,10 @@ void TestEditor::savingThatFailsKeepsTheEditorOpen()
         QCOMPARE(stored.first()->entity_id(), std::optional<qint64>(10000));
         QCOMPARE(stored.first()->cyclesNumber(), std::optional<qint64>(4));
         QCOMPARE(stored.first()->havePositions().size(), 5);
+        for (const Pozitions *slot : stored.first()->havePositions())
+            QVERIFY(slot->containsExercise());
         QCOMPARE(disk.all<Sets>().size(), 5);
+        QCOMPARE(disk.all<Exercise>().size(), stage.catalogue.size());
         QCOMPARE(stored.first()->partOfCategories().size(), 2);
     });
 }
