@@ -1,6 +1,7 @@
 #include "AddExCell.h"
 #include "AddExercisesVC.h"
 #include "AlertView.h"
+#include "Bundle.h"
 #include "Application.h"
 #include "BodyResults.h"
 #include "BodyTrackerVC.h"
@@ -13,6 +14,7 @@
 #include "CreateCustomRoutinesVC.h"
 #include "Device.h"
 #include "EditProfileVC.h"
+#include "Exercise.h"
 #include "FaultVfs.h"
 #include "MailComposeViewController.h"
 #include "NavigationBar.h"
@@ -45,6 +47,9 @@
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -359,6 +364,39 @@ struct Stop
 
 QList<Stop> stops();
 
+// The identifiers of an exercise seed file.
+QSet<qint64> exercisesOfFile(const QString &resource)
+{
+    QSet<qint64> identifiers;
+    QFile file(Bundle::pathForResource(resource, QStringLiteral("json")));
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QJsonValue &exercise : QJsonDocument::fromJson(file.readAll()).array())
+            identifiers.insert(exercise[QStringLiteral("entity_id")].toInteger());
+    }
+    return identifiers;
+}
+
+QSet<qint64> storedExercises()
+{
+    QSet<qint64> identifiers;
+    for (const Exercise *exercise : CoreDataHelper::getAllExercise())
+        identifiers.insert(exercise->entity_id().value_or(0));
+    return identifiers;
+}
+
+// Slots and code rows that link no exercise: the player, the calendar and the workout
+// detail would show them without a name.
+QStringList rowsWithoutExercise()
+{
+    QStringList faults;
+    ManagedObjectContext *context = CoreDataHelper::ManagedObjectContext();
+    for (const auto &[entity, link] : {std::pair{"Pozitions", "containsExercise"}, std::pair{"Sets", "setsForExercise"}}) {
+        if (const int rows = context->countForFetchRequest(FetchRequest(QLatin1String(entity)).whereRecord(QLatin1String(link), nullptr)))
+            faults << QStringLiteral("%1 %2 rows without an exercise").arg(rows).arg(QLatin1String(entity));
+    }
+    return faults;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Device::Idiom)
@@ -400,9 +438,13 @@ void TestScreenAudit::everyScreenIsWholeAndReadable()
     const QString row = QString::fromLatin1(QTest::currentDataTag());
     const Stop visited = stops().at(stop);
     Tour tour(idiom, edition, visited.newUser, visited.beforeLaunch);
+    // The tour walks the edition's own catalogue, the one its seed files gave the store.
+    QCOMPARE(storedExercises(), exercisesOfFile(SeedImport::exerciseResourceName(edition)));
     visited.visit(tour);
     if (QTest::currentTestFailed())
         return;
+    const QStringList unnamed = rowsWithoutExercise();
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("\n  "))));
     tour.settle();
     Window *window = tour.window();
     ScreenCheck::keepScreenshot(window, row);
@@ -476,6 +518,37 @@ AddExercisesVC *openChooser(Tour &t)
         return nullptr;
     t.tap(editor->addExercises());
     return t.topAs<AddExercisesVC>();
+}
+
+// The chooser's first five exercises, each coded, titled and saved with the second
+// step's choices; the left menu then lists "My Workouts". In the dark-bar edition two
+// of the five are not in the store its seed files filled.
+void saveRoutineFromChooser(Tour &t)
+{
+    AddExercisesVC *chooser = openChooser(t);
+    QVERIFY(chooser);
+    QVERIFY(t.tapText("Got It"));
+    for (int item = 0; item < 5; ++item) {
+        auto *cell = static_cast<AddExCell *>(chooser->myCollectionView()->cellForItemAtIndexPath({0, item}));
+        QVERIFY(cell);
+        t.tap(cell->plusButton());
+    }
+    t.tap(chooser->saveButton());
+    QVERIFY(t.tapText("Got It"));
+    auto *editor = t.topAs<CreateCustomRoutinesVC>();
+    QVERIFY(editor);
+    for (int row = 0; row < 5; ++row) {
+        editor->didSelectRowAtIndexPath(editor->myTableView(), {0, row});
+        t.settle();
+        QVERIFY(t.tapText("Select"));
+    }
+    QTest::keyClicks(editor->titleTextField(), "Chosen Five");
+    QTest::keyClick(editor->titleTextField(), Qt::Key_Return);
+    t.tap(editor->nextButton());
+    auto *next = t.topAs<NextStepVC>();
+    QVERIFY(next);
+    t.tap(next->saveButton());
+    QVERIFY(!t.presented());
 }
 
 void rightItem(Tour &t, const QString &item)
@@ -745,8 +818,19 @@ QList<Stop> stops()
              t.tap(next->saveButton());
              QVERIFY(t.alert());
          }},
+        {"editor-chooser-routine-saved", [](Tour &t) { saveRoutineFromChooser(t); }},
         // Workout player.
         {"player-ready", [](Tour &t) { QVERIFY(t.openPlayer()); }},
+        {"player-chosen-routine",
+         [](Tour &t) {
+             saveRoutineFromChooser(t);
+             if (QTest::currentTestFailed())
+                 return;
+             NewRoutines *player = t.openPlayer();
+             QVERIFY(player);
+             QCOMPARE(player->obiectRutina()->titleName(), QStringLiteral("Chosen Five"));
+             t.tap(player->nextButton());
+         }},
         {"player-exercise",
          [](Tour &t) {
              NewRoutines *player = t.openPlayer();

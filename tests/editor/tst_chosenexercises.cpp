@@ -9,6 +9,7 @@
 #include "Pozitions.h"
 #include "ScreenCheck.h"
 #include "ScrollView.h"
+#include "SegmentedControl.h"
 #include "StringTable.h"
 #include "Sets.h"
 #include "TitleAndStatsCell.h"
@@ -169,7 +170,9 @@ void TestChosenExercises::aSavedRoutinePlaysAndShowsEveryChosenExercise()
     below->presentViewController(detail, true);
     QCOMPARE(detail->nameOfTheRoutine()->text(), QStringLiteral("Mine"));
     QCOMPARE(detail->howManyWorkouts()->text(), QStringLiteral("1 workouts"));
-    detail->mysegmentedCOntrol()->setSelectedSegmentIndex(1);
+    SegmentedControl *pages = detail->mysegmentedCOntrol();
+    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->segmentFrame(1).center());
+    QVERIFY(!detail->secondView()->isVisibleTo(detail->myView()));
     QStringList buttons;
     for (int slot = 0; slot < names.size(); ++slot) {
         auto *button = qobject_cast<Button *>(ViewTag::find(detail->myScrollview(), 1000 + slot));
