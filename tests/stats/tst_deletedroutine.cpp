@@ -121,7 +121,8 @@ void TestDeletedRoutine::everyStatisticsScreenAgreesAfterADeletion_data()
                                "50 Average Calories", "00:10:00 Average Time", "2 Cycles Finished"};
     for (const auto &[form, idiom] : {std::pair{"phone", Device::Idiom::Phone}, std::pair{"tablet", Device::Idiom::Pad}}) {
         for (const auto &[look, edition] : {std::pair{"white", "Ixor.Trelvo"}, std::pair{"dark", "com.Ixor.Quimb1"}}) {
-            const auto row = [&](const char *name) -> QTestData & {
+            // Structured bindings cannot be captured by clang 14, so the lambda takes copies.
+            const auto row = [form = form, look = look, idiom = idiom, edition = edition](const char *name) -> QTestData & {
                 return QTest::addRow("%s-%s-%s", name, form, look) << idiom << QString::fromLatin1(edition);
             };
             row("one-of-two") << QStringList{"Gone"} << false << QStringList{"Kept"} << keptOnly
