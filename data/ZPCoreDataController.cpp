@@ -119,6 +119,9 @@ PersistentStoreCoordinator *ZPCoreDataController::persistentStoreCoordinator()
     if (isMigrationNeeded())
         migrate();
     m_persistentStoreCoordinator = std::make_unique<PersistentStoreCoordinator>(managedObjectModel());
+    // A store whose update stopped stays closed, as it was, for the next start.
+    if (m_storeWaitsForUpdate)
+        return m_persistentStoreCoordinator.get();
     const QString store = sourceStoreURL();
     StoreError error;
     if (!m_persistentStoreCoordinator->addPersistentStore(store, {false, false, false, false}, &error)) {
@@ -281,7 +284,8 @@ bool ZPCoreDataController::migrate(StoreError *error)
             StoreNotices::notEnoughRoomToUpdate(folder, needed, available);
         } else {
             Log::write(QStringLiteral("The store was left as it was for the next start: %1").arg(failure.description()));
-            StoreNotices::updateStopped(store, failure.description());
+            // The notice names the store's folder already.
+            StoreNotices::updateStopped(store, failure.description().remove(folder + QLatin1Char('/')));
         }
     }
 

@@ -61,6 +61,7 @@ private slots:
     void delegateMappingModelsReplaceTheBundles();
     void ownStackMigratesFirstThenOpens();
     void ownStackKeepsAnUnopenableStoreAside();
+    void ownStackLeavesAStoreWhoseUpgradeStopped();
     void modelNamesAndSharedDictionaries();
 
 private:
@@ -498,7 +499,8 @@ void tst_Migration::blockedCheckpointStopsTheWalkOrWaitsForIt()
     const QList<StoreNotices::Notice> notices = StoreNotices::take();
     QCOMPARE(notices.size(), 1);
     QCOMPARE(notices.first().title, QStringLiteral("Your data could not be updated"));
-    QVERIFY2(notices.first().message.contains(error.description()), qPrintable(notices.first().message));
+    QVERIFY2(notices.first().message.contains(error.description().remove(QFileInfo(storePath()).path() + QLatin1Char('/'))),
+             qPrintable(notices.first().message));
     QCOMPARE(notices.first().path, storePath());
     // The data layer does not make do with an inferred mapping that would drop the
     // user's routines: it opens no store this time, says nothing more, and the next
@@ -842,7 +844,11 @@ void tst_Migration::upgradeThatCannotFinishLeavesEverythingAsItWas()
         const QList<StoreNotices::Notice> notices = StoreNotices::take();
         QCOMPARE(notices.size(), 1);
         QCOMPARE(notices.first().title, QStringLiteral("Your data could not be updated"));
-        QVERIFY2(notices.first().message.contains(error.description()), where.constData());
+        // The reason, less the folder that the notice names.
+        const QString reason = error.description().remove(container + QLatin1Char('/'));
+        QVERIFY2(notices.first().message.contains(QLatin1Char('(') + reason + QLatin1Char(')')),
+                 qPrintable(notices.first().message));
+        QCOMPARE(notices.first().path, storePath());
         QVERIFY2(m_sandbox->logLines().contains(
                      QStringLiteral("The store was left as it was for the next start: %1").arg(error.description())),
                  where.constData());
@@ -1028,6 +1034,21 @@ void tst_Migration::ownStackKeepsAnUnopenableStoreAside()
     QVERIFY(lines[0].startsWith(QLatin1String("error: ")));
     QCOMPARE(lines[1], QStringLiteral("The store could not be opened and was kept at %1")
                            .arg(QFileInfo(storePath()).dir().filePath(kept.first())));
+}
+
+void tst_Migration::ownStackLeavesAStoreWhoseUpgradeStopped()
+{
+    QVERIFY(writeStore(QStringLiteral("Model 5"), storePath()));
+    const QByteArray before = fileHash(storePath());
+    ZPCoreDataController &controller = ZPCoreDataController::sharedInstance();
+    {
+        FaultVfs vfs;
+        vfs.failAt(FaultVfs::Write, 1, SQLITE_FULL);
+        QVERIFY(!controller.persistentStoreCoordinator()->hasStore());
+    }
+    QVERIFY(controller.storeWaitsForUpdate());
+    QCOMPARE(containerFiles(storePath()), QStringList{QStringLiteral("Model.sqlite")});
+    QCOMPARE(fileHash(storePath()), before);
 }
 
 void tst_Migration::modelNamesAndSharedDictionaries()
