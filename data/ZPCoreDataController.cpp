@@ -277,10 +277,7 @@ bool ZPCoreDataController::migrate(StoreError *error)
         if (available >= 0 && available < needed) {
             Log::write(QStringLiteral("The store was left as it was: its update needs about %1 bytes free in %2, and %3 "
                                       "are free (%4)")
-                           .arg(needed)
-                           .arg(folder)
-                           .arg(available)
-                           .arg(failure.description()));
+                           .arg(QString::number(needed), folder, QString::number(available), failure.description()));
             StoreNotices::notEnoughRoomToUpdate(folder, needed, available);
         } else {
             Log::write(QStringLiteral("The store was left as it was for the next start: %1").arg(failure.description()));

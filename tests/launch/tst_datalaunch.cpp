@@ -536,6 +536,12 @@ void TestDataLaunch::upgradeThatCannotFinishIsSaidAndTriedAgain()
         QVERIFY2(said.startsWith(QStringLiteral("Your data could not be updated|")), qPrintable(said));
         QVERIFY2(said.endsWith(QLatin1Char('|') + storePath()), qPrintable(said));
     }
+    // The log says why too.
+    const QStringList logged = m_sandbox->logLines().filter(QStringLiteral("The store was left as it was"));
+    QCOMPARE(logged.size(), 1);
+    if (volume)
+        QVERIFY2(logged.first().contains(QStringLiteral(" bytes free in %1, and ").arg(containerPath())),
+                 qPrintable(logged.first()));
     QVERIFY(screen->arrayOfObjectsToShowOnScreen().isEmpty());
     QVERIFY(!saveWorkout(CoreDataHelper::ManagedObjectContext()->insertNewObject<Routine>()));
     quit();

@@ -502,9 +502,8 @@ void tst_Migration::blockedCheckpointStopsTheWalkOrWaitsForIt()
     QVERIFY2(notices.first().message.contains(error.description().remove(QFileInfo(storePath()).path() + QLatin1Char('/'))),
              qPrintable(notices.first().message));
     QCOMPARE(notices.first().path, storePath());
-    // The data layer does not make do with an inferred mapping that would drop the
-    // user's routines: it opens no store this time, says nothing more, and the next
-    // start migrates.
+    // The data layer opens no store this time (an inferred mapping would drop the
+    // user's routines) and says nothing more; the next start migrates.
     QVERIFY(!CoreDataHelper::PersistentStoreCoordinator()->hasStore());
     QVERIFY(StoreNotices::take().isEmpty());
     QCOMPARE(dump(storePath()), before);
