@@ -274,7 +274,9 @@ bool ZPCoreDataController::migrate(StoreError *error)
         const QString folder = QFileInfo(store).path();
         const qint64 needed = roomToUpdate(store);
         const qint64 available = QStorageInfo(folder).bytesAvailable();
-        if (available >= 0 && available < needed) {
+        // A journal kept busy stops the walk after all its copies were written.
+        const bool busy = failure.domain() == StoreError::storeDomain && failure.code() == StoreError::Busy;
+        if (!busy && available >= 0 && available < needed) {
             Log::write(QStringLiteral("The store was left as it was: its update needs about %1 bytes free in %2, and %3 "
                                       "are free (%4)")
                            .arg(QString::number(needed), folder, QString::number(available), failure.description()));
