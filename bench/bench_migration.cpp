@@ -6,6 +6,7 @@
 // record by record and with the plain mappings copied in bulk.
 // Run: build/bench/bench_migration [runs]
 #include "../tests/migration/LegacyStore.h"
+#include "CachedStore.h"
 #include "MigrationManager.h"
 #include "Sandbox.h"
 #include "UserDefaults.h"
@@ -68,21 +69,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    const QString cached = QDir::tempPath() + QStringLiteral("/trelvo-bench/model4-200-routines-ten-years.sqlite");
-    if (!QFileInfo::exists(cached)) {
-        Sandbox sandbox;
-        const QString path = sandbox.dataRoot() + QStringLiteral("/Model4.sqlite");
-        if (!writeStore(path)) {
-            std::fprintf(stderr, "could not write the Model 4 store\n");
-            return 1;
-        }
-        QDir().mkpath(QFileInfo(cached).path());
-        if (!QFile::copy(path, cached + QStringLiteral(".part"))
-            || !QFile::rename(cached + QStringLiteral(".part"), cached)) {
-            std::fprintf(stderr, "could not keep the Model 4 store at %s\n", qPrintable(cached));
-            return 1;
-        }
-    }
+    const QString cached = cachedStore(QStringLiteral("model4-200-routines-ten-years.sqlite"), &writeStore);
+    if (cached.isEmpty())
+        return 1;
 
     // The record-by-record copy and the store's bulk copy of the plain mappings, run in
     // turn on the same machine.

@@ -15,6 +15,7 @@
 #include "StoreNotices.h"
 #include "Total_Time_Routines.h"
 #include "User.h"
+#include "ZPCoreDataController.h"
 
 #include <QFileInfo>
 #include <QRecursiveMutex>
@@ -124,6 +125,12 @@ bool CoreDataHelper::migrateStore(const QString &from, const QString &to, StoreE
             Log::write(QStringLiteral("migrare reusita"));
     }
     stack().coordinator = std::make_unique<::PersistentStoreCoordinator>(ManagedObjectModel());
+    // The launch's update of the store stopped and said why: the store stays closed until
+    // a start updates it, and every save of this run fails rather than write to it.
+    if (ZPCoreDataController::sharedInstance().storeWaitsForUpdate()) {
+        Log::write(QStringLiteral("Error"));
+        return stack().coordinator.get();
+    }
     const ::PersistentStoreCoordinator::Options options{true, true, false, false};
     StoreError error;
     if (stack().coordinator->addPersistentStore(store, options, &error))

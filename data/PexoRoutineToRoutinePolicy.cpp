@@ -36,10 +36,14 @@ QVariant unarchived(const QVariant &data)
     return array ? QVariant(*array) : QVariant();
 }
 
+// An update cut after it wrote the defaults runs again from the old store: what that
+// one carried over is there already, and is not added twice.
 void appendToDefaults(const QString &key, const QVariant &value)
 {
     UserDefaults &defaults = UserDefaults::standard();
     QVariantList array = defaults.value(key).toList();
+    if (array.contains(value))
+        return;
     array.append(value);
     defaults.setValue(key, array);
     defaults.synchronize();

@@ -2,6 +2,8 @@
 
 #include "StringTable.h"
 
+#include <QLocale>
+
 namespace {
 QList<StoreNotices::Notice> &pending()
 {
@@ -22,6 +24,26 @@ void StoreNotices::cannotSave(const QString &storePath, const QString &reason)
     pending().append({localized(QStringLiteral("Your data cannot be saved")),
                       localized(QStringLiteral("The store in this file cannot be opened (%1). Nothing you enter will "
                                                "be kept."))
+                          .arg(reason),
+                      storePath});
+}
+
+void StoreNotices::notEnoughRoomToUpdate(const QString &folder, qint64 needed, qint64 available)
+{
+    const auto size = [](qint64 bytes) { return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat); };
+    pending().append({localized(QStringLiteral("Not enough room to update your data")),
+                      localized(QStringLiteral("Updating your data needs about %1 free in this folder, and %2 is free. "
+                                               "Your data is kept as it was: make room there and start the app again. "
+                                               "Until then nothing you enter will be kept."))
+                          .arg(size(needed), size(available)),
+                      folder});
+}
+
+void StoreNotices::updateStopped(const QString &storePath, const QString &reason)
+{
+    pending().append({localized(QStringLiteral("Your data could not be updated")),
+                      localized(QStringLiteral("The update stopped (%1). Your data in this file is kept as it was, and "
+                                               "the next start tries again. Until then nothing you enter will be kept."))
                           .arg(reason),
                       storePath});
 }

@@ -4,8 +4,9 @@
 #include <QString>
 
 // What the user must be told about the store, said once on screen: data that could
-// not be read and was kept aside, or a store that cannot be opened, so that nothing
-// will be saved. The data layer records them; the first screen shows them.
+// not be read and was kept aside, an update of the store that stopped and waits for
+// the next start, or a store that cannot be opened, so that nothing will be saved.
+// The data layer records them; the first screen shows them.
 class StoreNotices
 {
 public:
@@ -19,6 +20,10 @@ public:
 
     static void keptAside(const QString &backupPath);
     static void cannotSave(const QString &storePath, const QString &reason);
+    // The store was left as it was: too little room in its folder for the update (bytes
+    // needed there in all, and free now), or the reason the update stopped.
+    static void notEnoughRoomToUpdate(const QString &folder, qint64 needed, qint64 available);
+    static void updateStopped(const QString &storePath, const QString &reason);
     // The notices not shown yet; taking them counts as showing them.
     static QList<Notice> take();
 

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 namespace {
 const QString currentModelName = QStringLiteral("Model");
@@ -32,14 +33,33 @@ QString appSupportFolder()
     return root + QLatin1Char('/') + name;
 }
 
-// A store that failed is kept aside, dated, rather than deleted: the data layer still
-// starts with a new store, and the user's history can be recovered. The backup's path,
-// or empty when the file could not be moved.
+// A store that cannot be read is kept aside, dated, rather than deleted: the data layer
+// still starts with a new store, and the user's history can be recovered. The backup's
+// path, or empty when the file could not be moved.
 QString keepStoreAside(const QString &store, StoreError *error)
 {
     if (!QFileInfo::exists(store))
         return {};
     return PersistentStoreCoordinator::moveStoreFilesToBackup(store, error);
+}
+
+// Only a damaged file, or one of a model that no version of the app wrote, cannot be
+// read. Whatever else stops an update (no room, an I/O error, a journal kept busy, the
+// user defaults) says nothing about the store, which stays for the next start.
+bool cannotBeRead(const StoreError &failure, const QVariantMap &metadata)
+{
+    if (failure.domain() == StoreError::storeDomain)
+        return failure.code() == StoreError::FileIsNotAStore;
+    return failure.domain() == ZPMigrationManager::errorDomain && !metadata.isEmpty()
+        && !ZPMigrationManager::vsk_allModelPaths().isEmpty()
+        && ManagedObjectModel::modelForStoreMetadata(metadata).isNull();
+}
+
+// Free space an update of the store needs in its folder: a step writes its new file
+// while the file of the step before is still there.
+qint64 roomToUpdate(const QString &store)
+{
+    return 2 * (QFileInfo(store).size() + QFileInfo(store + QStringLiteral("-wal")).size());
 }
 
 QString madeFolder(const QString &path)
@@ -69,6 +89,7 @@ void ZPCoreDataController::forgetStackForTesting()
     m_persistentStoreCoordinator.reset();
     m_managedObjectModel = ManagedObjectModel();
     isWriterContextBusy = false;
+    m_storeWaitsForUpdate = false;
 }
 
 ManagedObjectModel ZPCoreDataController::managedObjectModel()
@@ -98,11 +119,14 @@ PersistentStoreCoordinator *ZPCoreDataController::persistentStoreCoordinator()
     if (isMigrationNeeded())
         migrate();
     m_persistentStoreCoordinator = std::make_unique<PersistentStoreCoordinator>(managedObjectModel());
+    // A store whose update stopped stays closed, as it was, for the next start.
+    if (m_storeWaitsForUpdate)
+        return m_persistentStoreCoordinator.get();
     const QString store = sourceStoreURL();
     StoreError error;
     if (!m_persistentStoreCoordinator->addPersistentStore(store, {false, false, false, false}, &error)) {
         Log::write(QStringLiteral("error: %1").arg(error.description()));
-        const QString backup = keepStoreAside(store, nullptr);
+        const QString backup = error.code() == StoreError::FileIsNotAStore ? keepStoreAside(store, nullptr) : QString();
         if (!backup.isEmpty())
             Log::write(QStringLiteral("The store could not be opened and was kept at %1").arg(backup));
     }
@@ -221,31 +245,47 @@ bool ZPCoreDataController::migrate(StoreError *error)
 {
     m_backgroundTask = BackgroundTask::begin(QStringLiteral("migrate"));
 
+    const QString store = sourceStoreURL();
     bool result = false;
     StoreError failure;
     {
         ZPMigrationManager manager;
         manager.setDelegate(this);
-        result = manager.progressivelyMigrateURL(sourceStoreURL(), sourceStoreType(),
-                                                 managedObjectModel(), &failure);
+        result = manager.progressivelyMigrateURL(store, sourceStoreType(), managedObjectModel(), &failure);
     }
     if (error)
         *error = failure;
+    m_storeWaitsForUpdate = false;
     if (result) {
         Log::write(QStringLiteral("migration complete"));
-    } else if (failure.code() == StoreError::Busy && failure.domain() == StoreError::storeDomain) {
-        // Another program reads the store: it stays as it was, for the next start.
-        Log::write(QStringLiteral("The store is in use and was left as it was: %1").arg(failure.description()));
-    } else {
-        QDir(FilesStoreDirectory()).removeRecursively();
+    } else if (cannotBeRead(failure, sourceMetadata())) {
         StoreError moveError;
-        const QString backup = keepStoreAside(sourceStoreURL(), &moveError);
+        const QString backup = keepStoreAside(store, &moveError);
         if (!backup.isEmpty()) {
-            Log::write(QStringLiteral("The store was kept after migration failed: %1").arg(backup));
+            Log::write(QStringLiteral("The store could not be read (%1) and was kept at %2").arg(failure.description(), backup));
             StoreNotices::keptAside(backup);
         } else if (!moveError.isNull())
             Log::write(QStringLiteral("Database delete error after migration failed: %1")
                            .arg(moveError.description()));
+    } else {
+        // The walk left the store, its journal, the files and the defaults as they were;
+        // nothing may write to the store until a start brings it up to date.
+        m_storeWaitsForUpdate = true;
+        const QString folder = QFileInfo(store).path();
+        const qint64 needed = roomToUpdate(store);
+        const qint64 available = QStorageInfo(folder).bytesAvailable();
+        // A journal kept busy stops the walk after all its copies were written.
+        const bool busy = failure.domain() == StoreError::storeDomain && failure.code() == StoreError::Busy;
+        if (!busy && available >= 0 && available < needed) {
+            Log::write(QStringLiteral("The store was left as it was: its update needs about %1 bytes free in %2, and %3 "
+                                      "are free (%4)")
+                           .arg(QString::number(needed), folder, QString::number(available), failure.description()));
+            StoreNotices::notEnoughRoomToUpdate(folder, needed, available);
+        } else {
+            Log::write(QStringLiteral("The store was left as it was for the next start: %1").arg(failure.description()));
+            // The notice names the store's folder already.
+            StoreNotices::updateStopped(store, failure.description().remove(folder + QLatin1Char('/')));
+        }
     }
 
     BackgroundTask::end(m_backgroundTask);

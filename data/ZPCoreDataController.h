@@ -35,11 +35,14 @@ public:
     // intermediate files of unfinished steps go.
     void recoverInterruptedMigration();
     bool isMigrationNeeded();
-    // True when the store now fits the current model. A failed migration moves the
-    // store file aside to a dated backup next to it, so the data layer starts with a
-    // new store and nothing is lost; one that another program held back (Busy) leaves
-    // the store in place for the next start.
+    // True when the store now fits the current model. A store that cannot be read
+    // (damaged, or of a model no version wrote) is moved aside to a dated backup next to
+    // it, so the data layer starts with a new store and nothing is lost. Any other
+    // failure leaves the store as it was for the next start, and the user is told why.
     bool migrate(StoreError *error = nullptr);
+    // Since the last migrate(): its update stopped and left the store, as it was, for
+    // the next start; the user has been told why. Nothing of this run may write to it.
+    bool storeWaitsForUpdate() const { return m_storeWaitsForUpdate; }
     void migrationManager(ZPMigrationManager &manager, float migrationProgress) override;
     using QKMigrationManagerDelegate::migrationManager;
 
@@ -82,4 +85,5 @@ private:
     std::unique_ptr<PersistentStoreCoordinator> m_persistentStoreCoordinator;
     std::unique_ptr<ManagedObjectContext> m_writeDiskQueueContext;
     int m_backgroundTask = -1;
+    bool m_storeWaitsForUpdate = false;
 };

@@ -101,7 +101,8 @@ bool ZPMigrationManager::progressivelyMigrateURL(const QString &sourceStoreURL, 
     }
     if (!defaultsOfWalk.end()) {
         StoreError::report(error, StoreError::store(StoreError::CannotOpen,
-                                                    QStringLiteral("Cannot write the user defaults")));
+                                                    QStringLiteral("Cannot write the user defaults at %1")
+                                                        .arg(UserDefaults::standard().filePath())));
         return failed();
     }
     // The store stays as it was when this fails: so do the defaults.

@@ -662,6 +662,10 @@ QList<Stop> stops()
          [] { StoreNotices::keptAside(keptAsidePath()); }},
         {"store-cannot-save-alert", [](Tour &t) { showsWhole(t, storePath()); }, false, false,
          [] { StoreNotices::cannotSave(storePath(), QStringLiteral("disk I/O error")); }},
+        {"store-update-no-room-alert", [](Tour &t) { showsWhole(t, QFileInfo(storePath()).path()); }, false, false,
+         [] { StoreNotices::notEnoughRoomToUpdate(QFileInfo(storePath()).path(), 5'000'000, 2'700'000); }},
+        {"store-update-stopped-alert", [](Tour &t) { showsWhole(t, storePath()); }, false, false,
+         [] { StoreNotices::updateStopped(storePath(), QStringLiteral("ModelModel 5.sqlite.migrating: disk I/O error")); }},
         {"save-failed-alert",
          [](Tour &t) {
              const StoreNotices::Notice notice = StoreNotices::saveFailed();

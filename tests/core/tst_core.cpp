@@ -9,6 +9,7 @@
 #include "NotificationCenter.h"
 #include "Sandbox.h"
 #include "Services.h"
+#include "SmallDisk.h"
 #include "StringTable.h"
 #include "TextNumber.h"
 #include "Timer.h"
@@ -27,7 +28,6 @@
 #include <cstdio>
 #include <thread>
 
-#include <sys/mount.h>
 #include <sys/resource.h>
 
 class TestCore : public QObject
@@ -323,39 +323,6 @@ void TestCore::batchedSetsReachTheFilesAtTheBatchsEnd()
 }
 
 namespace {
-// A folder on a tmpfs of its own, a few pages large; gone with the guard.
-class SmallDisk
-{
-public:
-    explicit SmallDisk(const QString &folder)
-        : m_folder(folder)
-    {
-        QDir().mkpath(folder);
-        m_mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") == 0;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
-    }
-    bool isMounted() const { return m_mounted; }
-    // Writes a file until the disk refuses more.
-    void fill() const
-    {
-        QFile filler(m_folder + QStringLiteral("/filler"));
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return;
-        const QByteArray block(1024, 'x');
-        while (filler.write(block) == block.size()) {
-        }
-    }
-    void free() const { QFile::remove(m_folder + QStringLiteral("/filler")); }
-
-private:
-    QString m_folder;
-    bool m_mounted = false;
-};
-
 // The process may not grow a file past a few bytes: its writes fail as on a full disk.
 class FileSizeLimit
 {

@@ -302,6 +302,22 @@ void TestKills::checkStore(const QString &root, bool upgrade, const QString &con
             favourites << routine->entity_id().value_or(-1);
         std::sort(favourites.begin(), favourites.end());
         QCOMPARE(favourites, m_favourites);
+
+        // The defaults carry each own routine and favourite over once, however many
+        // upgrades were cut after writing them.
+        QList<qint64> carried;
+        for (const QVariant &routine : UserDefaults::standard().value(QStringLiteral("arrayWithCustomObjects")).toList())
+            carried << routine.toMap().value(QStringLiteral("entity_id")).toLongLong();
+        std::sort(carried.begin(), carried.end());
+        QList<qint64> own;
+        for (int n = 0; n < customRoutines; ++n)
+            own << 10001 + n;
+        QCOMPARE(carried, own);
+        carried.clear();
+        for (const QVariant &identifier : UserDefaults::standard().value(QStringLiteral("favoriteObjects")).toList())
+            carried << identifier.toLongLong();
+        std::sort(carried.begin(), carried.end());
+        QCOMPARE(carried, m_favourites);
     }
     CoreDataHelper::forgetStackForTesting();
     FileLocations::setDataRoot(m_sandbox->dataRoot());
@@ -372,23 +388,31 @@ void TestKills::killedDuringUpgrade()
 void TestKills::killedAtEachFileMove_data()
 {
     QTest::addColumn<QByteArray>("stopAt");
+    QTest::addColumn<int>("kills"); // starts in a row that die there
     // Three steps from "Model 4" to the current model, each into a new file, before
-    // the user defaults have what the first moved out; then the moves of the swap.
+    // the user defaults have what the first moved out; then the moves of the swap,
+    // the defaults written. Until the swap, the next start upgrades again.
     for (const char *point : {"migration-copied:1", "migration-copied:2", "migration-copied:3",
-                              "migration-intermediate", "migration-backup", "migration-swap"})
-        QTest::newRow(point) << QByteArray(point);
+                              "migration-intermediate", "migration-backup", "migration-swap"}) {
+        QTest::newRow(point) << QByteArray(point) << 1;
+        if (QByteArray(point) != "migration-swap")
+            QTest::newRow(qPrintable(QStringLiteral("%1, twice").arg(QLatin1String(point)))) << QByteArray(point) << 2;
+    }
 }
 
 void TestKills::killedAtEachFileMove()
 {
     QFETCH(QByteArray, stopAt);
+    QFETCH(int, kills);
     const QString root = newUpgradeRoot();
     QVERIFY(!root.isEmpty());
-    QProcess app;
-    start(app, root, stopAt);
-    QVERIFY(app.waitForFinished(120000));
-    // It died at the point, not later.
-    QCOMPARE(app.exitStatus(), QProcess::CrashExit);
+    for (int k = 0; k < kills; ++k) {
+        QProcess app;
+        start(app, root, stopAt);
+        QVERIFY(app.waitForFinished(120000));
+        // It died at the point, not later.
+        QCOMPARE(app.exitStatus(), QProcess::CrashExit);
+    }
     QVERIFY(QFileInfo::exists(storePath(root)));
     checkStore(root, true, QString::fromLatin1(stopAt));
 

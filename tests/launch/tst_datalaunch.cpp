@@ -21,6 +21,7 @@
 #include "Sets.h"
 #include "Sandbox.h"
 #include "SeedImport.h"
+#include "SmallDisk.h"
 #include "StoreNotices.h"
 #include "TextField.h"
 #include "Total_Time_Routines.h"
@@ -32,6 +33,7 @@
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStorageInfo>
 #include <QtTest>
 
 #include <memory>
@@ -56,6 +58,8 @@ private slots:
     void storeThatCannotBeOpenedSaysSoAndWritesNoFlag();
     void upgradeKeepsEverythingOfTheUsers_data();
     void upgradeKeepsEverythingOfTheUsers();
+    void upgradeThatCannotFinishIsSaidAndTriedAgain_data();
+    void upgradeThatCannotFinishIsSaidAndTriedAgain();
     void historySavedInTheAppSurvivesASecondImport();
     void unreadableHistoryArchiveIsKeptBesideTheStore();
     void commitThatFailsIsSaidByTheScreenThatAsked();
@@ -70,6 +74,17 @@ private:
     static QString containerPath() { return QFileInfo(storePath()).path(); }
     static QJsonArray seedFile(const QString &name);
     static qsizetype seedRoutineCount() { return seedFile(QStringLiteral("routines")).size(); }
+    // What an existing user's store holds, and a launch must keep.
+    struct UsersData
+    {
+        QList<qint64> favourites;
+        QMap<qint64, qsizetype> ownSlots; // identifier: number of exercises
+        QMap<QDate, QList<qint64>> days;  // each day's routines in order
+        int repetitions = 0;
+    };
+    void writeModel4Store(UsersData *users);
+    // Read as the screens read them.
+    void checkUsersData(const UsersData &users);
 
     std::unique_ptr<Sandbox> m_sandbox;
     std::unique_ptr<Application> m_app;
@@ -269,6 +284,100 @@ void TestDataLaunch::storeThatCannotBeOpenedSaysSoAndWritesNoFlag()
     QVERIFY(!saveWorkout(CoreDataHelper::ManagedObjectContext()->insertNewObject<Routine>()));
 }
 
+// An existing user's "Model 4" store, as an older version left it: own routines (one
+// without a favourite value), favourites, days of two routines and repetitions rows,
+// and a preset the current catalogue no longer has.
+void TestDataLaunch::writeModel4Store(UsersData *users)
+{
+    const QJsonArray seedRoutines = seedFile(QStringLiteral("routines"));
+    const qint64 presetA = seedRoutines.at(0)[QLatin1String("entity_id")].toInteger();
+    const qint64 presetB = seedRoutines.at(3)[QLatin1String("entity_id")].toInteger();
+    QDir().mkpath(containerPath());
+    LegacyStore store(QStringLiteral("Model 4"), storePath());
+    QVERIFY(store.isValid());
+    QList<ManagedObject *> exercises;
+    for (const QJsonValue &exercise : seedFile(QStringLiteral("exercise")))
+        exercises << store.insert(QStringLiteral("Exercise"),
+                                  {{QStringLiteral("entity_id"), exercise[QLatin1String("entity_id")].toInteger()}});
+    const auto own = [&](qint64 id, const QVariantList &exerciseIds, const QVariant &favorite) {
+        QVariantMap values{{QStringLiteral("entity_id"), id},
+                           {QStringLiteral("titleName"), QStringLiteral("Mine %1").arg(id)},
+                           {QStringLiteral("cycles"), 3},
+                           {QStringLiteral("difficulty"), QStringLiteral("easy")},
+                           {QStringLiteral("rest_Cycles"), QStringLiteral("1 Min")},
+                           {QStringLiteral("rest_Exercises"), QStringLiteral("30 Sec")},
+                           {QStringLiteral("myWorkout"), 1},
+                           {QStringLiteral("eachRepetitionForExercise"), QVariantList(exerciseIds.size(), QStringLiteral("12"))},
+                           {QStringLiteral("exerciseArray"), exerciseIds}};
+        if (favorite.isValid())
+            values.insert(QStringLiteral("favorite"), favorite);
+        users->ownSlots.insert(id, exerciseIds.size());
+        return store.routine(values);
+    };
+    // Presets first, as the older app stored them; the first own routine has no
+    // favourite value at all.
+    ManagedObject *first = store.routine({{QStringLiteral("entity_id"), presetA}, {QStringLiteral("myWorkout"), 0},
+                                          {QStringLiteral("favorite"), 1}});
+    ManagedObject *second = store.routine({{QStringLiteral("entity_id"), presetB}, {QStringLiteral("myWorkout"), 0},
+                                           {QStringLiteral("favorite"), 0}});
+    ManagedObject *mine = own(10001, {1, 2}, {});
+    own(10002, {3, 4, 5}, 1);
+    // A preset that the current catalogue no longer has.
+    ManagedObject *dropped = store.routine({{QStringLiteral("entity_id"), 987654},
+                                            {QStringLiteral("titleName"), QStringLiteral("Gone")},
+                                            {QStringLiteral("myWorkout"), 0}});
+    users->favourites = {presetA, 10002};
+    store.addHistory({mine, first, dropped}, exercises, workoutDay.addDays(-2), 3);
+    for (int d = 0; d < 3; ++d)
+        users->days.insert(workoutDay.addDays(d - 2), {QList<qint64>{10001, presetA, 987654}.at(d)});
+    users->repetitions = 3 * 6;
+    const QDate twoRoutinesDay = workoutDay.addDays(-5);
+    ManagedObject *day = store.insert(QStringLiteral("Date_Workouts"), {{QStringLiteral("day"), twoRoutinesDay.day()},
+                                                                       {QStringLiteral("month"), twoRoutinesDay.month()},
+                                                                       {QStringLiteral("year"), twoRoutinesDay.year()}});
+    day->setObjects(QStringLiteral("workoutsThisDay"), {mine, second});
+    for (ManagedObject *routine : {mine, second}) {
+        ManagedObject *row = store.insert(QStringLiteral("History_Repetitions"), {{QStringLiteral("reps"), 12}});
+        row->setObject(QStringLiteral("dateOfWorkouts"), day);
+        row->setObject(QStringLiteral("forRoutine"), routine);
+        row->setObject(QStringLiteral("forExercise"), exercises.at(1));
+        ++users->repetitions;
+    }
+    users->days.insert(twoRoutinesDay, {10001, presetB});
+    QVERIFY(store.save());
+}
+
+void TestDataLaunch::checkUsersData(const UsersData &users)
+{
+    QList<qint64> favourites = users.favourites;
+    std::sort(favourites.begin(), favourites.end());
+    QList<qint64> favouritesNow;
+    for (Routine *routine : CoreDataHelper::getFavoriteRoutines())
+        favouritesNow << routine->entity_id().value_or(-1);
+    std::sort(favouritesNow.begin(), favouritesNow.end());
+    QCOMPARE(favouritesNow, favourites);
+    QMap<qint64, qsizetype> ownNow;
+    for (Routine *routine : CoreDataHelper::getAllCustomRoutines())
+        ownNow.insert(routine->entity_id().value_or(-1), routine->havePositions().size());
+    QCOMPARE(ownNow, users.ownSlots);
+    for (auto day = users.days.cbegin(); day != users.days.cend(); ++day) {
+        Date_Workouts *record = CoreDataHelper::getDateWorkoutsWith(day.key().day(), day.key().month(), day.key().year());
+        QVERIFY2(record, qPrintable(day.key().toString()));
+        QList<qint64> routines;
+        for (Routine *routine : record->workoutsThisDay())
+            routines << routine->entity_id().value_or(-1);
+        QCOMPARE(routines, day.value());
+    }
+    const QList<History_Repetitions *> rows = CoreDataHelper::ManagedObjectContext()->fetch<History_Repetitions>(
+        FetchRequest(History_Repetitions::entityName()));
+    QCOMPARE(rows.size(), users.repetitions);
+    for (History_Repetitions *row : rows) {
+        QVERIFY(row->forRoutine() && row->forRoutine()->entity_id());
+        QVERIFY(row->forExercise() && row->forExercise()->entity_id());
+        QVERIFY(row->dateOfWorkouts());
+    }
+}
+
 void TestDataLaunch::upgradeKeepsEverythingOfTheUsers_data()
 {
     QTest::addColumn<bool>("older"); // a "Model 4" store, else one of the current model
@@ -286,64 +395,11 @@ void TestDataLaunch::upgradeKeepsEverythingOfTheUsers()
     const QJsonArray seedRoutines = seedFile(QStringLiteral("routines"));
     const qint64 presetA = seedRoutines.at(0)[QLatin1String("entity_id")].toInteger();
     const qint64 presetB = seedRoutines.at(3)[QLatin1String("entity_id")].toInteger();
-    QList<qint64> favourites;
-    QMap<qint64, qsizetype> ownSlots;
-    QMap<QDate, QList<qint64>> days;
-    int repetitions = 0;
+    UsersData users;
     if (older) {
-        QDir().mkpath(containerPath());
-        LegacyStore store(QStringLiteral("Model 4"), storePath());
-        QVERIFY(store.isValid());
-        QList<ManagedObject *> exercises;
-        for (const QJsonValue &exercise : seedFile(QStringLiteral("exercise")))
-            exercises << store.insert(QStringLiteral("Exercise"),
-                                      {{QStringLiteral("entity_id"), exercise[QLatin1String("entity_id")].toInteger()}});
-        const auto own = [&](qint64 id, const QVariantList &exerciseIds, const QVariant &favorite) {
-            QVariantMap values{{QStringLiteral("entity_id"), id},
-                               {QStringLiteral("titleName"), QStringLiteral("Mine %1").arg(id)},
-                               {QStringLiteral("cycles"), 3},
-                               {QStringLiteral("difficulty"), QStringLiteral("easy")},
-                               {QStringLiteral("rest_Cycles"), QStringLiteral("1 Min")},
-                               {QStringLiteral("rest_Exercises"), QStringLiteral("30 Sec")},
-                               {QStringLiteral("myWorkout"), 1},
-                               {QStringLiteral("eachRepetitionForExercise"), QVariantList(exerciseIds.size(), QStringLiteral("12"))},
-                               {QStringLiteral("exerciseArray"), exerciseIds}};
-            if (favorite.isValid())
-                values.insert(QStringLiteral("favorite"), favorite);
-            ownSlots.insert(id, exerciseIds.size());
-            return store.routine(values);
-        };
-        // Presets first, as the older app stored them; the first own routine has no
-        // favourite value at all.
-        ManagedObject *first = store.routine({{QStringLiteral("entity_id"), presetA}, {QStringLiteral("myWorkout"), 0},
-                                              {QStringLiteral("favorite"), 1}});
-        ManagedObject *second = store.routine({{QStringLiteral("entity_id"), presetB}, {QStringLiteral("myWorkout"), 0},
-                                               {QStringLiteral("favorite"), 0}});
-        ManagedObject *mine = own(10001, {1, 2}, {});
-        own(10002, {3, 4, 5}, 1);
-        // A preset that the current catalogue no longer has.
-        ManagedObject *dropped = store.routine({{QStringLiteral("entity_id"), 987654},
-                                                {QStringLiteral("titleName"), QStringLiteral("Gone")},
-                                                {QStringLiteral("myWorkout"), 0}});
-        favourites = {presetA, 10002};
-        store.addHistory({mine, first, dropped}, exercises, workoutDay.addDays(-2), 3);
-        for (int d = 0; d < 3; ++d)
-            days.insert(workoutDay.addDays(d - 2), {QList<qint64>{10001, presetA, 987654}.at(d)});
-        repetitions = 3 * 6;
-        const QDate twoRoutinesDay = workoutDay.addDays(-5);
-        ManagedObject *day = store.insert(QStringLiteral("Date_Workouts"), {{QStringLiteral("day"), twoRoutinesDay.day()},
-                                                                           {QStringLiteral("month"), twoRoutinesDay.month()},
-                                                                           {QStringLiteral("year"), twoRoutinesDay.year()}});
-        day->setObjects(QStringLiteral("workoutsThisDay"), {mine, second});
-        for (ManagedObject *routine : {mine, second}) {
-            ManagedObject *row = store.insert(QStringLiteral("History_Repetitions"), {{QStringLiteral("reps"), 12}});
-            row->setObject(QStringLiteral("dateOfWorkouts"), day);
-            row->setObject(QStringLiteral("forRoutine"), routine);
-            row->setObject(QStringLiteral("forExercise"), exercises.at(1));
-            ++repetitions;
-        }
-        days.insert(twoRoutinesDay, {10001, presetB});
-        QVERIFY(store.save());
+        writeModel4Store(&users);
+        if (QTest::currentTestFailed())
+            return;
     } else {
         // The earlier version's first start imported the catalogue; then the user's own
         // routines, favourites and workouts, two of them on one day.
@@ -356,10 +412,10 @@ void TestDataLaunch::upgradeKeepsEverythingOfTheUsers()
                  {QStringLiteral("myWorkout"), 1},
                  {QStringLiteral("exercises"), exercises},
                  {QStringLiteral("eachRepetitionForExercise"), QVariantList(exercises.size(), QStringLiteral("10"))}}));
-            ownSlots.insert(id, exercises.size());
+            users.ownSlots.insert(id, exercises.size());
         }
-        favourites = {presetA, presetB, 10001};
-        for (const qint64 id : std::as_const(favourites))
+        users.favourites = {presetA, presetB, 10001};
+        for (const qint64 id : std::as_const(users.favourites))
             CoreDataHelper::getRoutineWithID(id)->setIsFavorite(1);
         // The catalogue of the earlier version said this; an import would put the
         // current one's title back.
@@ -367,12 +423,13 @@ void TestDataLaunch::upgradeKeepsEverythingOfTheUsers()
         QVERIFY(CoreDataHelper::Save());
         QVERIFY(saveWorkout(CoreDataHelper::getRoutineWithID(10001)));
         QVERIFY(saveWorkout(CoreDataHelper::getRoutineWithID(presetB)));
-        days.insert(workoutDay, {10001, presetB});
+        users.days.insert(workoutDay, {10001, presetB});
         m_sandbox->advance(86400);
         QVERIFY(saveWorkout(CoreDataHelper::getRoutineWithID(10000)));
-        days.insert(workoutDay.addDays(1), {10000});
-        repetitions = CoreDataHelper::ManagedObjectContext()->countForFetchRequest(FetchRequest(History_Repetitions::entityName()));
-        QVERIFY(repetitions >= 5 + 6 + 3);
+        users.days.insert(workoutDay.addDays(1), {10000});
+        users.repetitions = int(CoreDataHelper::ManagedObjectContext()->countForFetchRequest(
+            FetchRequest(History_Repetitions::entityName())));
+        QVERIFY(users.repetitions >= 5 + 6 + 3);
         quit();
         // The earlier version marked nothing in the store: only its flag in the defaults
         // says that the catalogue was imported.
@@ -382,7 +439,6 @@ void TestDataLaunch::upgradeKeepsEverythingOfTheUsers()
         sqlite3_close(db);
         QVERIFY(group().contains(groupFlagKey));
     }
-    std::sort(favourites.begin(), favourites.end());
     QFile file(storePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray original = file.readAll();
@@ -396,32 +452,10 @@ void TestDataLaunch::upgradeKeepsEverythingOfTheUsers()
     if (!older)
         QCOMPARE(CoreDataHelper::getRoutineWithID(presetB)->titleName(), QStringLiteral("Earlier title"));
 
-    QList<qint64> favouritesNow;
-    for (Routine *routine : CoreDataHelper::getFavoriteRoutines())
-        favouritesNow << routine->entity_id().value_or(-1);
-    std::sort(favouritesNow.begin(), favouritesNow.end());
-    QCOMPARE(favouritesNow, favourites);
-    QMap<qint64, qsizetype> ownNow;
-    for (Routine *routine : CoreDataHelper::getAllCustomRoutines())
-        ownNow.insert(routine->entity_id().value_or(-1), routine->havePositions().size());
-    QCOMPARE(ownNow, ownSlots);
-    for (auto day = days.cbegin(); day != days.cend(); ++day) {
-        Date_Workouts *record = CoreDataHelper::getDateWorkoutsWith(day.key().day(), day.key().month(), day.key().year());
-        QVERIFY2(record, qPrintable(day.key().toString()));
-        QList<qint64> routines;
-        for (Routine *routine : record->workoutsThisDay())
-            routines << routine->entity_id().value_or(-1);
-        QCOMPARE(routines, day.value());
-    }
-    const QList<History_Repetitions *> rows = CoreDataHelper::ManagedObjectContext()->fetch<History_Repetitions>(
-        FetchRequest(History_Repetitions::entityName()));
-    QCOMPARE(rows.size(), repetitions);
-    for (History_Repetitions *row : rows) {
-        QVERIFY(row->forRoutine() && row->forRoutine()->entity_id());
-        QVERIFY(row->forExercise() && row->forExercise()->entity_id());
-        QVERIFY(row->dateOfWorkouts());
-    }
-    QCOMPARE(CoreDataHelper::getAllRoutines().size(), seedRoutineCount() + ownSlots.size() + (older ? 1 : 0));
+    checkUsersData(users);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(CoreDataHelper::getAllRoutines().size(), seedRoutineCount() + users.ownSlots.size() + (older ? 1 : 0));
 
     // After a migration of several steps the user's own file is the one backup.
     const QStringList backups = QDir(containerPath()).entryList({QStringLiteral("Model.sqlite.*")}, QDir::Files);
@@ -438,6 +472,105 @@ void TestDataLaunch::upgradeKeepsEverythingOfTheUsers()
     QCOMPARE(QFileInfo(FileLocations::dataRoot()).permissions()
                  & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther),
              QFile::Permissions());
+}
+
+void TestDataLaunch::upgradeThatCannotFinishIsSaidAndTriedAgain_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("write"); // which write of the upgrade fails
+    QTest::newRow("disk full at the first write") << "full" << 1;
+    QTest::newRow("I/O error at a later write") << "io" << 120;
+    QTest::newRow("user defaults cannot be written") << "defaults" << 0;
+    QTest::newRow("volume too small") << "volume" << 0;
+}
+
+// The launch that meets an older store and cannot finish its upgrade says why over the
+// main screen, saves nothing (a workout answers that it was not saved) and leaves the
+// store, the files folder and the defaults as they were; the next start, without the
+// fault, carries everything of the user's over.
+void TestDataLaunch::upgradeThatCannotFinishIsSaidAndTriedAgain()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, write);
+    constexpr qint64 roomy = 256 * 1024 * 1024;
+    std::unique_ptr<SmallDisk> volume;
+    if (fault == QLatin1String("volume")) {
+        volume = std::make_unique<SmallDisk>(m_sandbox->dataRoot() + QStringLiteral("/volume"), roomy);
+        if (!volume->isMounted())
+            QSKIP("no tmpfs can be mounted here");
+        FileLocations::setDataRoot(m_sandbox->dataRoot() + QStringLiteral("/volume"));
+    }
+    UsersData users;
+    writeModel4Store(&users);
+    if (QTest::currentTestFailed())
+        return;
+    const QString photo = ZPCoreDataController::FilesStoreDirectory() + QStringLiteral("/photo.jpg");
+    writeFile(photo, "the user's");
+    QFile file(storePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray original = file.readAll();
+    file.close();
+
+    FaultVfs vfs;
+    if (fault == QLatin1String("volume")) {
+        // Room for the store and what the launch writes besides it, not for its update.
+        const QStorageInfo disk(containerPath());
+        QVERIFY(volume->resize(disk.bytesTotal() - disk.bytesAvailable() + original.size() / 2));
+    } else if (fault == QLatin1String("defaults")) {
+        // A file where the folder of the defaults goes.
+        QVERIFY(QDir(FileLocations::preferencesDirectory()).removeRecursively());
+        writeFile(FileLocations::dataRoot() + QStringLiteral("/Library/Preferences"), "in the way");
+    } else {
+        vfs.failAt(FaultVfs::Write, write, fault == QLatin1String("full") ? SQLITE_FULL : SQLITE_IOERR);
+    }
+    CenterVC *screen = launch();
+    QVERIFY(!write || vfs.failures() == 1);
+    vfs.disarm();
+    QVERIFY(screen);
+    QVERIFY(!m_covered);
+    const QString said = shownAlertMessage(screen);
+    if (volume) {
+        QVERIFY2(said.startsWith(QStringLiteral("Not enough room to update your data|")), qPrintable(said));
+        QVERIFY2(said.endsWith(QLatin1Char('|') + containerPath()), qPrintable(said));
+    } else {
+        QVERIFY2(said.startsWith(QStringLiteral("Your data could not be updated|")), qPrintable(said));
+        QVERIFY2(said.endsWith(QLatin1Char('|') + storePath()), qPrintable(said));
+    }
+    // The log says why too.
+    const QStringList logged = m_sandbox->logLines().filter(QStringLiteral("The store was left as it was"));
+    QCOMPARE(logged.size(), 1);
+    if (volume)
+        QVERIFY2(logged.first().contains(QStringLiteral(" bytes free in %1, and ").arg(containerPath())),
+                 qPrintable(logged.first()));
+    QVERIFY(screen->arrayOfObjectsToShowOnScreen().isEmpty());
+    QVERIFY(!saveWorkout(CoreDataHelper::ManagedObjectContext()->insertNewObject<Routine>()));
+    quit();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll() == original);
+    file.close();
+    QCOMPARE(QDir(containerPath()).entryList({QStringLiteral("Model.sqlite.*")}, QDir::Files), QStringList());
+    QVERIFY(QFileInfo::exists(photo));
+    QVERIFY(!UserDefaults::standard().contains(QStringLiteral("arrayWithCustomObjects")));
+
+    if (volume)
+        QVERIFY(volume->resize(roomy));
+    else if (fault == QLatin1String("defaults"))
+        QVERIFY(QFile::remove(FileLocations::dataRoot() + QStringLiteral("/Library/Preferences")));
+    screen = launch();
+    QVERIFY(screen);
+    QVERIFY(!AlertView::shownOver(screen));
+    QVERIFY(m_covered);
+    checkUsersData(users);
+    const QStringList backups = QDir(containerPath()).entryList({QStringLiteral("Model.sqlite.*")}, QDir::Files);
+    QCOMPARE(backups, QStringList{QStringLiteral("Model.sqlite.before-migration")});
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll() != original);
+    file.close();
+    QFile backup(QDir(containerPath()).filePath(backups.first()));
+    QVERIFY(backup.open(QIODevice::ReadOnly));
+    QVERIFY(backup.readAll() == original);
+    QVERIFY(QFileInfo::exists(photo));
+    quit(); // before the volume goes
 }
 
 void TestDataLaunch::historySavedInTheAppSurvivesASecondImport()

@@ -1,5 +1,6 @@
 #include "../store/StoreFixture.h"
 #include "CoreDataHelper.h"
+#include "FaultVfs.h"
 #include "FileLocations.h"
 #include "LegacyStore.h"
 #include "MigrationManager.h"
@@ -12,6 +13,7 @@
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <chrono>
@@ -42,13 +44,15 @@ private slots:
     void bulkCopyWritesWhatTheRecordCopyWrites();
     void storeTwoVersionsBehindLogsEveryStep();
     void leftoverIntermediateFileIsReplaced();
-    void storeWithoutMappingIsKeptAsideAndFilesFolderGoes();
+    void storeOfAModelNoVersionWroteIsKeptAsideAndItsFilesStay();
     void storeWithAnUnreadableTableIsKeptAside();
     void bundleWithoutModelsFails();
     void bundleModelWithoutMappingFails();
     void modelPathsListVersionedModelsFirst();
     void failedSwapRestoresTheStore();
     void stepWhoseDefaultsCannotBeWrittenIsNotSwappedIn();
+    void upgradeThatCannotFinishLeavesEverythingAsItWas_data();
+    void upgradeThatCannotFinishLeavesEverythingAsItWas();
     void swapWithoutStoreChangesNothing();
     void storeLeftBetweenTheMovesIsRecovered();
     void leftoverIntermediateGoesAtLaunch();
@@ -57,6 +61,7 @@ private slots:
     void delegateMappingModelsReplaceTheBundles();
     void ownStackMigratesFirstThenOpens();
     void ownStackKeepsAnUnopenableStoreAside();
+    void ownStackLeavesAStoreWhoseUpgradeStopped();
     void modelNamesAndSharedDictionaries();
 
 private:
@@ -66,6 +71,27 @@ private:
     static QStringList containerFiles(const QString &store)
     {
         return QFileInfo(store).dir().entryList(QDir::Files, QDir::Name);
+    }
+    // The files of a folder by name, to put back as they were.
+    static QMap<QString, QByteArray> filesIn(const QString &folder)
+    {
+        QMap<QString, QByteArray> files;
+        for (const QString &name : QDir(folder).entryList(QDir::Files)) {
+            QFile file(QDir(folder).filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                files.insert(name, file.readAll());
+        }
+        return files;
+    }
+    static void putBack(const QString &folder, const QMap<QString, QByteArray> &files)
+    {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        for (auto it = files.begin(); it != files.end(); ++it) {
+            QFile file(QDir(folder).filePath(it.key()));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(it.value());
+        }
     }
     static QByteArray fileHash(const QString &path)
     {
@@ -470,13 +496,18 @@ void tst_Migration::blockedCheckpointStopsTheWalkOrWaitsForIt()
         QVERIFY2(file.startsWith(QLatin1String("Model.sqlite")) && !file.startsWith(QLatin1String("Model.sqlite.")),
                  qPrintable(file));
     QVERIFY(!UserDefaults::standard().contains(QStringLiteral("arrayWithCustomObjects")));
-    QVERIFY(StoreNotices::take().isEmpty());
-    // The data layer does not make do with an inferred mapping that would drop the
-    // user's routines: it opens no store this time, and the next start migrates.
+    const QList<StoreNotices::Notice> notices = StoreNotices::take();
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices.first().title, QStringLiteral("Your data could not be updated"));
+    QVERIFY2(notices.first().message.contains(error.description().remove(QFileInfo(storePath()).path() + QLatin1Char('/'))),
+             qPrintable(notices.first().message));
+    QCOMPARE(notices.first().path, storePath());
+    // The data layer opens no store this time (an inferred mapping would drop the
+    // user's routines) and says nothing more; the next start migrates.
     QVERIFY(!CoreDataHelper::PersistentStoreCoordinator()->hasStore());
+    QVERIFY(StoreNotices::take().isEmpty());
     QCOMPARE(dump(storePath()), before);
     CoreDataHelper::forgetStackForTesting();
-    StoreNotices::take();
     QVERIFY2(ZPCoreDataController::sharedInstance().migrate(&error), qPrintable(error.description()));
     QCOMPARE(UserDefaults::standard().value(QStringLiteral("favoriteObjects")).toList(), QVariantList{10001});
 }
@@ -540,7 +571,7 @@ void tst_Migration::leftoverIntermediateFileIsReplaced()
     QVERIFY(!ZPCoreDataController::sharedInstance().isMigrationNeeded());
 }
 
-void tst_Migration::storeWithoutMappingIsKeptAsideAndFilesFolderGoes()
+void tst_Migration::storeOfAModelNoVersionWroteIsKeptAsideAndItsFilesStay()
 {
     // A store of a model this bundle has never shipped.
     TestBundle foreign;
@@ -566,7 +597,7 @@ void tst_Migration::storeWithoutMappingIsKeptAsideAndFilesFolderGoes()
     QCOMPARE(error.domain(), QStringLiteral("Pondel"));
     QCOMPARE(error.code(), 8001);
     QCOMPARE(error.description(), QStringLiteral("No mapping model found in bundle"));
-    QVERIFY(!QDir(files).exists());
+    QVERIFY(QFileInfo::exists(files + QStringLiteral("/upload.bin")));
     QCOMPARE(BackgroundTask::runningCount(), 0);
 
     // The store is not destroyed: it waits beside its place, dated, and says so.
@@ -577,7 +608,12 @@ void tst_Migration::storeWithoutMappingIsKeptAsideAndFilesFolderGoes()
     const QString backup = QFileInfo(storePath()).dir().filePath(kept.first());
     QCOMPARE(fileHash(backup), before);
     QCOMPARE(m_sandbox->logLines(),
-             QStringList{QStringLiteral("The store was kept after migration failed: %1").arg(backup)});
+             QStringList{QStringLiteral("The store could not be read (No mapping model found in bundle) and was kept at %1")
+                             .arg(backup)});
+    const QList<StoreNotices::Notice> notices = StoreNotices::take();
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices.first().title, QStringLiteral("Your data could not be read"));
+    QCOMPARE(notices.first().path, backup);
 
     // The data layer then starts with a new, empty store.
     QVERIFY(CoreDataHelper::ManagedObjectContext());
@@ -712,10 +748,132 @@ void tst_Migration::stepWhoseDefaultsCannotBeWrittenIsNotSwappedIn()
     ZPMigrationManager manager;
     StoreError error;
     QVERIFY(!manager.progressivelyMigrateURL(storePath(), QStringLiteral("SQLite"), currentModel(), &error));
-    QCOMPARE(error.description(), QStringLiteral("Cannot write the user defaults"));
+    QCOMPARE(error.description(),
+             QStringLiteral("Cannot write the user defaults at %1").arg(UserDefaults::standard().filePath()));
     // The store that still holds the custom routine stays, and nothing of the step.
     QCOMPARE(fileHash(storePath()), before);
     QCOMPARE(containerFiles(storePath()), QStringList{QStringLiteral("Model.sqlite")});
+}
+
+void tst_Migration::upgradeThatCannotFinishLeavesEverythingAsItWas_data()
+{
+    QTest::addColumn<int>("code"); // each write of the upgrade fails with it in turn; 0: the user defaults
+    QTest::newRow("disk full") << SQLITE_FULL;
+    QTest::newRow("I/O error") << SQLITE_IOERR;
+    QTest::newRow("user defaults cannot be written") << 0;
+}
+
+// An upgrade that one of its writes or the user defaults stop: the store with what its
+// journal holds, the files folder and the defaults stay as they were, nothing is set
+// aside, the user hears why, the data layer writes nothing meanwhile, and the next try
+// writes what an upgrade without the fault writes, each routine and favourite carried
+// over once.
+void tst_Migration::upgradeThatCannotFinishLeavesEverythingAsItWas()
+{
+    QFETCH(int, code);
+    FaultVfs vfs;
+    ZPCoreDataController &controller = ZPCoreDataController::sharedInstance();
+    QVERIFY(writeStore(QStringLiteral("Model 4"), storePath()));
+    {
+        // A change the journal still holds.
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(storePath()).constData(), &db), SQLITE_OK);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        QCOMPARE(sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; UPDATE User SET username = 'Ana B'", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(db);
+        QVERIFY(QFileInfo(storePath() + QStringLiteral("-wal")).size() > 0);
+    }
+    const QString photo = ZPCoreDataController::FilesStoreDirectory() + QStringLiteral("/photo.jpg");
+    {
+        QFile file(photo);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the user's");
+    }
+    UserDefaults::standard().setValue(QStringLiteral("kept"), QStringLiteral("as it was"));
+    const QString container = QFileInfo(storePath()).path();
+    const QString preferences = FileLocations::preferencesDirectory();
+    const QMap<QString, QByteArray> containerBefore = filesIn(container);
+    const QMap<QString, QByteArray> preferencesBefore = filesIn(preferences);
+    const QStringList before = dump(storePath());
+    const auto startAgain = [&] {
+        putBack(container, containerBefore);
+        putBack(preferences, preferencesBefore);
+        UserDefaults::resetAll();
+        CoreDataHelper::forgetStackForTesting();
+        StoreNotices::take();
+        m_sandbox->clearLog();
+    };
+
+    // What the upgrade writes without a fault, and how many writes that takes.
+    vfs.resetCounts();
+    StoreError error;
+    QVERIFY2(controller.migrate(&error), qPrintable(error.description()));
+    const int writes = code ? vfs.calls(FaultVfs::Write) : 1;
+    QVERIFY(!code || writes > 10);
+    const QStringList upgraded = dump(storePath());
+    QVERIFY(upgraded.join(QLatin1Char('\n')).contains(QString::fromLatin1(QByteArray("Ana B").toHex())));
+    const QVariant custom = UserDefaults::standard().value(QStringLiteral("arrayWithCustomObjects"));
+    const QVariant favourites = UserDefaults::standard().value(QStringLiteral("favoriteObjects"));
+    QCOMPARE(custom.toList().size(), 1);
+    QCOMPARE(favourites.toList(), QVariantList{10001});
+
+    for (int n = 1; n <= writes; ++n) {
+        const QByteArray where = QStringLiteral("write %1 of %2").arg(n).arg(writes).toUtf8();
+        startAgain();
+        if (code) {
+            vfs.failAt(FaultVfs::Write, n, code);
+        } else {
+            UserDefaults::standard(); // read before a folder takes the file's place
+            QVERIFY(QFile::remove(UserDefaults::standard().filePath()));
+            QVERIFY(QDir().mkpath(UserDefaults::standard().filePath()));
+        }
+        const bool migrated = controller.migrate(&error);
+        vfs.disarm();
+        QVERIFY2(!migrated, where.constData());
+        QCOMPARE(dump(storePath()), before);
+        for (const QString &file : containerFiles(storePath()))
+            QVERIFY2(QStringList({QStringLiteral("Model.sqlite"), QStringLiteral("Model.sqlite-wal"), QStringLiteral("Model.sqlite-shm")})
+                         .contains(file),
+                     qPrintable(file + QStringLiteral(", ") + QString::fromUtf8(where)));
+        QVERIFY2(QFileInfo::exists(photo), where.constData());
+        QVERIFY2(!UserDefaults::standard().contains(QStringLiteral("arrayWithCustomObjects")), where.constData());
+        QVERIFY2(!UserDefaults::standard().contains(QStringLiteral("favoriteObjects")), where.constData());
+        QCOMPARE(UserDefaults::standard().value(QStringLiteral("kept")), QVariant(QStringLiteral("as it was")));
+        const QList<StoreNotices::Notice> notices = StoreNotices::take();
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().title, QStringLiteral("Your data could not be updated"));
+        // The reason, less the folder that the notice names.
+        const QString reason = error.description().remove(container + QLatin1Char('/'));
+        QVERIFY2(notices.first().message.contains(QLatin1Char('(') + reason + QLatin1Char(')')),
+                 qPrintable(notices.first().message));
+        QCOMPARE(notices.first().path, storePath());
+        QVERIFY2(m_sandbox->logLines().contains(
+                     QStringLiteral("The store was left as it was for the next start: %1").arg(error.description())),
+                 where.constData());
+        // Nothing of this run reaches the store.
+        QVERIFY(CoreDataHelper::ManagedObjectContext());
+        CoreDataHelper::ManagedObjectContext()->insertNewObject(QStringLiteral("Categories"));
+        QVERIFY2(!CoreDataHelper::Save(), where.constData());
+        QVERIFY(StoreNotices::take().isEmpty());
+        CoreDataHelper::forgetStackForTesting();
+        QCOMPARE(dump(storePath()), before);
+
+        // The next start, without the fault.
+        if (!code)
+            QVERIFY(QDir(UserDefaults::standard().filePath()).removeRecursively());
+        QVERIFY2(controller.migrate(&error), qPrintable(error.description() + QStringLiteral(", ") + QString::fromUtf8(where)));
+        QCOMPARE(dump(storePath()), upgraded);
+        // (Reading a store leaves its journal's files.)
+        QCOMPARE(containerFiles(storePath()).filter(QRegularExpression(QStringLiteral("^Model\\.sqlite(\\..*)?$"))),
+                 (QStringList{QStringLiteral("Model.sqlite"), QStringLiteral("Model.sqlite.before-migration")}));
+        QCOMPARE(dump(ZPMigrationManager::backupStoreURLWithSourceStoreURL(storePath())), before);
+        QCOMPARE(UserDefaults::standard().value(QStringLiteral("arrayWithCustomObjects")), custom);
+        QCOMPARE(UserDefaults::standard().value(QStringLiteral("favoriteObjects")), favourites);
+        QVERIFY2(QFileInfo::exists(photo), where.constData());
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 void tst_Migration::swapWithoutStoreChangesNothing()
@@ -875,6 +1033,21 @@ void tst_Migration::ownStackKeepsAnUnopenableStoreAside()
     QVERIFY(lines[0].startsWith(QLatin1String("error: ")));
     QCOMPARE(lines[1], QStringLiteral("The store could not be opened and was kept at %1")
                            .arg(QFileInfo(storePath()).dir().filePath(kept.first())));
+}
+
+void tst_Migration::ownStackLeavesAStoreWhoseUpgradeStopped()
+{
+    QVERIFY(writeStore(QStringLiteral("Model 5"), storePath()));
+    const QByteArray before = fileHash(storePath());
+    ZPCoreDataController &controller = ZPCoreDataController::sharedInstance();
+    {
+        FaultVfs vfs;
+        vfs.failAt(FaultVfs::Write, 1, SQLITE_FULL);
+        QVERIFY(!controller.persistentStoreCoordinator()->hasStore());
+    }
+    QVERIFY(controller.storeWaitsForUpdate());
+    QCOMPARE(containerFiles(storePath()), QStringList{QStringLiteral("Model.sqlite")});
+    QCOMPARE(fileHash(storePath()), before);
 }
 
 void tst_Migration::modelNamesAndSharedDictionaries()

@@ -25,6 +25,7 @@ private slots:
     void otherModelVersionsCopyRoutines();
     void carryOverGrowsAndKeepsTheMigrationsOrder();
     void exportsOnceAcrossSeveralPolicySteps();
+    void updateRunAgainFromTheOldStoreAddsNothingTwice();
 
 private:
     QString storePath() const { return ZPCoreDataController::sharedInstance().sourceStoreURL(); }
@@ -290,6 +291,35 @@ void tst_RoutinePolicy::exportsOnceAcrossSeveralPolicySteps()
     QCOMPARE(defaultsArray("arrayWithCustomObjects").size(), 1);
     QCOMPARE(defaultsArray("favoriteObjects").size(), 1);
     QCOMPARE(m_sandbox->logLines().count(QStringLiteral("Evening titleName")), 1);
+}
+
+// An update cut after it wrote the defaults (the store still the old one) runs again
+// from the old store: what the first run carried over is not added a second time.
+void tst_RoutinePolicy::updateRunAgainFromTheOldStoreAddsNothingTwice()
+{
+    QVariantMap second = customRoutine();
+    second.insert(QStringLiteral("entity_id"), 10003);
+    second.insert(QStringLiteral("titleName"), QStringLiteral("Night"));
+    QVERIFY(writeRoutines(QStringLiteral("Model 4"), {customRoutine(), second}));
+    QFile old(storePath());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    const QByteArray oldStore = old.readAll();
+    old.close();
+    QVERIFY(ZPCoreDataController::sharedInstance().migrate());
+    const QVariantList custom = defaultsArray("arrayWithCustomObjects");
+    QCOMPARE(custom.size(), 2);
+    QCOMPARE(normalized(defaultsArray("favoriteObjects")), QVariant(QVariantList{10002LL, 10003LL}));
+
+    QDir container = QFileInfo(storePath()).dir();
+    for (const QString &file : container.entryList(QDir::Files))
+        QVERIFY(container.remove(file));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(oldStore);
+    old.close();
+    UserDefaults::resetAll(); // read from the file, as the next start does
+    QVERIFY(ZPCoreDataController::sharedInstance().migrate());
+    QCOMPARE(normalized(defaultsArray("arrayWithCustomObjects")), normalized(custom));
+    QCOMPARE(normalized(defaultsArray("favoriteObjects")), QVariant(QVariantList{10002LL, 10003LL}));
 }
 
 QTEST_GUILESS_MAIN(tst_RoutinePolicy)

@@ -170,7 +170,8 @@ void TestShell::launchAnswersYesAfterAFailedMigration()
     Application app;
     QVERIFY(app.launch());
     // The old file waits beside its place; the app goes on with a new store.
-    QVERIFY(m_sandbox->logLines().first().startsWith(QLatin1String("The store was kept after migration failed")));
+    QVERIFY(m_sandbox->logLines().first().startsWith(
+        QLatin1String("The store could not be read (No mapping model found in bundle) and was kept at ")));
     CenterVC *screen = mainScreen(app);
     QVERIFY(screen && screen->isViewLoaded());
     QTRY_VERIFY(SeedImport::isSeeded());
