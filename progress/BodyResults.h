@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <optional>
+#include <utility>
+
 class Button;
 class Label;
 class LineGraphView;
@@ -91,6 +94,9 @@ private:
     void showNoEntries();
     void showLastEntryAndRange();
 
+    // Each unit's archived weights (whole and decimals) until that unit is first shown.
+    std::optional<std::pair<QByteArray, QByteArray>> m_unshownKilograms;
+    std::optional<std::pair<QByteArray, QByteArray>> m_unshownPounds;
     updateBMIAfterChangesinBodyResults *m_delegate = nullptr;
     LineGraphView *m_lineGraphView = nullptr;
     Label *m_labelValues = nullptr;
