@@ -14,7 +14,6 @@
 #include "SidePanelController.h"
 #include "StoreNotices.h"
 #include "StringTable.h"
-#include "TextNumber.h"
 #include "UnitConversions.h"
 #include "User.h"
 #include "View.h"
@@ -293,7 +292,7 @@ int BodyResults::numberOfPointsInLineGraph(LineGraphView *)
 
 double BodyResults::valueForPointAtIndex(LineGraphView *, int index)
 {
-    return TextNumber::floatValue(finalKgArray.value(index));
+    return graphValue(m_readValues, finalKgArray.value(index));
 }
 
 QString BodyResults::labelOnXAxisForIndex(LineGraphView *, int index)
