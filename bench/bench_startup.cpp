@@ -1,38 +1,44 @@
-// The app's start as a person sees it. Each run is a new process of this program that
-// starts the app exactly as its main does, on its own data root, and reports when the
-// main screen draws; the parent times every report from the moment it started the
-// process. Measured: with a seeded store, process start to the main screen's first
-// frame, side by side with a bare Qt window of the same size (the two in turn, and the
-// difference run by run); on a first start, the same to the cover's first frame and to
-// the list's, and the import between them.
+// The app's start as a person sees it. Each run is a new process that reports when its
+// window draws its first frame; the parent times every report from the moment it started
+// the process. The app's child is this program going through the app's real run
+// (Application::run(): the lock file, the local server for later starts, the launch and
+// the event loop) on its own data root. Its yardstick is bare_window, a minimal Qt
+// Widgets program beside it that shows an empty window of the same size. Measured: with
+// a seeded store, process start to the main screen's first frame, side by side with the
+// bare window (the two in turn, and the difference run by run); on a first start, the
+// same to the cover's first frame and to the list's, and the import between them.
 //
 // Every seeded run starts from a copy of one data root, so each is the same start:
 // the second one, and, apart, the fifth, the first on which the rating question is
 // due (it then shows at every start until it is answered).
 //
 // Each difference is also taken from the moment the application object is made: what
-// comes before is the same code in both and varies most from run to run. A third
-// window draws only the texts of the app's first frame, each in its font: what the text
-// alone costs a Qt program here.
+// comes before it (loading the program and its libraries) varies most from run to run.
+// A third window, bare_window with the texts of the app's first frame, draws only those
+// texts, each in its font: what the text alone costs a Qt program here.
 //
 //   xvfb-run -a build/bench/bench_startup [runs]      (default 7 runs of each kind)
 //
 // Without a display the children draw offscreen (and say so).
 #include "Application.h"
 #include "CenterVC.h"
+#include "DataFolder.h"
 #include "Figures.h"
 #include "FileLocations.h"
+#include "FirstFrame.h"
+#include "ImageView.h"
 #include "Label.h"
 #include "NavigationController.h"
 #include "Services.h"
+#include "SidePanelController.h"
+#include "Window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPainter>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -42,67 +48,57 @@
 #include <cstdio>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 const char childFlag[] = "--child";
-const char bareFlag[] = "--bare";
 const char dumpFlag[] = "--dump-texts";
-const char textsFlag[] = "--texts";
 
-// Runs from the moment the application object is made: what comes before it is the
-// same in the app and in the bare window, and it varies most from run to run.
-QElapsedTimer &sinceApplication()
+// The main screen of the app's window, once it has one.
+CenterVC *mainScreen()
 {
-    static QElapsedTimer timer;
-    return timer;
-}
-
-// Called while a frame paints: says so once the frame is drawn and on the screen, with
-// the milliseconds since the application object was made.
-void reportFrameDrawn(const char *what, bool thenQuit)
-{
-    QMetaObject::invokeMethod(
-        qApp,
-        [what, thenQuit] {
-            std::printf("%s %.3f\n", what, double(sinceApplication().nsecsElapsed()) / 1e6);
-            std::fflush(stdout);
-            if (thenQuit)
-                QCoreApplication::exit(0);
-        },
-        Qt::QueuedConnection);
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *window = qobject_cast<Window *>(widget);
+        auto *root = window ? qobject_cast<SidePanelController *>(window->rootViewController()) : nullptr;
+        auto *navigation = root ? qobject_cast<NavigationController *>(root->centerPanel()) : nullptr;
+        if (navigation)
+            return qobject_cast<CenterVC *>(navigation->topViewController());
+    }
+    return nullptr;
 }
 
 // Prints "cover" when the cover first reaches the screen and "list" (then quits) when
-// the main screen first draws its cards uncovered. A frame is drawn once every widget
-// in it has painted and it has gone to the screen: the report waits for the end of the
-// event that paints, which holds both.
+// the main screen first draws its cards uncovered. It watches every paint of the app,
+// whose run makes the window out of reach.
 class FrameReporter : public QObject
 {
 public:
-    FrameReporter(CenterVC *screen, const QString &textsFile)
-        : m_screen(screen)
-        , m_textsFile(textsFile)
+    explicit FrameReporter(const QString &textsFile)
+        : m_textsFile(textsFile)
     {
-        if (screen->imageViewOf())
-            screen->imageViewOf()->installEventFilter(this);
-        screen->myCollectionView()->installEventFilter(this);
+        qApp->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Paint)
+        if (event->type() != QEvent::Paint || m_listSeen
+            || !(qobject_cast<CollectionView *>(watched) || qobject_cast<ImageView *>(watched)))
             return false;
-        ImageView *cover = m_screen->imageViewOf();
+        CenterVC *screen = mainScreen();
+        if (!screen)
+            return false;
+        ImageView *cover = screen->imageViewOf();
         const bool covered = cover && cover->isVisible();
         if (watched == cover && !m_coverSeen) {
             m_coverSeen = true;
-            reportFrameDrawn("cover", false);
-        } else if (watched == m_screen->myCollectionView() && !covered && !m_listSeen
-                   && m_screen->myCollectionView()->numberOfItemsInSection(0) > 0) {
+            FirstFrame::report("cover", false);
+        } else if (watched == screen->myCollectionView() && !covered
+                   && screen->myCollectionView()->numberOfItemsInSection(0) > 0) {
             m_listSeen = true;
             if (!m_textsFile.isEmpty())
-                writeTexts(m_screen->myCollectionView()->window());
-            reportFrameDrawn("list", true);
+                writeTexts(screen->myCollectionView()->window());
+            FirstFrame::report("list", true);
         }
         return false;
     }
@@ -134,107 +130,21 @@ private:
         }
     }
 
-    CenterVC *m_screen;
     QString m_textsFile;
     bool m_coverSeen = false;
     bool m_listSeen = false;
 };
 
+// What the app's main does, on the given data root, with the frame reporter watching.
 int runChild(int argc, char *argv[], const QString &dataRoot, const QString &textsFile)
 {
+    umask(S_IRWXG | S_IRWXO);
     QApplication app(argc, argv);
-    sinceApplication().start();
+    FirstFrame::startClock();
     FileLocations::setDataRoot(dataRoot);
     UrlOpener::setHandler([](const QUrl &) { return true; });
-    Application application;
-    application.launch();
-    auto *navigation = qobject_cast<NavigationController *>(application.root()->centerPanel());
-    FrameReporter reporter(qobject_cast<CenterVC *>(navigation->topViewController()), textsFile);
-    return app.exec();
-}
-
-// A window with nothing in it, the size of the app's, that quits after its first frame.
-class BareWindow : public QWidget
-{
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (m_painted)
-            return;
-        m_painted = true;
-        reportFrameDrawn("list", true);
-    }
-
-private:
-    bool m_painted = false;
-};
-
-// A window of the same size that draws the given texts in their fonts.
-class TextWindow : public QWidget
-{
-public:
-    explicit TextWindow(const QString &textsFile)
-    {
-        QFile file(textsFile);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            return;
-        QTextStream in(&file);
-        while (!in.atEnd()) {
-            const QStringList fields = in.readLine().split(QLatin1Char('\t'));
-            if (fields.size() < 5)
-                continue;
-            QFont font(fields[0]);
-            font.setPixelSize(fields[1].toInt());
-            font.setWeight(QFont::Weight(fields[2].toInt()));
-            font.setItalic(fields[3] == QLatin1String("1"));
-            m_texts.append({font, fields.mid(4).join(QLatin1Char(' '))});
-        }
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (m_painted)
-            return;
-        m_painted = true;
-        QPainter painter(this);
-        int y = 0;
-        for (const auto &[font, text] : std::as_const(m_texts)) {
-            painter.setFont(font);
-            const int line = QFontMetrics(font).height();
-            y = y + line > height() ? line : y + line;
-            painter.drawText(4, y, text);
-        }
-        reportFrameDrawn("list", true);
-    }
-
-private:
-    QList<std::pair<QFont, QString>> m_texts;
-    bool m_painted = false;
-};
-
-// Shows the window at the app's size until it reports its first frame.
-int runWindow(QWidget &window)
-{
-    window.resize(320, 568);
-    window.show();
-    return QApplication::exec();
-}
-
-int runTexts(int argc, char *argv[], const QString &textsFile)
-{
-    QApplication app(argc, argv);
-    sinceApplication().start();
-    TextWindow window(textsFile);
-    return runWindow(window);
-}
-
-int runBare(int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    sinceApplication().start();
-    BareWindow window;
-    return runWindow(window);
+    FrameReporter reporter(textsFile);
+    return Application::run();
 }
 
 struct Start
@@ -283,22 +193,10 @@ Start timeAppStart(const QString &program, const QString &dataRoot)
     return timeStart(program, {QString::fromLatin1(childFlag), dataRoot});
 }
 
-bool copyTree(const QString &from, const QString &to)
-{
-    QDirIterator files(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString file = files.next();
-        const QString copy = to + file.mid(from.size());
-        if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(file, copy))
-            return false;
-    }
-    return true;
-}
-
 // The app started on a fresh copy of the data root.
 Start timeStartOnCopy(const QString &program, const QString &dataRoot, const QString &copy)
 {
-    if (!copyTree(dataRoot, copy)) {
+    if (!DataFolder::copyTree(dataRoot, copy)) {
         std::fprintf(stderr, "could not copy %s\n", qPrintable(dataRoot));
         return {};
     }
@@ -315,10 +213,6 @@ int main(int argc, char *argv[])
         return runChild(argc, argv, QString::fromLocal8Bit(argv[2]),
                         dumps ? QString::fromLocal8Bit(argv[4]) : QString());
     }
-    if (argc >= 3 && qstrcmp(argv[1], textsFlag) == 0)
-        return runTexts(argc, argv, QString::fromLocal8Bit(argv[2]));
-    if (argc >= 2 && qstrcmp(argv[1], bareFlag) == 0)
-        return runBare(argc, argv);
 
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -326,6 +220,7 @@ int main(int argc, char *argv[])
         std::printf("no display: the app draws offscreen\n");
     }
     const QString program = QString::fromLocal8Bit(argv[0]);
+    const QString bareWindow = QFileInfo(program).absolutePath() + QStringLiteral("/bare_window");
 
     std::vector<double> firstCover, firstList, imports, seeded;
     QTemporaryDir work;
@@ -345,7 +240,7 @@ int main(int argc, char *argv[])
     }
     // The fifth start's root: three more starts after the second.
     const QString dueRoot = work.filePath(QStringLiteral("due"));
-    if (!copyTree(seededRoot, dueRoot)) {
+    if (!DataFolder::copyTree(seededRoot, dueRoot)) {
         std::fprintf(stderr, "could not copy the seeded root\n");
         return 1;
     }
@@ -355,7 +250,7 @@ int main(int argc, char *argv[])
     // The texts of the second start's first frame.
     const QString copy = work.filePath(QStringLiteral("run"));
     const QString textsFile = work.filePath(QStringLiteral("texts.txt"));
-    if (!copyTree(seededRoot, copy)
+    if (!DataFolder::copyTree(seededRoot, copy)
         || timeStart(program, {QString::fromLatin1(childFlag), copy, QString::fromLatin1(dumpFlag), textsFile}).list
             < 0) {
         std::fprintf(stderr, "could not list the first frame's texts\n");
@@ -370,12 +265,12 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "seeded start %d did not show the list at once\n", i);
             return 1;
         }
-        const Start window = timeStart(program, {QString::fromLatin1(bareFlag)});
+        const Start window = timeStart(bareWindow, {});
         if (window.list < 0) {
             std::fprintf(stderr, "bare window %d did not draw\n", i);
             return 1;
         }
-        const Start textsOnly = timeStart(program, {QString::fromLatin1(textsFlag), textsFile});
+        const Start textsOnly = timeStart(bareWindow, {QStringLiteral("--texts"), textsFile});
         if (textsOnly.list < 0) {
             std::fprintf(stderr, "text window %d did not draw\n", i);
             return 1;

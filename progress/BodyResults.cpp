@@ -1,6 +1,7 @@
 #include "BodyResults.h"
 
 #include "AlertView.h"
+#include "ArchivedArray.h"
 #include "Button.h"
 #include "Clock.h"
 #include "CoreDataHelper.h"
@@ -13,7 +14,6 @@
 #include "SidePanelController.h"
 #include "StoreNotices.h"
 #include "StringTable.h"
-#include "TextNumber.h"
 #include "UnitConversions.h"
 #include "User.h"
 #include "View.h"
@@ -114,17 +114,26 @@ void BodyResults::buildInterface()
 
 void BodyResults::copyHistories()
 {
+    // The weights are unarchived in their unit when it is first shown: a load shows
+    // one unit of two, and a history of years takes a while to unarchive.
     User *user = CoreDataHelper::getUser();
-    kilogramsArray = user ? history(user, user->userWeightKilograms()) : QVariantList();
-    gramsArray = user ? history(user, user->userWeightGrams()) : QVariantList();
-    poundsArray = user ? history(user, user->userWeightPounds()) : QVariantList();
-    pounds2Array = user ? history(user, user->userWeightPoundsComma()) : QVariantList();
+    kilogramsArray.clear();
+    gramsArray.clear();
+    poundsArray.clear();
+    pounds2Array.clear();
+    m_unshownKilograms = {user ? user->userWeightKilograms() : QByteArray(), user ? user->userWeightGrams() : QByteArray()};
+    m_unshownPounds = {user ? user->userWeightPounds() : QByteArray(), user ? user->userWeightPoundsComma() : QByteArray()};
     dateArray = user ? history(user, user->userDateAddWeight()) : QVariantList();
 }
 
 void BodyResults::fillFinalKgArray()
 {
     finalKgArray.clear();
+    if (std::optional<std::pair<QByteArray, QByteArray>> &unshown = kilograms ? m_unshownKilograms : m_unshownPounds) {
+        (kilograms ? kilogramsArray : poundsArray) = ArchivedArray::unarchive(unshown->first).value_or(QVariantList());
+        (kilograms ? gramsArray : pounds2Array) = ArchivedArray::unarchive(unshown->second).value_or(QVariantList());
+        unshown.reset();
+    }
     const QVariantList &whole = kilograms ? kilogramsArray : poundsArray;
     const QVariantList &decimals = kilograms ? gramsArray : pounds2Array;
     finalKgArray.reserve(whole.size());
@@ -283,7 +292,7 @@ int BodyResults::numberOfPointsInLineGraph(LineGraphView *)
 
 double BodyResults::valueForPointAtIndex(LineGraphView *, int index)
 {
-    return TextNumber::floatValue(finalKgArray.value(index));
+    return graphValue(m_readValues, finalKgArray.value(index));
 }
 
 QString BodyResults::labelOnXAxisForIndex(LineGraphView *, int index)

@@ -7,8 +7,12 @@
 #include "ViewController.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 #include <QVariantList>
+
+#include <optional>
+#include <utility>
 
 class Button;
 class Label;
@@ -91,6 +95,10 @@ private:
     void showNoEntries();
     void showLastEntryAndRange();
 
+    // Each unit's archived weights (whole and decimals) until that unit is first shown.
+    std::optional<std::pair<QByteArray, QByteArray>> m_unshownKilograms;
+    std::optional<std::pair<QByteArray, QByteArray>> m_unshownPounds;
+    QHash<QString, double> m_readValues; // what the graph showed for each text so far
     updateBMIAfterChangesinBodyResults *m_delegate = nullptr;
     LineGraphView *m_lineGraphView = nullptr;
     Label *m_labelValues = nullptr;

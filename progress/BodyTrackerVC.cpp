@@ -346,7 +346,7 @@ int BodyTrackerVC::numberOfPointsInLineGraph(LineGraphView *)
 
 double BodyTrackerVC::valueForPointAtIndex(LineGraphView *, int index)
 {
-    return TextNumber::floatValue(finalKgArray.value(index));
+    return graphValue(m_readValues, finalKgArray.value(index));
 }
 
 QString BodyTrackerVC::labelOnXAxisForIndex(LineGraphView *, int index)

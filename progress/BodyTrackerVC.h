@@ -122,5 +122,6 @@ private:
     // The stored histories of the last load that no measurement has shown yet, by
     // measurement, and the unit of that load.
     QHash<int, QByteArray> m_unshownHistories;
+    QHash<QString, double> m_readValues; // what the graph showed for each text so far
     bool m_loadedInCentimeters = true;
 };

@@ -9,6 +9,7 @@
 #include "Log.h"
 #include "PickerSheet.h"
 #include "PickerView.h"
+#include "TextNumber.h"
 #include "User.h"
 
 #include <QPointer>
@@ -180,6 +181,14 @@ QString graphDateLabel(const QDateTime &date)
         return {};
     const DayMonthYear day = Calendar::components(date);
     return texts.value((day.month - 1) * 31 + day.day - 1);
+}
+
+double graphValue(QHash<QString, double> &read, const QString &text)
+{
+    auto known = read.constFind(text);
+    if (known == read.cend())
+        known = read.insert(text, TextNumber::floatValue(text));
+    return *known;
 }
 
 } // namespace ProfileScreens

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QHash>
 #include <QRect>
 #include <QStringList>
 
@@ -80,5 +81,9 @@ void fadeLabels(const QList<Label *> &labels, double alpha, double seconds, std:
 
 // "MM/dd" in the device's calendar and time zone.
 QString graphDateLabel(const QDateTime &date);
+
+// The number a graph shows for an entry's text, read once per text into read: years
+// of entries repeat a few texts thousands of times.
+double graphValue(QHash<QString, double> &read, const QString &text);
 
 } // namespace ProfileScreens

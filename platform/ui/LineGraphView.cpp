@@ -21,6 +21,8 @@ namespace {
 constexpr double labelSize = 11;
 constexpr int labelGap = 4;
 constexpr int popUpPadding = 8;
+// A frame of the animation timer's.
+constexpr int fadeFrameMilliseconds = 16;
 const QColor referenceColor(255, 255, 255, 90);
 const QColor frameColor(255, 255, 255, 160);
 const QColor touchLineColor(255, 255, 255, 110);
@@ -125,10 +127,13 @@ void LineGraphView::load()
     m_fadeLevel = 1;
     const int duration = Animation::milliseconds(EntrySeconds);
     if (m_entryAnimation == EntryAnimation::Fade && duration > 0 && !m_values.isEmpty()) {
-        m_fadeLevel = 0;
+        // The first frame with the points already shows the fade's first step: one drawn
+        // at nothing would show none of them, and the fade's next step comes a frame later.
+        const int frame = std::min(fadeFrameMilliseconds, duration);
+        m_fadeLevel = double(frame) / duration;
         m_fade = new QVariantAnimation(this);
-        m_fade->setDuration(duration);
-        m_fade->setStartValue(0.0);
+        m_fade->setDuration(duration - frame);
+        m_fade->setStartValue(m_fadeLevel);
         m_fade->setEndValue(1.0);
         connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
             m_fadeLevel = value.toDouble();

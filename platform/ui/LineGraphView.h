@@ -74,6 +74,8 @@ public:
     // the vertical axis; any other format falls back to the shortest form.
     void setFormatStringForValues(const QString &format);
     void setEntryAnimation(EntryAnimation animation);
+    // How far the entry animation has brought the line and fills in: 0 unseen, 1 whole.
+    double entryLevel() const { return m_fadeLevel; }
 
     // What the graph shows since its last load.
     QList<double> graphValuesForDataPoints() const { return m_values; }

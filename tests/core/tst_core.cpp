@@ -73,6 +73,8 @@ private slots:
 
     // Calendar, locations, device, services
     void calendarComponentsFollowTheTimeZone();
+    void calendarComponentsAcrossTheZonesTransitions_data();
+    void calendarComponentsAcrossTheZonesTransitions();
     void fileLocationsLiveUnderTheDataRoot();
     void folderEntriesFoundByHowTheirNamesBeginAndEnd_data();
     void folderEntriesFoundByHowTheirNamesBeginAndEnd();
@@ -555,6 +557,40 @@ void TestCore::calendarComponentsFollowTheTimeZone()
     Calendar::setTimeZone(QTimeZone(3600));
     QCOMPARE(Calendar::components(late), (DayMonthYear{1, 1, 2027}));
     QCOMPARE(Calendar::dateFrom(1, 1, 2027), QDateTime(QDate(2026, 12, 31), QTime(23, 0), Qt::UTC));
+}
+
+void TestCore::calendarComponentsAcrossTheZonesTransitions_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDateTime>("first");
+    QTest::addColumn<int>("stepHours"); // negative: back in time
+    QTest::newRow("into summer time, late evening") << QByteArray("Europe/Berlin")
+                                                    << QDateTime(QDate(2026, 3, 25), QTime(22, 30), Qt::UTC) << 24;
+    QTest::newRow("out of summer time") << QByteArray("Europe/Berlin")
+                                        << QDateTime(QDate(2026, 10, 22), QTime(22, 30), Qt::UTC) << 24;
+    QTest::newRow("hour by hour over the change") << QByteArray("America/New_York")
+                                                  << QDateTime(QDate(2026, 3, 7), QTime(0, 0), Qt::UTC) << 1;
+    QTest::newRow("back in time over the change") << QByteArray("America/New_York")
+                                                  << QDateTime(QDate(2026, 11, 3), QTime(4, 30), Qt::UTC) << -5;
+    QTest::newRow("before 1970") << QByteArray("America/New_York")
+                                 << QDateTime(QDate(1969, 12, 30), QTime(3, 0), Qt::UTC) << 7;
+}
+
+void TestCore::calendarComponentsAcrossTheZonesTransitions()
+{
+    // Dates a graph places in a row, each day as the zone has it.
+    QFETCH(QByteArray, zone);
+    QFETCH(QDateTime, first);
+    QFETCH(int, stepHours);
+    Sandbox sandbox;
+    const QTimeZone timeZone(zone);
+    QVERIFY(timeZone.isValid());
+    Calendar::setTimeZone(timeZone);
+    for (int step = 0; step < 14 * 24 / std::abs(stepHours); ++step) {
+        const QDateTime date = first.addSecs(qint64(step) * stepHours * 3600);
+        const QDate local = date.toTimeZone(timeZone).date();
+        QCOMPARE(Calendar::components(date), (DayMonthYear{local.day(), local.month(), local.year()}));
+    }
 }
 
 void TestCore::folderEntriesFoundByHowTheirNamesBeginAndEnd_data()

@@ -97,6 +97,9 @@ void TestBodyResults::historyInKilogramsSwitchesToPounds()
     QCOMPARE(screen->labelValues()->text(), "71.0");
     QCOMPARE(screen->labelDates()->text(), "between 03/03 and 04/28");
 
+    // A weight stored elsewhere since the load shows at the next load, in either unit:
+    // the pounds keep to the dates the screen holds.
+    storeWeight("Kilograms", "72", "0", "158", "0", QDate(2026, 5, 2));
     tap(screen->kilogramButton());
     settle(screen->lineGraphView());
     QCOMPARE(screen->kilogramButton()->title(), "Pounds");

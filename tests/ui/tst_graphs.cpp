@@ -290,7 +290,9 @@ void TestGraphs::lineFadesInWhenAnimationsRun()
     Animation::setScale(1);
     g.graph.reloadGraph();
     g.graph.layoutIfNeeded();
-    QCOMPARE(g.graph.grab().toImage().pixelColor(onLine), QColor(0, 140, 255));
+    // The first frame shows the fade's first step: the line there, but faint.
+    const QColor first = g.graph.grab().toImage().pixelColor(onLine);
+    QVERIFY2(first.red() > 0 && first.red() < 16, qPrintable(first.name()));
     QTRY_COMPARE(g.graph.grab().toImage().pixelColor(onLine), QColor(Qt::white));
     Animation::setScale(0);
 }
