@@ -9,6 +9,7 @@
 #include "NotificationCenter.h"
 #include "Sandbox.h"
 #include "Services.h"
+#include "SmallDisk.h"
 #include "StringTable.h"
 #include "TextNumber.h"
 #include "Timer.h"
@@ -25,9 +26,7 @@
 
 #include <csignal>
 #include <cstdio>
-#include <thread>
 
-#include <sys/mount.h>
 #include <sys/resource.h>
 
 class TestCore : public QObject
@@ -323,39 +322,6 @@ void TestCore::batchedSetsReachTheFilesAtTheBatchsEnd()
 }
 
 namespace {
-// A folder on a tmpfs of its own, a few pages large; gone with the guard.
-class SmallDisk
-{
-public:
-    explicit SmallDisk(const QString &folder)
-        : m_folder(folder)
-    {
-        QDir().mkpath(folder);
-        m_mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") == 0;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
-    }
-    bool isMounted() const { return m_mounted; }
-    // Writes a file until the disk refuses more.
-    void fill() const
-    {
-        QFile filler(m_folder + QStringLiteral("/filler"));
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return;
-        const QByteArray block(1024, 'x');
-        while (filler.write(block) == block.size()) {
-        }
-    }
-    void free() const { QFile::remove(m_folder + QStringLiteral("/filler")); }
-
-private:
-    QString m_folder;
-    bool m_mounted = false;
-};
-
 // The process may not grow a file past a few bytes: its writes fail as on a full disk.
 class FileSizeLimit
 {
@@ -445,51 +411,34 @@ void TestCore::failedWriteKeepsTheLastFileWhole()
 void TestCore::instanceLockIsTakenOnlyWhereNobodyHoldsIt_data()
 {
     QTest::addColumn<QString>("before");
-    QTest::addColumn<bool>("taken");
-    QTest::newRow("no lock file") << "none" << true;
-    QTest::newRow("held by a running app") << "held" << false;
-    QTest::newRow("left empty by a start killed while making it") << "empty" << true;
-    QTest::newRow("being made by another start") << "making" << false;
+    QTest::addColumn<InstanceLock::State>("state");
+    QTest::newRow("no lock file") << "none" << InstanceLock::State::Taken;
+    QTest::newRow("held by a running app") << "held" << InstanceLock::State::Held;
+    // Also a file another start has just made and not yet locked: that start finds it
+    // held by this one and asks it.
+    QTest::newRow("left empty by a start killed while making it") << "empty" << InstanceLock::State::Taken;
 }
 
 void TestCore::instanceLockIsTakenOnlyWhereNobodyHoldsIt()
 {
     QFETCH(QString, before);
-    QFETCH(bool, taken);
+    QFETCH(InstanceLock::State, state);
     Sandbox sandbox;
     const QString path = sandbox.dataRoot() + QStringLiteral("/folder/Trelvo.lock");
     InstanceLock running(path);
     if (before == QLatin1String("held")) {
-        QVERIFY(running.tryLock());
-    } else if (before != QLatin1String("none")) {
-        QDir().mkpath(QFileInfo(path).path());
+        QCOMPARE(running.take(), InstanceLock::State::Taken);
+    } else if (before == QLatin1String("empty")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        if (before == QLatin1String("empty"))
-            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
     }
-    // Another start that made the file a moment ago writes itself into it (its whole
-    // lock replaces the empty file at once) while this one looks.
-    const QString making = path + QStringLiteral(".making");
-    QLockFile other(making);
-    std::thread holder;
-    if (before == QLatin1String("making"))
-        holder = std::thread([&] {
-            QThread::msleep(300);
-            const QString written = making + QStringLiteral(".written");
-            if (other.tryLock(0) && QFile::copy(making, written))
-                ::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData());
-        });
     InstanceLock later(path);
-    const bool took = later.tryLock();
-    if (holder.joinable())
-        holder.join();
-    QCOMPARE(took, taken);
-    QCOMPARE(later.isLocked(), taken);
-    if (taken) {
+    QCOMPARE(later.take(), state);
+    if (state == InstanceLock::State::Taken) {
         // And held from then on.
         InstanceLock third(path);
-        QVERIFY(!third.tryLock());
+        QCOMPARE(third.take(), InstanceLock::State::Held);
+        QCOMPARE(third.holder().pid, QCoreApplication::applicationPid());
     }
 }
 
@@ -507,16 +456,21 @@ void TestCore::laterStartAsksTheHolderToShow()
     const QString path = sandbox.dataRoot() + QStringLiteral("/Trelvo.lock");
     InstanceLock holder(path);
     QLockFile bare(path);
-    QVERIFY(holderListens ? holder.tryLock() : bare.tryLock(0));
-    QSignalSpy asked(&holder, &InstanceLock::showRequested);
+    QVERIFY(holderListens ? holder.take() == InstanceLock::State::Taken : bare.tryLock(0));
+    int shown = 0;
+    if (holderListens)
+        QVERIFY(holder.listen([&shown] { ++shown; }));
 
     InstanceLock later(path);
-    QVERIFY(!later.tryLock());
+    QCOMPARE(later.take(), InstanceLock::State::Held);
+    QList<int> shownWhenAnswered;
     QSignalSpy answered(&later, &InstanceLock::holderAnswered);
+    connect(&later, &InstanceLock::holderAnswered, this, [&] { shownWhenAnswered << shown; });
     later.askHolderToShow(10000);
     QTRY_COMPARE(answered.size(), 1);
     QCOMPARE(answered.first().first().toBool(), holderListens);
-    QCOMPARE(asked.size(), holderListens ? 1 : 0);
+    // The holder says it showed itself only once it did.
+    QCOMPARE(shownWhenAnswered, QList<int>{holderListens ? 1 : 0});
 }
 
 void TestCore::suitesAreSeparateFiles()

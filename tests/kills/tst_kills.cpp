@@ -5,6 +5,7 @@
 #include "Date_Workouts.h"
 #include "Exercise.h"
 #include "FileLocations.h"
+#include "FolderState.h"
 #include "History_Repetitions.h"
 #include "Pozitions.h"
 #include "Routine.h"
@@ -15,7 +16,6 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLockFile>
 #include <QJsonArray>
@@ -505,29 +505,6 @@ void TestKills::startAfterAKillLeftTheLock()
         return;
     checkStore(root, false, QStringLiteral("after a kill"));
 }
-
-namespace {
-// Every file under the folder, with its size, time and bytes.
-QStringList folderState(const QString &folder)
-{
-    QStringList state;
-    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        QFile file(info.filePath());
-        const QByteArray digest = info.isFile() && file.open(QIODevice::ReadOnly)
-            ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()
-            : QByteArray("folder");
-        state << QStringLiteral("%1 %2 %3 %4")
-                     .arg(info.filePath())
-                     .arg(info.size())
-                     .arg(info.lastModified().toMSecsSinceEpoch())
-                     .arg(QString::fromLatin1(digest));
-    }
-    state.sort();
-    return state;
-}
-} // namespace
 
 // The folder is held by a process that does not answer: the start says the app is
 // already open and waits for the user, having read and written nothing of the data.
