@@ -159,7 +159,8 @@ void UserDefaults::load()
         m_values = fromJson(document.object()).toMap();
         return;
     }
-    // Keep a damaged file for inspection instead of overwriting it with the next set.
+    // Keep a damaged file for inspection instead of overwriting it with the next set; a
+    // run that may not write leaves it where it is.
     if (FileLocations::isReadOnly())
         return;
     const QString aside = m_path + QStringLiteral(".damaged-")
