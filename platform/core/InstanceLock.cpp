@@ -90,17 +90,19 @@ QString ownProgram()
     return program;
 }
 
-QByteArray ownClaim()
+QByteArray ownClaim(const QString &server)
 {
-    return QStringLiteral("%1\n%2\n%3\n%4\n")
+    return QStringLiteral("%1\n%2\n%3\n%4\n%5\n")
         .arg(qint64(::getpid()))
         .arg(ownProgram(), QSysInfo::machineHostName())
         .arg(wallClockMs())
+        .arg(server)
         .toUtf8();
 }
 
-// A lock file's holder: PID, program and host, one a line, then the lock's time. A file
-// without the time (an older version's) was written when it was last changed.
+// A lock file's holder: PID, program and host, one a line, then the lock's time and the
+// holder's socket. A file without the time (an older version's) was written when it was
+// last changed.
 InstanceLock::Holder readHolder(int fd)
 {
     InstanceLock::Holder holder;
@@ -121,6 +123,8 @@ InstanceLock::Holder readHolder(int fd)
         holder.locked = QDateTime::fromMSecsSinceEpoch(locked);
     else if (::fstat(fd, &status) == 0)
         holder.locked = QDateTime::fromMSecsSinceEpoch(qint64(status.st_mtim.tv_sec) * 1000);
+    if (timed && lines.value(4).startsWith('/'))
+        holder.server = QString::fromUtf8(lines.at(4));
     return holder;
 }
 
@@ -279,7 +283,7 @@ InstanceLock::State InstanceLock::take()
             Log::write(QStringLiteral("The file system of %1 takes no locks (%2): the lock file alone keeps later "
                                       "starts out")
                            .arg(m_path, qt_error_string(lockError)));
-        const QByteArray claim = ownClaim();
+        const QByteArray claim = ownClaim(m_serverPath);
         const ssize_t written = ::ftruncate(fd, 0) == 0 ? ::pwrite(fd, claim.constData(), size_t(claim.size()), 0) : -1;
         if (written != claim.size()) {
             const int error = written < 0 ? errno : ENOSPC;
@@ -386,10 +390,11 @@ void InstanceLock::askHolderToShow(int timeoutMs)
         if (m_asking == socket)
             finishAsking(false);
     });
-    if (m_serverPath.isEmpty())
+    const QString server = m_holder.server.isEmpty() ? m_serverPath : m_holder.server;
+    if (server.isEmpty())
         QTimer::singleShot(0, socket, [this] { finishAsking(false); });
     else
-        socket->connectToServer(m_serverPath);
+        socket->connectToServer(server);
 }
 
 void InstanceLock::finishAsking(bool shown)

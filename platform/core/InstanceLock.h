@@ -11,7 +11,8 @@ class QLocalServer;
 class QLocalSocket;
 
 // One running app per data folder. The holder keeps a lock file in the folder locked
-// (flock) and names itself in it: process, program, host and the time it took the lock.
+// (flock) and names itself in it: process, program, host, the time it took the lock and
+// where it listens.
 // A start finds the folder taken by itself, held by a live holder (which it asks to show
 // its window over a socket named from the canonical folder, in the user's runtime
 // folder), held by one that can be proved neither alive nor gone (another host, a file
@@ -28,6 +29,9 @@ public:
         QString program;
         QString host;
         QDateTime locked;
+        // Where it listens: a start of another session (another runtime folder) finds it
+        // there.
+        QString server;
     };
 
     explicit InstanceLock(const QString &folder, QObject *parent = nullptr);

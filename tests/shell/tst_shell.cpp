@@ -449,10 +449,13 @@ void TestShell::laterStartBringsTheRunningWindowToTheFront_data()
 {
     QTest::addColumn<bool>("throughALink");
     QTest::addColumn<int>("tmpLength");
-    QTest::newRow("the folder's own path") << false << 0;
-    QTest::newRow("a link to the folder") << true << 0;
+    QTest::addColumn<bool>("otherSession");
+    QTest::newRow("the folder's own path") << false << 0 << false;
+    QTest::newRow("a link to the folder") << true << 0 << false;
     // Longer than a socket's address can be.
-    QTest::newRow("a long TMPDIR") << false << 130;
+    QTest::newRow("a long TMPDIR") << false << 130 << false;
+    // A runtime folder of its own.
+    QTest::newRow("another session") << false << 0 << true;
 }
 
 // The running app is this process's Application::run(); the later start is the real app
@@ -462,6 +465,7 @@ void TestShell::laterStartBringsTheRunningWindowToTheFront()
 {
     QFETCH(bool, throughALink);
     QFETCH(int, tmpLength);
+    QFETCH(bool, otherSession);
     SeedImport::markSeeded();
     CoreDataHelper::forgetStackForTesting();
     QTemporaryDir elsewhere;
@@ -490,6 +494,12 @@ void TestShell::laterStartBringsTheRunningWindowToTheFront()
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TRELVO_HOME"), home);
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("trelvo.app.info=true"));
+        if (otherSession) {
+            const QString runtime = elsewhere.path() + QStringLiteral("/runtime");
+            QDir().mkpath(runtime);
+            QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        }
         later.setProcessEnvironment(environment);
         connect(&later, &QProcess::finished, window, [&, window] {
             minimisedAfter = window->isMinimized();
