@@ -161,15 +161,16 @@ bool young(int fd)
 
 // Without locks of the file system, a stale file is first put aside under a name of
 // this start's: when the name meanwhile came to hold another start's new file, that one
-// goes back.
-void removeJudged(int fd, const QByteArray &path)
+// goes back. False when the folder refuses.
+bool removeJudged(int fd, const QByteArray &path)
 {
     const QByteArray aside = path + ".stale-" + QByteArray::number(::getpid());
     if (::rename(path.constData(), aside.constData()) != 0)
-        return;
+        return errno == ENOENT;
     if (!stillNamed(fd, aside))
         ::link(aside.constData(), path.constData());
     ::unlink(aside.constData());
+    return true;
 }
 
 // Sockets that killed runs left in the runtime folder: one that nobody listens on, older
@@ -266,11 +267,16 @@ InstanceLock::State InstanceLock::take()
             if (!locked) {
                 // Only a file this start made is its own. One that names nobody may be in
                 // the making by another start.
-                if (claim == Claim::Nobody && young(fd))
+                if (claim == Claim::Nobody && young(fd)) {
+                    ::close(fd);
                     QThread::msleep(20);
-                else
-                    removeJudged(fd, path);
+                    continue;
+                }
+                const bool removed = removeJudged(fd, path);
+                const int error = errno;
                 ::close(fd);
+                if (!removed)
+                    return unavailable(qt_error_string(error));
                 continue;
             }
             if (m_holder.pid > 0)

@@ -658,8 +658,8 @@ void TestKills::signalAsTheAppStartsEndsItThroughItsLoop()
     QVERIFY(!QFileInfo::exists(lockPath(root)));
 }
 
-// The folder is held by a process that does not answer: the start says the app is
-// already open and waits for the user, having read and written nothing of the data.
+// The folder is held by a process that does not answer: the start says so, naming the
+// holder, and waits for the user, having read and written nothing of the data.
 void TestKills::startOnAFolderHeldByAnotherTouchesNothing()
 {
     const QString root = newUpgradeRoot();
