@@ -12,8 +12,8 @@ class QLocalSocket;
 
 // One running app per data folder. The holder keeps a lock file in the folder locked
 // (flock) and names itself in it: process, program, host, the time it took the lock and
-// where it listens.
-// A start finds the folder taken by itself, held by a live holder (which it asks to show
+// where it listens; where the file system takes no locks, the file alone is the lock. A
+// start finds the folder taken by itself, held by a live holder (which it asks to show
 // its window over a socket named from the canonical folder, in the user's runtime
 // folder), held by one that can be proved neither alive nor gone (another host, a file
 // it cannot read), or beyond any lock (the file cannot be made or written).
@@ -34,7 +34,7 @@ public:
         QString server;
     };
 
-    explicit InstanceLock(const QString &folder, QObject *parent = nullptr);
+    explicit InstanceLock(const QString &lockFilePath, QObject *parent = nullptr);
     // Lets the lock go: the socket closes and the lock file goes.
     ~InstanceLock() override;
 
