@@ -2,6 +2,8 @@
 #include "Device.h"
 #include "FileLocations.h"
 #include "Services.h"
+#include "StopPoint.h"
+#include "TerminationSignals.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -10,6 +12,9 @@
 
 int main(int argc, char *argv[])
 {
+    // A desktop that logs out while the app starts ends it as it would end it later.
+    TerminationSignals::install();
+    StopPoint::reached("main");
     // Every file and folder the app makes (store, journals, backups, defaults) is
     // readable by the user alone.
     umask(S_IRWXG | S_IRWXO);

@@ -117,6 +117,14 @@ bool CoreDataHelper::migrateStore(const QString &from, const QString &to, StoreE
         return stack().coordinator.get();
     const QString store = newStoreURL();
     const QString old = oldStoreURL();
+    if (FileLocations::isReadOnly()) {
+        // Nothing guards the folder against a second copy of the app: what the store
+        // holds is shown, and nothing is written.
+        StoreNotices::cannotSave(store, FileLocations::readOnlyReason());
+        stack().coordinator = std::make_unique<::PersistentStoreCoordinator>(ManagedObjectModel());
+        stack().coordinator->addPersistentStore(store, {false, false, true, false});
+        return stack().coordinator.get();
+    }
     // The one-time move of a store an older version kept in Documents; the old file
     // stays as it is, and a failed move is silent.
     if (!QFileInfo::exists(store) && QFileInfo::exists(old)) {

@@ -7,6 +7,7 @@
 #include "ManagedObjectContext.h"
 #include "PexoRoutineToRoutinePolicy.h"
 #include "Routine.h"
+#include "SQLiteStore.h"
 #include "StringTable.h"
 #include "UserDefaults.h"
 
@@ -60,7 +61,10 @@ UserDefaults &suite()
 ManagedObjectContext *openStore()
 {
     ::PersistentStoreCoordinator *coordinator = CoreDataHelper::PersistentStoreCoordinator();
-    return coordinator && coordinator->hasStore() ? CoreDataHelper::ManagedObjectContext() : nullptr;
+    // A store open for reading only takes no import.
+    return coordinator && coordinator->hasStore() && !coordinator->store()->isReadOnly()
+        ? CoreDataHelper::ManagedObjectContext()
+        : nullptr;
 }
 
 // A catalogue that an import of an earlier version left: categories, exercises and a

@@ -3,6 +3,7 @@
 #include "AlertView.h"
 #include "Bundle.h"
 #include "CrashReporter.h"
+#include "FileLocations.h"
 #include "NavigationBar.h"
 #include "NavigationController.h"
 #include "SidePanelController.h"
@@ -66,6 +67,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
 
     setNavigationBarLook(Bundle::bundleIdentifier());
 
+    // A run that may not write leaves the store as it is.
+    if (FileLocations::isReadOnly())
+        return true;
     ZPCoreDataController &migration = ZPCoreDataController::sharedInstance();
     migration.recoverInterruptedMigration();
     if (migration.isMigrationNeeded()) {

@@ -1,6 +1,5 @@
 #include "Application.h"
 
-#include "AlertView.h"
 #include "AppDelegate.h"
 #include "CoreDataHelper.h"
 #include "FileLocations.h"
@@ -8,7 +7,8 @@
 #include "InstanceLock.h"
 #include "Log.h"
 #include "MySidePanelController.h"
-#include "StringTable.h"
+#include "SingleInstance.h"
+#include "StopPoint.h"
 #include "TerminationSignals.h"
 #include "Window.h"
 #include "ZPCoreDataController.h"
@@ -17,46 +17,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-
-namespace {
-// How long a later start waits for the first to answer before it says so itself: the
-// first may be busy a while with a migration.
-constexpr int handOverMilliseconds = 10000;
-
-// A later start on a folder whose app does not answer: a window that says the app is
-// already open, and closes with its alert.
-std::unique_ptr<Window> showAlreadyOpen()
-{
-    auto window = std::make_unique<Window>();
-    window->setRootViewController(new ViewController);
-    window->makeKeyAndVisible();
-    auto *alert = new AlertView;
-    alert->setSelectableText(QDir::toNativeSeparators(FileLocations::dataRoot()));
-    QObject::connect(alert, &AlertView::closed, qApp, &QCoreApplication::quit);
-    alert->showOver(window->rootViewController(), localized(QStringLiteral("The app is already open")),
-                    localized(QStringLiteral("Another window of the app uses the data in this folder. Use that "
-                                             "window, or close it before you start the app again.")),
-                    localized(QStringLiteral("OK")));
-    return window;
-}
-
-// A later start touches no data: it asks the first to show itself and quits.
-int handOver(InstanceLock &lock)
-{
-    std::unique_ptr<Window> window;
-    QObject::connect(&lock, &InstanceLock::holderAnswered, &lock, [&window](bool willShow) {
-        if (willShow) {
-            Log::write(QStringLiteral("The app already runs on %1; its window comes to the front")
-                           .arg(FileLocations::dataRoot()));
-            QCoreApplication::quit();
-        } else {
-            window = showAlreadyOpen();
-        }
-    });
-    lock.askHolderToShow(handOverMilliseconds);
-    return QCoreApplication::exec();
-}
-} // namespace
 
 Application::Application(QObject *parent)
     : QObject(parent)
@@ -76,14 +36,23 @@ QString Application::lockFilePath()
 int Application::run()
 {
     TerminationSignals::quitEventLoopOnSignal();
-    // Taken before anything reads or moves a store file.
+    // Decided before anything reads or moves a store file.
     InstanceLock lock(lockFilePath());
-    if (!lock.tryLock())
-        return handOver(lock);
+    const SingleInstance::Decision decision = SingleInstance(lock).decide();
+    if (decision == SingleInstance::Decision::Leave)
+        return 0;
+    if (decision == SingleInstance::Decision::RunReadOnly)
+        FileLocations::setReadOnly(QStringLiteral("no lock can be taken on its folder with %1: %2")
+                                       .arg(QDir::toNativeSeparators(lock.lockFilePath()), lock.failure()));
     int code = 0;
     {
         Application application;
-        connect(&lock, &InstanceLock::showRequested, &application, &Application::bringToFront);
+        if (decision == SingleInstance::Decision::Run) {
+            // Tests hold a start here, between its lock and its listening, as a busy
+            // machine may.
+            StopPoint::reached("locked");
+            lock.listen([&application] { application.bringToFront(); });
+        }
         application.launch();
         code = QCoreApplication::exec();
     }
@@ -95,6 +64,7 @@ int Application::run()
 
 void Application::bringToFront()
 {
+    Log::write(QStringLiteral("A later start asked for the window; it comes to the front"));
     m_window->setWindowState((m_window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     m_window->show();
     m_window->raise();

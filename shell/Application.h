@@ -23,9 +23,10 @@ public:
     ~Application() override;
 
     // The app's run once the application object exists, to its exit code: one running
-    // app per data folder (a later start hands over to the first and touches no data),
-    // the launch and the event loop, which SIGTERM, SIGINT and SIGHUP end as a closed
-    // window does; then what was saved is committed and the store closed.
+    // app per data folder (SingleInstance decides; the holder brings its window to the
+    // front when a later start asks), the launch and the event loop, which SIGTERM,
+    // SIGINT and SIGHUP end as a closed window does; then what was saved is committed
+    // and the store closed.
     static int run();
     static QString lockFilePath();
 

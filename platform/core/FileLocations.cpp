@@ -13,7 +13,10 @@
 
 #include <optional>
 
+#include <cerrno>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -23,11 +26,19 @@ QString &rootSlot()
     return root;
 }
 
+QString &readOnlySlot()
+{
+    static QString reason;
+    return reason;
+}
+
 // The user's data is the user's alone: the root is closed to everyone else, which
 // covers every folder and file made inside it, whatever their own modes.
 QString made(const QString &path)
 {
     static QString closedRoot;
+    if (FileLocations::isReadOnly())
+        return path;
     QDir().mkpath(path);
     const QString root = FileLocations::dataRoot();
     if (closedRoot != root
@@ -48,6 +59,45 @@ QString FileLocations::dataRoot()
 void FileLocations::setDataRoot(const QString &path)
 {
     rootSlot() = path;
+    readOnlySlot().clear();
+}
+
+void FileLocations::setReadOnly(const QString &reason)
+{
+    readOnlySlot() = reason;
+}
+
+QString FileLocations::readOnlyReason()
+{
+    return readOnlySlot();
+}
+
+namespace {
+// A socket's address holds 107 bytes; the app's names take 40 of them after the folder.
+constexpr qsizetype longestRuntimeFolder = 64;
+
+// A folder that only its owner, this user, can enter, and no link to one elsewhere.
+bool usersOwn(const QByteArray &folder, bool mayClose)
+{
+    struct stat status;
+    if (::lstat(folder.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
+        return false;
+    if ((status.st_mode & 077) == 0)
+        return true;
+    return mayClose && ::chmod(folder.constData(), 0700) == 0;
+}
+} // namespace
+
+QString FileLocations::runtimeDirectory()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.startsWith('/') && runtime.size() <= longestRuntimeFolder && usersOwn(runtime, false))
+        return QFile::decodeName(runtime);
+    // Not under TMPDIR, which may be long: the fixed /tmp keeps the address short.
+    const QByteArray own = "/tmp/trelvo-" + QByteArray::number(::getuid());
+    if (::mkdir(own.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    return usersOwn(own, true) ? QFile::decodeName(own) : QString();
 }
 
 QString FileLocations::documentsDirectory()

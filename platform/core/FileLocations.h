@@ -9,7 +9,20 @@ class FileLocations
 {
 public:
     static QString dataRoot();
+    // A new root may be written until the launch says otherwise.
     static void setDataRoot(const QString &path);
+
+    // A run that could not lock its data root against a second copy of the app reads it
+    // and writes nothing there; the reason is said to the user.
+    static void setReadOnly(const QString &reason);
+    static bool isReadOnly() { return !readOnlyReason().isEmpty(); }
+    static QString readOnlyReason();
+
+    // The user's own folder for the app's sockets, outside the data root:
+    // XDG_RUNTIME_DIR when it is the user's alone and short enough for a socket's
+    // address, else /tmp/trelvo-<uid>, made for the user alone. Empty when neither can
+    // be had safely.
+    static QString runtimeDirectory();
 
     static QString documentsDirectory();
     static QString applicationSupportDirectory();

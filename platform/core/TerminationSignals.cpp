@@ -24,7 +24,7 @@ void onSignal(int signal)
 }
 } // namespace
 
-void TerminationSignals::quitEventLoopOnSignal()
+void TerminationSignals::install()
 {
     if (signalPipe[0] >= 0)
         return;
@@ -32,17 +32,25 @@ void TerminationSignals::quitEventLoopOnSignal()
         Log::write(QStringLiteral("[ERROR] Signals cannot end the app through its loop: %1").arg(qt_error_string(errno)));
         return;
     }
-    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-        char number = 0;
-        while (::read(signalPipe[0], &number, 1) == 1)
-            Log::write(QStringLiteral("Ending on signal %1").arg(int(number)));
-        QCoreApplication::quit();
-    });
     struct sigaction action = {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART | SA_RESETHAND;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(signal, &action, nullptr);
+}
+
+void TerminationSignals::quitEventLoopOnSignal()
+{
+    static QSocketNotifier *notifier = nullptr;
+    install();
+    if (signalPipe[0] < 0 || notifier)
+        return;
+    notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char number = 0;
+        while (::read(signalPipe[0], &number, 1) == 1)
+            Log::write(QStringLiteral("Ending on signal %1").arg(int(number)));
+        QCoreApplication::quit();
+    });
 }

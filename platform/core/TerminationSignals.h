@@ -7,6 +7,10 @@
 class TerminationSignals
 {
 public:
-    // Needs the application object; the loop quits on its next turn after a signal.
+    // First thing in main, before the application object exists: a signal from then on
+    // waits for the loop instead of ending the process.
+    static void install();
+    // Needs the application object; the loop quits on its next turn after a signal,
+    // also one that came before. Installs the handlers when main did not.
     static void quitEventLoopOnSignal();
 };

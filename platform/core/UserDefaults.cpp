@@ -159,7 +159,10 @@ void UserDefaults::load()
         m_values = fromJson(document.object()).toMap();
         return;
     }
-    // Keep a damaged file for inspection instead of overwriting it with the next set.
+    // Keep a damaged file for inspection instead of overwriting it with the next set; a
+    // run that may not write leaves it where it is.
+    if (FileLocations::isReadOnly())
+        return;
     const QString aside = m_path + QStringLiteral(".damaged-")
         + Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QFile::rename(m_path, aside);
@@ -200,6 +203,9 @@ bool UserDefaults::synchronize()
 
 bool UserDefaults::write()
 {
+    // Kept in memory for this run only.
+    if (FileLocations::isReadOnly())
+        return false;
     const QByteArray bytes = QJsonDocument(toJson(m_values).toObject()).toJson();
     QSaveFile file(m_path);
     // The new file replaces the old one only once all of it is on disk: a save file

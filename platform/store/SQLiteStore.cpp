@@ -11,6 +11,16 @@
 
 namespace {
 const QString metadataTable = QStringLiteral("Z_METADATA");
+
+// A reader leaves an empty journal and its index behind; where there was none before
+// no other connection can be using them.
+void removeReadersSideFiles(const QString &path)
+{
+    if (QFileInfo(path + QStringLiteral("-wal")).size() == 0) {
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+    }
+}
 } // namespace
 
 QString SQLiteStore::columnType(AttributeDescription::Type type)
@@ -40,12 +50,8 @@ SQLiteStore::~SQLiteStore()
     }
     // The last connection's close checkpoints the journal into the file.
     sqlite3_close_v2(m_db);
-    // A reader leaves an empty journal and its index behind; where there was none before
-    // no other connection can be using them.
-    if (m_removeSideFiles && QFileInfo(m_path + QStringLiteral("-wal")).size() == 0) {
-        QFile::remove(m_path + QStringLiteral("-wal"));
-        QFile::remove(m_path + QStringLiteral("-shm"));
-    }
+    if (m_removeSideFiles)
+        removeReadersSideFiles(m_path);
 }
 
 QString SQLiteStore::quoted(const QString &identifier)
@@ -162,6 +168,9 @@ std::unique_ptr<SQLiteStore> SQLiteStore::openReader(const QString &path, QVaria
     if (!readMetadata(*store, metadata, &hasTables, &readError) && readError.code() == StoreError::CannotOpen) {
         // A folder that refuses the journal's files: the file alone can still be read.
         sqlite3_close_v2(std::exchange(store->m_db, nullptr));
+        // What the refused try made, on a full disk, goes with it.
+        if (store->m_removeSideFiles)
+            removeReadersSideFiles(path);
         store->m_removeSideFiles = false;
         store->m_db = openConnection(path, true, &readError, true);
         if (store->m_db && readMetadata(*store, metadata, &hasTables, &readError))

@@ -22,12 +22,15 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QLoggingCategory>
+#include <QScopeGuard>
+#include <QSysInfo>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <thread>
 
+#include <dlfcn.h>
 #include <sys/resource.h>
 
 class TestCore : public QObject
@@ -411,54 +414,85 @@ void TestCore::failedWriteKeepsTheLastFileWhole()
     UserDefaults::resetAll();
 }
 
+namespace {
+// Off, flock fails as on a file system that takes no locks (some network and FUSE
+// mounts).
+bool fileSystemTakesLocks = true;
+} // namespace
+
+extern "C" int flock(int fd, int operation)
+{
+    if (!fileSystemTakesLocks) {
+        errno = ENOLCK;
+        return -1;
+    }
+    static const auto systems = reinterpret_cast<int (*)(int, int)>(::dlsym(RTLD_NEXT, "flock"));
+    return systems(fd, operation);
+}
+
 void TestCore::instanceLockIsTakenOnlyWhereNobodyHoldsIt_data()
 {
     QTest::addColumn<QString>("before");
-    QTest::addColumn<bool>("taken");
-    QTest::newRow("no lock file") << "none" << true;
-    QTest::newRow("held by a running app") << "held" << false;
-    QTest::newRow("left empty by a start killed while making it") << "empty" << true;
-    QTest::newRow("being made by another start") << "making" << false;
+    QTest::addColumn<bool>("locks");
+    QTest::addColumn<InstanceLock::State>("state");
+    for (const bool locks : {true, false}) {
+        const char *const where = locks ? "" : ", no file system locks";
+        const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s%s", name, where); };
+        row("no lock file") << QStringLiteral("none") << locks << InstanceLock::State::Taken;
+        row("held by a running app") << QStringLiteral("held") << locks << InstanceLock::State::Held;
+        // Also a file another start has just made and not yet locked, where the file
+        // system takes locks: that start finds it held by this one and asks it.
+        row("left empty by a start killed while making it") << QStringLiteral("empty") << locks << InstanceLock::State::Taken;
+        row("naming a live PID of another program") << QStringLiteral("unrelated") << locks << InstanceLock::State::Taken;
+        row("naming a PID started after the lock") << QStringLiteral("started after") << locks << InstanceLock::State::Taken;
+        // Where the file system takes locks, the holder would hold it: the two disagree,
+        // and the holder is asked.
+        row("naming a live app of this program") << QStringLiteral("alive") << locks << InstanceLock::State::Held;
+        row("naming another host") << QStringLiteral("another host") << locks << InstanceLock::State::Unproven;
+    }
 }
 
 void TestCore::instanceLockIsTakenOnlyWhereNobodyHoldsIt()
 {
     QFETCH(QString, before);
-    QFETCH(bool, taken);
+    QFETCH(bool, locks);
+    QFETCH(InstanceLock::State, state);
     Sandbox sandbox;
+    fileSystemTakesLocks = locks;
+    const auto lockingAgain = qScopeGuard([] { fileSystemTakesLocks = true; });
     const QString path = sandbox.dataRoot() + QStringLiteral("/folder/Trelvo.lock");
     InstanceLock running(path);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QString host = QSysInfo::machineHostName();
+    const QMap<QString, QString> claims{
+        {QStringLiteral("empty"), QString()},
+        // The first process of the system runs anything but this test.
+        {QStringLiteral("unrelated"), QStringLiteral("1\n%1\n%2\n%3\n").arg(program, host).arg(now)},
+        {QStringLiteral("started after"),
+         QStringLiteral("%1\n%2\n%3\n%4\n").arg(QCoreApplication::applicationPid()).arg(program, host).arg(now - 86400000)},
+        {QStringLiteral("alive"),
+         QStringLiteral("%1\n%2\n%3\n%4\n").arg(QCoreApplication::applicationPid()).arg(program, host).arg(now)},
+        {QStringLiteral("another host"), QStringLiteral("4242\n%1\nelsewhere.example\n%2\n").arg(program).arg(now)},
+    };
     if (before == QLatin1String("held")) {
-        QVERIFY(running.tryLock());
-    } else if (before != QLatin1String("none")) {
-        QDir().mkpath(QFileInfo(path).path());
+        QCOMPARE(running.take(), InstanceLock::State::Taken);
+    } else if (claims.contains(before)) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        if (before == QLatin1String("empty"))
-            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        file.write(claims.value(before).toUtf8());
+        // Older than any making of a lock takes.
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
     }
-    // Another start that made the file a moment ago writes itself into it (its whole
-    // lock replaces the empty file at once) while this one looks.
-    const QString making = path + QStringLiteral(".making");
-    QLockFile other(making);
-    std::thread holder;
-    if (before == QLatin1String("making"))
-        holder = std::thread([&] {
-            QThread::msleep(300);
-            const QString written = making + QStringLiteral(".written");
-            if (other.tryLock(0) && QFile::copy(making, written))
-                ::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData());
-        });
     InstanceLock later(path);
-    const bool took = later.tryLock();
-    if (holder.joinable())
-        holder.join();
-    QCOMPARE(took, taken);
-    QCOMPARE(later.isLocked(), taken);
-    if (taken) {
+    QCOMPARE(later.take(), state);
+    if (state == InstanceLock::State::Taken) {
         // And held from then on.
         InstanceLock third(path);
-        QVERIFY(!third.tryLock());
+        QCOMPARE(third.take(), InstanceLock::State::Held);
+        QCOMPARE(third.holder().pid, QCoreApplication::applicationPid());
+        QCOMPARE(third.holder().host, host);
+        QCOMPARE(sandbox.logLines().filter(QStringLiteral("takes no locks")).size(), locks ? 0 : 1);
     }
 }
 
@@ -476,16 +510,21 @@ void TestCore::laterStartAsksTheHolderToShow()
     const QString path = sandbox.dataRoot() + QStringLiteral("/Trelvo.lock");
     InstanceLock holder(path);
     QLockFile bare(path);
-    QVERIFY(holderListens ? holder.tryLock() : bare.tryLock(0));
-    QSignalSpy asked(&holder, &InstanceLock::showRequested);
+    QVERIFY(holderListens ? holder.take() == InstanceLock::State::Taken : bare.tryLock(0));
+    int shown = 0;
+    if (holderListens)
+        QVERIFY(holder.listen([&shown] { ++shown; }));
 
     InstanceLock later(path);
-    QVERIFY(!later.tryLock());
+    QCOMPARE(later.take(), InstanceLock::State::Held);
+    QList<int> shownWhenAnswered;
     QSignalSpy answered(&later, &InstanceLock::holderAnswered);
+    connect(&later, &InstanceLock::holderAnswered, this, [&] { shownWhenAnswered << shown; });
     later.askHolderToShow(10000);
     QTRY_COMPARE(answered.size(), 1);
     QCOMPARE(answered.first().first().toBool(), holderListens);
-    QCOMPARE(asked.size(), holderListens ? 1 : 0);
+    // The holder says it showed itself only once it did.
+    QCOMPARE(shownWhenAnswered, QList<int>{holderListens ? 1 : 0});
 }
 
 void TestCore::suitesAreSeparateFiles()

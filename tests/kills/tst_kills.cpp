@@ -5,6 +5,7 @@
 #include "Date_Workouts.h"
 #include "Exercise.h"
 #include "FileLocations.h"
+#include "FolderState.h"
 #include "History_Repetitions.h"
 #include "Pozitions.h"
 #include "Routine.h"
@@ -15,7 +16,6 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLockFile>
 #include <QJsonArray>
@@ -52,6 +52,11 @@ private slots:
     void twoStartsAtOnce_data();
     void twoStartsAtOnce();
     void startAfterAKillLeftTheLock();
+    void socketOfAKilledRunGoesWithTheNextStart();
+    void laterStartReachesTheHolder_data();
+    void laterStartReachesTheHolder();
+    void signalAsTheAppStartsEndsItThroughItsLoop_data();
+    void signalAsTheAppStartsEndsItThroughItsLoop();
     void startOnAFolderHeldByAnotherTouchesNothing();
 
 private:
@@ -76,14 +81,18 @@ private:
     QString newUpgradeRoot();
     // Starts the app on the data root; with a stop point it dies there by itself. A
     // logged start keeps its log lines, info lines included, on its standard error.
-    static void start(QProcess &app, const QString &root, const QByteArray &stopAt = {}, bool logged = false);
+    static void start(QProcess &app, const QString &root, const QByteArray &stopAt = {}, bool logged = false,
+                      const QMap<QString, QString> &environment = {});
     // A start that runs until the main screen lists what the store holds and dies there;
     // its length, or -1 when it did not get there.
     static qint64 startToTheList(const QString &root);
     // Two starts on the root, the second after the delay: one of them gives way to the
-    // other (it quits, or says the app is open until a SIGTERM ends it) having written
-    // nothing; the other runs until a SIGTERM ends it through its event loop.
+    // other, which brings its window to the front, and quits having written nothing; the
+    // other runs until a SIGTERM ends it through its event loop.
     void twoStarts(const QString &root, int delayMs, const QString &context);
+    // Ends the start that holds the root with a SIGTERM, as a session that logs out does;
+    // a later start had it bring its window to the front.
+    void endHolder(QProcess &holder, QByteArray &log, const QString &root, const QString &context);
     static QString lockPath(const QString &root) { return root + QStringLiteral("/Trelvo.lock"); }
     void killRepeatedly(const char *row, bool upgrade, int rounds);
     void writeOlderStore(const QString &root);
@@ -216,9 +225,12 @@ void TestKills::writeOlderStore(const QString &root)
     QVERIFY(store.save());
 }
 
-void TestKills::start(QProcess &app, const QString &root, const QByteArray &stopAt, bool logged)
+void TestKills::start(QProcess &app, const QString &root, const QByteArray &stopAt, bool logged,
+                      const QMap<QString, QString> &more)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (auto variable = more.cbegin(); variable != more.cend(); ++variable)
+        environment.insert(variable.key(), variable.value());
     environment.insert(QStringLiteral("TRELVO_HOME"), root);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (!stopAt.isEmpty())
@@ -443,8 +455,7 @@ void TestKills::twoStarts(const QString &root, int delayMs, const QString &conte
     start(second, root, {}, true);
     QVERIFY(second.waitForStarted());
 
-    // The start without the lock quits once the other answered; when the other is too
-    // busy to answer in time (a slow machine), it says so in an alert and waits.
+    // The start without the lock quits once the other answered.
     QProcess *later = nullptr;
     QByteArray logs[2];
     const QDeadlineTimer deadline(120000);
@@ -464,22 +475,30 @@ void TestKills::twoStarts(const QString &root, int delayMs, const QString &conte
     }
     QProcess *holder = later == &first ? &second : &first;
     QByteArray &log = logs[later == &first ? 0 : 1];
+    QByteArray &holderLog = logs[later == &first ? 1 : 0];
     if (later->state() == QProcess::Running) {
-        QVERIFY2(!later->waitForFinished(200), where.constData());
-        ::kill(pid_t(later->processId()), SIGTERM);
-        QVERIFY2(later->waitForFinished(60000), where.constData());
-    } else {
-        QVERIFY2(log.contains("its window comes to the front"), (where + ": " + log).constData());
+        later->kill();
+        holder->kill();
+        QFAIL(qPrintable(context + QStringLiteral(": the running app did not answer: ") + QString::fromUtf8(log)));
     }
     log += later->readAllStandardError();
+    QVERIFY2(log.contains("its window comes to the front"), (where + ": " + log).constData());
     QVERIFY2(later->exitStatus() == QProcess::NormalExit && later->exitCode() == 0, where.constData());
     QVERIFY2(!log.contains("Saving the db") && !log.contains("[ERROR]"), (where + ": " + log).constData());
     QVERIFY2(holder->state() == QProcess::Running, where.constData());
+    endHolder(*holder, holderLog, root, context);
+}
 
+void TestKills::endHolder(QProcess &holder, QByteArray &log, const QString &root, const QString &context)
+{
+    const QByteArray where = context.toUtf8();
     // The one that runs ends as a session that logs out ends it.
-    ::kill(pid_t(holder->processId()), SIGTERM);
-    QVERIFY2(holder->waitForFinished(120000), where.constData());
-    QVERIFY2(holder->exitStatus() == QProcess::NormalExit && holder->exitCode() == 0, where.constData());
+    ::kill(pid_t(holder.processId()), SIGTERM);
+    QVERIFY2(holder.waitForFinished(120000), where.constData());
+    log += holder.readAllStandardError();
+    QVERIFY2(holder.exitStatus() == QProcess::NormalExit && holder.exitCode() == 0, where.constData());
+    // Its window came to the front for the later start.
+    QVERIFY2(log.contains("A later start asked for the window; it comes to the front"), (where + ": " + log).constData());
     QVERIFY2(!QFileInfo::exists(lockPath(root)), where.constData());
 }
 
@@ -530,31 +549,141 @@ void TestKills::startAfterAKillLeftTheLock()
     checkStore(root, false, QStringLiteral("after a kill"));
 }
 
-namespace {
-// Every file under the folder, with its size, time and bytes.
-QStringList folderState(const QString &folder)
+// Each killed run leaves its socket in the user's runtime folder; the next start, on
+// whatever folder, removes the one whose folder is gone.
+void TestKills::socketOfAKilledRunGoesWithTheNextStart()
 {
-    QStringList state;
-    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        QFile file(info.filePath());
-        const QByteArray digest = info.isFile() && file.open(QIODevice::ReadOnly)
-            ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()
-            : QByteArray("folder");
-        state << QStringLiteral("%1 %2 %3 %4")
-                     .arg(info.filePath())
-                     .arg(info.size())
-                     .arg(info.lastModified().toMSecsSinceEpoch())
-                     .arg(QString::fromLatin1(digest));
-    }
-    state.sort();
-    return state;
+    const QString runtime = m_sandbox->dataRoot() + QStringLiteral("/runtime");
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const auto startKilled = [&](const QString &root) {
+        QProcess app;
+        start(app, root, "listed", false, {{QStringLiteral("XDG_RUNTIME_DIR"), runtime}});
+        return app.waitForFinished(120000) && app.exitStatus() == QProcess::CrashExit;
+    };
+    const QString gone = newRoot();
+    QVERIFY(startKilled(gone));
+    const QStringList left = QDir(runtime).entryList(QDir::System);
+    QCOMPARE(left.size(), 1);
+    QVERIFY(QDir(gone).removeRecursively());
+    // Older than any start takes between binding a socket and listening on it.
+    QTest::qSleep(2100);
+    QVERIFY(startKilled(newRoot()));
+    const QStringList now = QDir(runtime).entryList(QDir::System);
+    QCOMPARE(now.size(), 1);
+    QVERIFY(now != left);
+}
+
+namespace {
+// The state letter of a process, as the kernel reports it ('T' when stopped).
+char processState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() ? line.at(close + 2) : '?';
+}
+
+QString firstLine(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readLine()).trimmed() : QString();
 }
 } // namespace
 
-// The folder is held by a process that does not answer: the start says the app is
-// already open and waits for the user, having read and written nothing of the data.
+void TestKills::laterStartReachesTheHolder_data()
+{
+    QTest::addColumn<bool>("throughALink");
+    QTest::addColumn<int>("tmpLength");
+    QTest::addColumn<bool>("holderPaused");
+    QTest::newRow("a link to the folder") << true << 0 << false;
+    // Longer than a socket's address can be.
+    QTest::newRow("a long TMPDIR") << false << 130 << false;
+    QTest::newRow("the holder held between its lock and its listening") << false << 0 << true;
+}
+
+// Two real starts, the later one on a folder its holder already locked: the later start
+// reaches it, the holder's window comes to the front, and the later start leaves by
+// itself.
+void TestKills::laterStartReachesTheHolder()
+{
+    QFETCH(bool, throughALink);
+    QFETCH(int, tmpLength);
+    QFETCH(bool, holderPaused);
+    const QString root = newRoot();
+    QString home = root;
+    if (throughALink) {
+        home = root + QStringLiteral("-link");
+        QVERIFY(QFile::link(root, home));
+    }
+    QMap<QString, QString> environment;
+    if (tmpLength > 0) {
+        QString tmp = root + QStringLiteral("-tmp-");
+        tmp += QString(tmpLength - tmp.size(), QLatin1Char('t'));
+        QVERIFY(QDir().mkpath(tmp));
+        environment.insert(QStringLiteral("TMPDIR"), tmp);
+    }
+    QMap<QString, QString> holderEnvironment = environment;
+    if (holderPaused)
+        holderEnvironment.insert(QStringLiteral("TRELVO_PAUSE_AT"), QStringLiteral("locked"));
+
+    QProcess holder;
+    start(holder, root, {}, true, holderEnvironment);
+    QVERIFY(holder.waitForStarted());
+    const QDeadlineTimer deadline(60000);
+    const QString pid = QString::number(holder.processId());
+    while (!deadline.hasExpired()
+           && (holderPaused ? processState(holder.processId()) != 'T' : firstLine(lockPath(root)) != pid))
+        QTest::qSleep(20);
+    QCOMPARE(firstLine(lockPath(root)), pid);
+
+    QProcess later;
+    start(later, home, {}, true, environment);
+    QVERIFY(later.waitForStarted());
+    if (holderPaused) {
+        // It keeps asking the holder, which does not listen yet.
+        QVERIFY(!later.waitForFinished(1000));
+        ::kill(pid_t(holder.processId()), SIGCONT);
+    }
+    QVERIFY(later.waitForFinished(60000));
+    const QByteArray log = later.readAllStandardError();
+    QVERIFY2(later.exitStatus() == QProcess::NormalExit && later.exitCode() == 0, log.constData());
+    QVERIFY2(log.contains("its window comes to the front") && !log.contains("did not answer"), log.constData());
+    QByteArray holderLog;
+    endHolder(holder, holderLog, root, QString::fromLatin1(QTest::currentDataTag()));
+}
+
+void TestKills::signalAsTheAppStartsEndsItThroughItsLoop_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// A signal as main begins, long before the loop runs (a desktop that logs out while the
+// app starts): the app still ends through its loop, with status 0, and lets its lock go.
+void TestKills::signalAsTheAppStartsEndsItThroughItsLoop()
+{
+    QFETCH(int, signal);
+    const QString root = newRoot();
+    QProcess app;
+    start(app, root, {}, true, {{QStringLiteral("TRELVO_PAUSE_AT"), QStringLiteral("main")}});
+    QVERIFY(app.waitForStarted());
+    const QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired() && processState(app.processId()) != 'T')
+        QTest::qSleep(20);
+    ::kill(pid_t(app.processId()), signal);
+    ::kill(pid_t(app.processId()), SIGCONT);
+    QVERIFY(app.waitForFinished(60000));
+    const QByteArray log = app.readAllStandardError();
+    QVERIFY2(app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0, log.constData());
+    QVERIFY2(log.contains(QByteArray("Ending on signal ") + QByteArray::number(signal)), log.constData());
+    QVERIFY(!QFileInfo::exists(lockPath(root)));
+}
+
+// The folder is held by a process that does not answer: the start says so, naming the
+// holder, and waits for the user, having read and written nothing of the data.
 void TestKills::startOnAFolderHeldByAnotherTouchesNothing()
 {
     const QString root = newUpgradeRoot();

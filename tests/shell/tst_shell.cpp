@@ -9,6 +9,7 @@
 #include "CoreDataHelper.h"
 #include "CrashReporter.h"
 #include "FileLocations.h"
+#include "FolderState.h"
 #include "ImageView.h"
 #include "InstanceLock.h"
 #include "Layer.h"
@@ -23,16 +24,25 @@
 #include "Sandbox.h"
 #include "ScreenCheck.h"
 #include "SeedImport.h"
+#include "SmallDisk.h"
 #include "UserDefaults.h"
 #include "View.h"
 #include "Window.h"
 #include "ZPCoreDataController.h"
 
-#include <QLockFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 const QString useCountKey = QStringLiteral("RatingPromptUseCount");
@@ -101,8 +111,11 @@ private slots:
     void rootHoldsTheMainScreenAndSquarePanels();
     void firstStartImportsUnderTheCoverSecondShowsTheListAtOnce();
     void sideMenusAreBuiltWhenTheirPanelFirstOpens();
+    void laterStartBringsTheRunningWindowToTheFront_data();
     void laterStartBringsTheRunningWindowToTheFront();
-    void laterStartSaysTheAppIsOpenWhenNobodyAnswers();
+    void startFindsALockFile_data();
+    void startFindsALockFile();
+    void startWithoutALockWritesNothing();
 
 private:
     std::unique_ptr<Sandbox> m_sandbox;
@@ -367,55 +380,317 @@ void TestShell::sideMenusAreBuiltWhenTheirPanelFirstOpens()
     QVERIFY(qobject_cast<Right *>(root->rightPanel())->treeView());
 }
 
-// A later start in this process, while the running app holds the folder: it asks that
-// app to show its window and quits, touching nothing.
-void TestShell::laterStartBringsTheRunningWindowToTheFront()
+namespace {
+// The running app's window, once the launch has shown it.
+Window *appWindow()
 {
-    Application running;
-    InstanceLock lock(Application::lockFilePath());
-    QVERIFY(lock.tryLock());
-    connect(&lock, &InstanceLock::showRequested, &running, &Application::bringToFront);
-    running.launch();
-    running.window()->showMinimized();
-    QVERIFY(running.window()->isMinimized());
-
-    QCOMPARE(Application::run(), 0);
-    QVERIFY(!running.window()->isMinimized());
-    QVERIFY(m_sandbox->logLines().contains(
-        QStringLiteral("The app already runs on %1; its window comes to the front").arg(FileLocations::dataRoot())));
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *window = qobject_cast<Window *>(widget);
+        if (window && window->isVisible() && qobject_cast<MySidePanelController *>(window->rootViewController()))
+            return window;
+    }
+    return nullptr;
 }
 
-void TestShell::laterStartSaysTheAppIsOpenWhenNobodyAnswers()
+AlertView *shownAlert()
 {
-    // Held by a process that listens for nobody.
-    QLockFile held(Application::lockFilePath());
-    QVERIFY(held.tryLock(0));
-    QStringList said;
-    QStringList faults;
-    std::function<void()> look = [&] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *window = qobject_cast<Window *>(widget);
-            AlertView *alert = window && window->isVisible() ? AlertView::shownOverView(window) : nullptr;
-            if (!alert)
-                continue;
-            said << alert->title() << alert->message() << alert->selectableText() << alert->buttonTitles();
-            ScreenCheck::keepScreenshot(window, QStringLiteral("already-open"));
-            faults = ScreenCheck::descriptions(ScreenCheck::viewFaults(window));
-            QTest::mouseClick(alert->button(QStringLiteral("OK")), Qt::LeftButton);
-            return;
-        }
-        QTimer::singleShot(10, look);
-    };
-    QTimer::singleShot(0, look);
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *window = qobject_cast<Window *>(widget);
+        if (AlertView *alert = window && window->isVisible() ? AlertView::shownOverView(window) : nullptr)
+            return alert;
+    }
+    return nullptr;
+}
 
+// Calls look() on the running loop until it answers true.
+void whenReady(const std::function<bool()> &look)
+{
+    QTimer::singleShot(10, [look] {
+        if (!look())
+            whenReady(look);
+    });
+}
+
+QString lockFileText()
+{
+    QFile file(Application::lockFilePath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// As a user without root's power over other users' files, so that a file's modes hold
+// for this thread (and the threads it starts) even when the tests run as root.
+class WithoutPowerOverFiles
+{
+public:
+    WithoutPowerOverFiles()
+    {
+        m_held = ::syscall(SYS_capget, &m_header, m_before) == 0;
+        if (!m_held)
+            return;
+        __user_cap_data_struct less[2];
+        std::memcpy(less, m_before, sizeof less);
+        for (const int power : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            less[power / 32].effective &= ~(1u << (power % 32));
+        ::syscall(SYS_capset, &m_header, less);
+    }
+    ~WithoutPowerOverFiles()
+    {
+        if (m_held)
+            ::syscall(SYS_capset, &m_header, m_before);
+    }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_before[2]{};
+    bool m_held = false;
+};
+} // namespace
+
+void TestShell::laterStartBringsTheRunningWindowToTheFront_data()
+{
+    QTest::addColumn<bool>("throughALink");
+    QTest::addColumn<int>("tmpLength");
+    QTest::addColumn<bool>("otherSession");
+    QTest::newRow("the folder's own path") << false << 0 << false;
+    QTest::newRow("a link to the folder") << true << 0 << false;
+    // Longer than a socket's address can be.
+    QTest::newRow("a long TMPDIR") << false << 130 << false;
+    // A runtime folder of its own.
+    QTest::newRow("another session") << false << 0 << true;
+}
+
+// The running app is this process's Application::run(); the later start is the real app
+// on the same folder. It asks the running one to show its window, which comes back from
+// the task bar, and leaves by itself.
+void TestShell::laterStartBringsTheRunningWindowToTheFront()
+{
+    QFETCH(bool, throughALink);
+    QFETCH(int, tmpLength);
+    QFETCH(bool, otherSession);
+    SeedImport::markSeeded();
+    CoreDataHelper::forgetStackForTesting();
+    QTemporaryDir elsewhere;
+    QString home = FileLocations::dataRoot();
+    if (throughALink) {
+        home = elsewhere.path() + QStringLiteral("/home");
+        QVERIFY(QFile::link(FileLocations::dataRoot(), home));
+    }
+    const QByteArray tmpBefore = qgetenv("TMPDIR");
+    const auto restoreTmp = qScopeGuard([&] { qputenv("TMPDIR", tmpBefore); });
+    if (tmpLength > 0) {
+        QString tmp = elsewhere.path() + QStringLiteral("/tmp-");
+        tmp += QString(tmpLength - tmp.size(), QLatin1Char('t'));
+        QVERIFY(QDir().mkpath(tmp));
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+    }
+
+    QProcess later;
+    QByteArray log;
+    bool minimisedAfter = true;
+    whenReady([&] {
+        Window *window = appWindow();
+        if (!window)
+            return false;
+        window->showMinimized();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TRELVO_HOME"), home);
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("trelvo.app.info=true"));
+        if (otherSession) {
+            const QString runtime = elsewhere.path() + QStringLiteral("/runtime");
+            QDir().mkpath(runtime);
+            QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        }
+        later.setProcessEnvironment(environment);
+        connect(&later, &QProcess::finished, window, [&, window] {
+            minimisedAfter = window->isMinimized();
+            log = later.readAllStandardError();
+            QCoreApplication::quit();
+        });
+        later.start(QStringLiteral(TRELVO_EXECUTABLE), {});
+        // A later start that does not leave by itself fails the test rather than hangs it.
+        QTimer::singleShot(60000, &later, [&later] { later.kill(); });
+        return true;
+    });
     QCOMPARE(Application::run(), 0);
-    QCOMPARE(said, (QStringList{QStringLiteral("The app is already open"),
-                                QStringLiteral("Another window of the app uses the data in this folder. Use that "
-                                               "window, or close it before you start the app again."),
-                                FileLocations::dataRoot(), QStringLiteral("OK")}));
+    QVERIFY2(later.exitStatus() == QProcess::NormalExit && later.exitCode() == 0, log.constData());
+    QVERIFY2(log.contains("its window comes to the front") && !log.contains("did not answer"), log.constData());
+    QVERIFY(!minimisedAfter);
+    QVERIFY(m_sandbox->logLines().contains(QStringLiteral("A later start asked for the window; it comes to the front")));
+}
+
+void TestShell::startFindsALockFile_data()
+{
+    QTest::addColumn<QString>("lock");
+    QTest::addColumn<QString>("said"); // the alert's message, or empty when the lock is taken over
+    QTest::addColumn<QString>("answer");
+    const QString mayDamage =
+        QStringLiteral(" Open the data anyway only when no copy of the app runs there: two at once can damage it.");
+    const QString otherHost =
+        QStringLiteral("Process 4242 on the computer \"elsewhere.example\" holds this data, as its lock file below says.")
+        + mayDamage;
+    QTest::newRow("another host, opened anyway") << "another host" << otherHost << "Open Anyway";
+    QTest::newRow("another host, left") << "another host" << otherHost << "Quit";
+    QTest::newRow("a live PID of another program") << "unrelated" << QString() << QString();
+    QTest::newRow("a PID started after the lock") << "started after" << QString() << QString();
+    QTest::newRow("garbage") << "garbage" << QString() << QString();
+    QTest::newRow("empty") << "empty" << QString() << QString();
+    QTest::newRow("unreadable")
+        << "unreadable"
+        << QStringLiteral("Another copy of the app may hold this data: its lock file below does not say which.") + mayDamage
+        << "Open Anyway";
+    QTest::newRow("held by an app that does not answer")
+        << "held"
+        << QStringLiteral("Process %1 on the computer \"%2\" holds this data, as its lock file below says. It does not "
+                          "answer.")
+                   .arg(QCoreApplication::applicationPid())
+                   .arg(QSysInfo::machineHostName())
+            + mayDamage
+        << "Quit";
+}
+
+// A lock file that proves no live holder never keeps the user out: it is taken over, or
+// an alert names the holder and the lock file, and the user opens the data anyway or
+// leaves it untouched.
+void TestShell::startFindsALockFile()
+{
+    QFETCH(QString, lock);
+    QFETCH(QString, said);
+    QFETCH(QString, answer);
+    SeedImport::markSeeded();
+    CoreDataHelper::forgetStackForTesting();
+    const QString path = Application::lockFilePath();
+    const QString host = QSysInfo::machineHostName();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QProcess unrelated;
+    InstanceLock held(path);
+    QByteArray bytes;
+    if (lock == QLatin1String("another host")) {
+        bytes = QStringLiteral("4242\ntrelvo\nelsewhere.example\n%1\n").arg(now).toUtf8();
+    } else if (lock == QLatin1String("unrelated")) {
+        unrelated.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        QVERIFY(unrelated.waitForStarted());
+        bytes = QStringLiteral("%1\ntrelvo\n%2\n%3\n").arg(unrelated.processId()).arg(host).arg(now).toUtf8();
+    } else if (lock == QLatin1String("started after")) {
+        // This very process, of this very program, named a day before it started.
+        bytes = QStringLiteral("%1\n%2\n%3\n%4\n")
+                    .arg(QCoreApplication::applicationPid())
+                    .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), host)
+                    .arg(now - 86400000)
+                    .toUtf8();
+    } else if (lock == QLatin1String("garbage")) {
+        bytes = QByteArray("\x7f\x01not a lock\xff\n\n", 15);
+    } else if (lock == QLatin1String("held")) {
+        QCOMPARE(held.take(), InstanceLock::State::Taken);
+    }
+    if (lock != QLatin1String("held")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    std::unique_ptr<WithoutPowerOverFiles> user;
+    if (lock == QLatin1String("unreadable")) {
+        QVERIFY(QFile::setPermissions(path, {}));
+        user = std::make_unique<WithoutPowerOverFiles>();
+    }
+    const QStringList before = folderState(FileLocations::dataRoot());
+
+    QStringList shown;
+    QStringList faults;
+    QString lockWhileRunning;
+    whenReady([&] {
+        if (Window *window = appWindow()) {
+            lockWhileRunning = lockFileText();
+            window->close();
+            return true;
+        }
+        AlertView *alert = shownAlert();
+        if (!alert || !shown.isEmpty())
+            return false;
+        shown << alert->title() << alert->message() << alert->selectableText() << alert->buttonTitles();
+        faults = ScreenCheck::descriptions(ScreenCheck::viewFaults(alert->window()));
+        ScreenCheck::keepScreenshot(alert->window(), QStringLiteral("data-in-use"));
+        QTest::mouseClick(alert->button(answer), Qt::LeftButton);
+        return answer == QLatin1String("Quit");
+    });
+    QCOMPARE(Application::run(), 0);
+    user.reset();
+    unrelated.kill();
+    unrelated.waitForFinished();
+
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-    QCOMPARE(QDir(FileLocations::dataRoot()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("Trelvo.lock")});
+    if (said.isEmpty()) {
+        QCOMPARE(shown, QStringList());
+    } else {
+        QCOMPARE(shown, (QStringList{QStringLiteral("The data is in use"), said, path, QStringLiteral("Open Anyway"),
+                                     QStringLiteral("Quit")}));
+    }
+    if (answer == QLatin1String("Quit")) {
+        QCOMPARE(lockWhileRunning, QString());
+        QCOMPARE(folderState(FileLocations::dataRoot()), before);
+    } else {
+        // It ran on the data, holding the folder itself; the lock went with it.
+        QVERIFY2(lockWhileRunning.startsWith(QStringLiteral("%1\n").arg(QCoreApplication::applicationPid())),
+                 qPrintable(lockWhileRunning));
+        QCOMPARE(lockWhileRunning.split(QLatin1Char('\n')).value(2), host);
+        QVERIFY(!QFileInfo::exists(path));
+    }
+}
+
+// No lock can be taken on a full disk: the app says so over the list it can read, and
+// writes nothing to the store or the defaults, not even once the disk has room again.
+void TestShell::startWithoutALockWritesNothing()
+{
+    SmallDisk disk(m_sandbox->dataRoot() + QStringLiteral("/disk"), 1024 * 1024);
+    if (!disk.isMounted())
+        QSKIP("no tmpfs can be mounted here");
+    FileLocations::setDataRoot(m_sandbox->dataRoot() + QStringLiteral("/disk/data"));
+    CoreDataHelper::forgetStackForTesting();
+    SeedImport::markSeeded();
+    QVERIFY(CoreDataHelper::insertRoutineWithDictionary({{QStringLiteral("entity_id"), 10001},
+                                                         {QStringLiteral("titleName"), QStringLiteral("Mine")},
+                                                         {QStringLiteral("myWorkout"), 1}}));
+    QVERIFY(CoreDataHelper::Save());
+    CoreDataHelper::closeStore();
+    CoreDataHelper::forgetStackForTesting();
+    disk.fill();
+    // The store's folder and the user defaults (pictures drawn for the screen may be
+    // kept, as they can be drawn again).
+    const QStringList written{QFileInfo(storePath()).path(), FileLocations::preferencesDirectory()};
+    const QStringList before = folderState(written[0]) + folderState(written[1]);
+
+    QStringList said;
+    QList<qint64> listed;
+    bool saved = true;
+    whenReady([&] {
+        Window *window = appWindow();
+        CenterVC *screen = window ? qobject_cast<CenterVC *>(qobject_cast<NavigationController *>(
+                                        qobject_cast<MySidePanelController *>(window->rootViewController())->centerPanel())
+                                        ->topViewController())
+                                  : nullptr;
+        AlertView *alert = screen ? AlertView::shownOver(screen) : nullptr;
+        if (!alert)
+            return false;
+        said << alert->title() << alert->message() << alert->selectableText();
+        listed = routineIds(screen->arrayOfObjectsToShowOnScreen());
+        disk.free();
+        Routine *mine = CoreDataHelper::getRoutineWithID(10001);
+        mine->setIsFavorite(1);
+        saved = CoreDataHelper::Save();
+        window->close();
+        return true;
+    });
+    QCOMPARE(Application::run(), 0);
+
+    QCOMPARE(said.value(0), QStringLiteral("Your data cannot be saved"));
+    QVERIFY2(said.value(1).contains(QStringLiteral("no lock can be taken on its folder with %1: No space left on device")
+                                        .arg(Application::lockFilePath())),
+             qPrintable(said.value(1)));
+    QCOMPARE(said.value(2), storePath());
+    QCOMPARE(listed, QList<qint64>{10001});
+    QVERIFY(!saved);
+    QCOMPARE((folderState(written[0]) + folderState(written[1])).join(QLatin1Char('\n')), before.join(QLatin1Char('\n')));
+    QVERIFY(!QFileInfo::exists(storePath() + QStringLiteral("-wal")));
 }
 
 QTEST_MAIN(TestShell)
