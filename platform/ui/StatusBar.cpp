@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -219,35 +220,42 @@ QRegion StatusBar::columnsForOtherStyle(const QPainter &painter, const QRegion &
     const double inkLuminance = m_style == Style::LightContent ? 1.0 : 0.0;
     QRegion other;
     std::vector<int> columns;
-    std::vector<float> sums;
-    std::vector<int> counts;
+    std::vector<int> rows;
+    std::vector<float> samples;
     for (const QRect &part : painted) {
-        columns.assign(size_t(part.width()), 0);
-        sums.assign(size_t(part.width()), 0);
-        counts.assign(size_t(part.width()), 0);
-        for (int i = 0; i < part.width(); ++i)
-            columns[size_t(i)] = int(toDevice.m11() * (part.left() + i + 0.5) + toDevice.dx()) - origin.x();
+        columns.clear();
+        for (int x = part.left(); x <= part.right(); ++x)
+            columns.push_back(int(toDevice.m11() * (x + 0.5) + toDevice.dx()) - origin.x());
         // Every other row: what lies under the strip seldom changes within two pixels.
+        rows.clear();
         for (int y = part.top(); y <= part.bottom(); y += 2) {
             const int row = int(toDevice.m22() * (y + 0.5) + toDevice.dy()) - origin.y();
-            if (row < 0 || row >= pixels.height())
-                continue;
-            const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(row));
+            if (row >= 0 && row < pixels.height())
+                rows.push_back(row);
+        }
+        // Column by column, the luminance of each row sampled.
+        samples.assign(columns.size() * rows.size(), 0);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(rows[r]));
             for (size_t i = 0; i < columns.size(); ++i) {
-                const int column = columns[i];
-                if (column < 0 || column >= pixels.width())
-                    continue;
-                const QRgb pixel = direct ? line[column] : pixels.pixel(column, row);
-                sums[i] += 0.2126f * linear[qRed(pixel)] + 0.7152f * linear[qGreen(pixel)]
-                           + 0.0722f * linear[qBlue(pixel)];
-                ++counts[i];
+                const int column = std::clamp(columns[i], 0, pixels.width() - 1);
+                const QRgb pixel = direct ? line[column] : pixels.pixel(column, rows[r]);
+                samples[i * rows.size() + r] = 0.2126f * linear[qRed(pixel)] + 0.7152f * linear[qGreen(pixel)]
+                                               + 0.0722f * linear[qBlue(pixel)];
             }
         }
         int runStart = -1;
         for (int i = 0; i <= part.width(); ++i) {
             const size_t at = size_t(i);
-            const bool swallowed = i < part.width() && counts[at] > 0
-                                   && contrast(inkLuminance, sums[at] / counts[at]) < MinimumContrast;
+            bool swallowed = false;
+            if (i < part.width() && !rows.empty()) {
+                // The middle value: the top of a text beneath reaching into the strip
+                // does not turn a column that lies over the text's background.
+                const auto first = samples.begin() + std::ptrdiff_t(at * rows.size());
+                const auto middle = first + std::ptrdiff_t(rows.size() / 2);
+                std::nth_element(first, middle, first + std::ptrdiff_t(rows.size()));
+                swallowed = contrast(inkLuminance, *middle) < MinimumContrast;
+            }
             if (swallowed && runStart < 0) {
                 runStart = i;
             } else if (!swallowed && runStart >= 0) {
