@@ -34,7 +34,7 @@ struct Metrics
 
 Metrics currentMetrics()
 {
-    return Device::isPad() ? Metrics{440, 30, 186, QSizeF(256, 160)} : Metrics{260, 17, 100, QSizeF(106, 80)};
+    return Device::isPad() ? Metrics{440, 30, 186, QSizeF(256, 160)} : Metrics{320, 17, 100, QSizeF(106, 80)};
 }
 
 DayMonthYear dayOf(const QDateTime &date)

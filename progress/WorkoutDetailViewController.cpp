@@ -10,6 +10,7 @@
 #include "Pozitions.h"
 #include "RecordValues.h"
 #include "Routine.h"
+#include "StatusBar.h"
 #include "StringTable.h"
 #include "Total_Time_Routines.h"
 #include "Utils.h"
@@ -28,8 +29,13 @@ constexpr int buttonPitch = 60;
 constexpr int buttonHeight = 45;
 constexpr double padControlScale = 1.3;
 
+// The back button and the page control stand in a bar below the status bar's strip,
+// where a tap reaches them.
+constexpr int phoneTopBarHeight = 44;
+constexpr int padTopBarHeight = 40;
+
 // The interface file's constants; the tablet replaces the first two.
-constexpr double phoneVerticalSpaceToSuperViewForMyView = 44;
+constexpr double phoneVerticalSpaceToSuperViewForMyView = StatusBar::Height + phoneTopBarHeight;
 constexpr double phoneHeightOfGraphic = 220;
 constexpr double padVerticalSpaceToSuperViewForMyView = 80;
 constexpr double padHeightOfGraphic = 450;
@@ -37,6 +43,7 @@ constexpr double padHeightOfGraphic = 450;
 struct Metrics
 {
     int margin;
+    int topBarHeight;
     int titleHeight;
     int valuesHeight;
     double pageFontSize;
@@ -45,7 +52,8 @@ struct Metrics
 
 Metrics currentMetrics()
 {
-    return Device::isPad() ? Metrics{12, 28, 20, 24, 20} : Metrics{8, 22, 16, 15, 15};
+    return Device::isPad() ? Metrics{12, padTopBarHeight, 28, 20, 24, 20}
+                           : Metrics{8, phoneTopBarHeight, 22, 16, 15, 15};
 }
 
 Label *makeLabel(QWidget *parent, double size, bool bold, const QColor &color = Qt::white)
@@ -124,7 +132,7 @@ void WorkoutDetailViewController::layoutView()
     const int top = int(m_verticalSpaceToSuperViewForMyView);
     m_myView->setGeometry(0, top, width, qMax(0, m_graphTitle->y() - metrics.margin - top));
     m_myScrollview->setGeometry(m_myView->rect());
-    m_backButton->setGeometry(metrics.margin, 0, 40, Device::isPad() ? 80 : 40);
+    m_backButton->setGeometry(metrics.margin, StatusBar::Height, 44, metrics.topBarHeight);
     if (m_secondView && m_secondView->parentWidget() == m_myView)
         m_secondView->setGeometry(m_myView->rect());
 }
@@ -309,13 +317,14 @@ void WorkoutDetailViewController::createmysegmentedCOntrol()
     m_mysegmentedCOntrol->setSelectedTitleTextColor(Qt::darkGray);
     m_mysegmentedCOntrol->sizeToFit();
     QRect frame = m_mysegmentedCOntrol->geometry();
-    frame.moveCenter(QPoint(view()->width() / 2, 20));
+    const int barMiddle = StatusBar::Height + currentMetrics().topBarHeight / 2;
+    frame.moveCenter(QPoint(view()->width() / 2, barMiddle));
     m_mysegmentedCOntrol->setGeometry(frame);
     m_mysegmentedCOntrol->setSelectedSegmentIndex(0);
     connect(m_mysegmentedCOntrol, &SegmentedControl::valueChanged, this, &WorkoutDetailViewController::changeValueOf);
     if (Device::isPad()) {
         frame.setSize(QSize(qRound(frame.width() * padControlScale), qRound(frame.height() * padControlScale)));
-        frame.moveCenter(QPoint(view()->width() / 2, 40));
+        frame.moveCenter(QPoint(view()->width() / 2, barMiddle));
         m_mysegmentedCOntrol->setGeometry(frame);
     }
     m_mysegmentedCOntrol->show();

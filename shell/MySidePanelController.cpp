@@ -2,7 +2,6 @@
 
 #include "CenterVC.h"
 #include "Left.h"
-#include "NavigationBar.h"
 #include "NavigationController.h"
 #include "Right.h"
 
@@ -16,7 +15,7 @@ MySidePanelController::MySidePanelController(QObject *parent)
 
 StatusBar::Style MySidePanelController::preferredStatusBarStyle() const
 {
-    return StatusBar::styleOver(NavigationBar::appearance().barTintColor);
+    return StatusBar::Style::LightContent;
 }
 
 void MySidePanelController::stylePanel(QWidget *panel)

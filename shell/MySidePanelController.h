@@ -13,8 +13,8 @@ public:
     // Makes the three panels; no panel width is set here.
     explicit MySidePanelController(QObject *parent = nullptr);
 
-    // White status-bar text and icons over every screen inside; dark ones where the
-    // navigation bars are light (one edition's white bars), where white would vanish.
+    // White status-bar text and icons over every screen inside; the bar itself turns
+    // them dark where white would vanish (one edition's white bars).
     StatusBar::Style preferredStatusBarStyle() const override;
 
 protected:

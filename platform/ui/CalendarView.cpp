@@ -8,9 +8,11 @@
 #include "Font.h"
 
 #include <QLocale>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,6 +27,9 @@ const QColor subtitleColor(110, 110, 110);
 const QColor todayColor(198, 51, 42);
 const QColor selectionColor(31, 119, 219);
 const QColor eventColor(31, 119, 219);
+// Below each day's circle, the event mark's place.
+constexpr double eventMarkRoom = 6;
+constexpr double imageSize = 12;
 
 QDate dayOf(const QDateTime &date)
 {
@@ -236,46 +241,63 @@ void CalendarView::paintEvent(QPaintEvent *event)
     }
 
     const QDate today = dayOf(Clock::now());
-    const QFont titleFont = Font::system(15);
-    const QFont subtitleFont = Font::system(10);
-    for (const Day &day : std::as_const(m_days)) {
-        const QRectF frame = frameForDate(day.date);
-        const bool faded = !day.inMonth || !day.inRange;
-        // Number, subtitle, picture and event mark stand in a column in the middle.
-        const double titleHeight = 17;
-        const double subtitleHeight = day.subtitle.isEmpty() ? 0 : 11;
-        const double imageHeight = day.image.isNull() ? 0 : 13;
-        const double markHeight = day.hasEvent ? 6 : 0;
-        double y = frame.top() + (frame.height() - titleHeight - subtitleHeight - imageHeight - markHeight) / 2;
-        QColor text = faded ? fadedColor : titleColor;
-        QColor subtitle = faded ? fadedColor : subtitleColor;
-        if (day.date == m_selected || (day.date == today && !faded)) {
-            const double radius = std::max(4.0, std::min(frame.width(), frame.height()) / 2 - 2);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(day.date == m_selected ? selectionColor : todayColor);
-            painter.drawEllipse(QPointF(frame.center().x(), y + (titleHeight + subtitleHeight) / 2), radius, radius);
-            text = Qt::white;
-            subtitle = Qt::white;
-        }
-        painter.setFont(titleFont);
-        painter.setPen(text);
-        painter.drawText(QRectF(frame.left(), y, frame.width(), titleHeight), Qt::AlignCenter,
-                         QString::number(day.date.day()));
-        y += titleHeight;
-        if (subtitleHeight > 0) {
-            painter.setFont(subtitleFont);
-            painter.setPen(subtitle);
-            painter.drawText(QRectF(frame.left(), y, frame.width(), subtitleHeight), Qt::AlignCenter, day.subtitle);
-            y += subtitleHeight;
-        }
-        if (imageHeight > 0) {
-            painter.drawPixmap(QRectF(frame.center().x() - 6, y + 1, 12, 12).toRect(), day.image);
-            y += imageHeight;
-        }
-        if (markHeight > 0) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(faded ? fadedColor : eventColor);
-            painter.drawEllipse(QPointF(frame.center().x(), y + 3), 2.5, 2.5);
-        }
+    for (const Day &day : std::as_const(m_days))
+        paintDay(painter, day, day.date == today);
+}
+
+// The number and what goes with it (subtitle, picture) stand together in the middle
+// of a circle as large as the day's box leaves, the event mark below the circle: a
+// selected or today's day fills the circle, and its number never touches the edge.
+void CalendarView::paintDay(QPainter &painter, const Day &day, bool isToday) const
+{
+    const QRectF frame = frameForDate(day.date);
+    const bool faded = !day.inMonth || !day.inRange;
+    const double circleHeight = frame.height() - eventMarkRoom;
+    const double radius = std::max(4.0, std::min(frame.width(), circleHeight) / 2 - 0.5);
+    const QPointF centre(frame.center().x(), frame.top() + circleHeight / 2);
+
+    // The number's size follows the circle's, from the phone's 15 to a tablet's 22.
+    const double titleSize = std::clamp(std::round(radius * 0.95), 15.0, 22.0);
+    const QFont titleFont = Font::system(titleSize);
+    const QFont subtitleFont = Font::system(std::round(titleSize * 0.68));
+    const QFontMetricsF titleMetrics(titleFont);
+    const QFontMetricsF subtitleMetrics(subtitleFont);
+    const double titleHeight = titleMetrics.capHeight();
+    const double subtitleHeight = day.subtitle.isEmpty() ? 0 : subtitleMetrics.capHeight();
+    const double imageHeight = day.image.isNull() ? 0 : imageSize;
+    const double gap = std::round(subtitleMetrics.capHeight() * 0.3);
+    const double below = (subtitleHeight > 0 ? gap + subtitleHeight : 0) + (imageHeight > 0 ? gap + imageHeight : 0);
+    double top = centre.y() - (titleHeight + below) / 2;
+
+    QColor text = faded ? fadedColor : titleColor;
+    QColor subtitle = faded ? fadedColor : subtitleColor;
+    if (day.date == m_selected || (isToday && !faded)) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(day.date == m_selected ? selectionColor : todayColor);
+        painter.drawEllipse(centre, radius, radius);
+        text = Qt::white;
+        subtitle = Qt::white;
+    }
+    const auto drawCentred = [&](const QString &line, const QFont &font, const QFontMetricsF &metrics,
+                                 double baseline) {
+        painter.setFont(font);
+        painter.drawText(QPointF(centre.x() - metrics.horizontalAdvance(line) / 2, baseline), line);
+    };
+    painter.setPen(text);
+    top += titleHeight;
+    drawCentred(QString::number(day.date.day()), titleFont, titleMetrics, top);
+    if (subtitleHeight > 0) {
+        painter.setPen(subtitle);
+        top += gap + subtitleHeight;
+        drawCentred(day.subtitle, subtitleFont, subtitleMetrics, top);
+    }
+    if (imageHeight > 0) {
+        top += gap;
+        painter.drawPixmap(QRectF(centre.x() - imageSize / 2, top, imageSize, imageSize).toRect(), day.image);
+    }
+    if (day.hasEvent) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(faded ? fadedColor : eventColor);
+        painter.drawEllipse(QPointF(centre.x(), frame.bottom() - eventMarkRoom / 2), 2.5, 2.5);
     }
 }

@@ -10,6 +10,7 @@
 class Button;
 class CalendarViewDataSource;
 class CalendarViewDelegate;
+class QPainter;
 
 // One month at a time: a header with the month and arrows to the months before and
 // after, the weekdays, and six weeks of days from Sunday, the days of the months
@@ -69,6 +70,7 @@ private:
     bool inRange(const QDate &date) const;
     QDate firstShownDay() const;
     void tapDay(QDate date);
+    void paintDay(QPainter &painter, const Day &day, bool isToday) const;
 
     CalendarViewDataSource *m_dataSource = nullptr;
     CalendarViewDelegate *m_delegate = nullptr;

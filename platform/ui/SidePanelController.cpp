@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -453,9 +454,10 @@ void SidePanelController::endPan(const QPointF &velocity)
     const double width = side == State::LeftVisible ? leftVisibleWidth() : rightVisibleWidth();
     const double opening = side == State::LeftVisible ? velocity.x() : -velocity.x();
     // Beside an open panel a drag closes it, unless it ends flicking the panel open again.
-    const bool open = m_panStartState == side
-                          ? opening >= FlickSpeed
-                          : opening >= FlickSpeed || (std::abs(x) >= width / 2 && opening > -FlickSpeed);
+    const bool open = m_panStartState == side ? opening >= FlickSpeed
+                                              : opening >= FlickSpeed
+                                                    || (std::abs(x) >= std::min(width / 2, OpenDistance)
+                                                        && opening > -FlickSpeed);
     if (open)
         showSide(side, true);
     else

@@ -11,7 +11,8 @@ class QWidget;
 // the centre aside to uncover the side panel's visible width; the side panel's view
 // is as large as the container and loads the first time the panel shows.
 // A finger dragging the centre sideways moves it along and, once lifted, opens the
-// panel it uncovered past half its width or on a flick; a tap or drag on the centre
+// panel it uncovered past OpenDistance (or half the panel, when that is less) or on a
+// flick; a tap or drag on the centre
 // left in sight beside an open panel closes it. A drag that a view in the centre takes
 // itself (View::takesSidewaysDrag), or begun while the centre's screen does not allow
 // panel gestures, moves nothing.
@@ -55,6 +56,9 @@ public:
     static constexpr double DefaultWidthShare = 0.8;
     // Points per second of a flick that opens or closes a panel whatever its position.
     static constexpr double FlickSpeed = 300;
+    // Points a slow drag uncovers a panel by to open it: a hand's sweep across a phone's
+    // panel; a tablet's panel is over twice as wide as a hand sweeps.
+    static constexpr double OpenDistance = 120;
 
 protected:
     void loadView() override;

@@ -470,6 +470,7 @@ void TestScreenAudit::everyScreenIsWholeAndReadable()
         faults << fault.description;
     }
     faults << ScreenCheck::contrastFaults(window);
+    faults << ScreenCheck::statusBarFaults(window);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("\n  "))));
 }
 

@@ -69,8 +69,8 @@ class TestPanelGestures : public QObject
 private slots:
     void dragOnTheCentreReachesTheRoutineLists_data();
     void dragOnTheCentreReachesTheRoutineLists();
-    void releaseOpensPastHalfOrOnAFlick_data();
-    void releaseOpensPastHalfOrOnAFlick();
+    void releaseOpensPastAHandsSweepOrOnAFlick_data();
+    void releaseOpensPastAHandsSweepOrOnAFlick();
     void centreFollowsTheFingerAndUncoversOnePanel();
     void tapOrDragOnTheCentreBesideAnOpenPanelClosesIt_data();
     void tapOrDragOnTheCentreBesideAnOpenPanelClosesIt();
@@ -129,40 +129,63 @@ void TestPanelGestures::dragOnTheCentreReachesTheRoutineLists()
     QCOMPARE(app.app.root()->state(), SidePanelController::State::CenterVisible);
 }
 
-void TestPanelGestures::releaseOpensPastHalfOrOnAFlick_data()
+void TestPanelGestures::releaseOpensPastAHandsSweepOrOnAFlick_data()
 {
     // The finger goes slowly to the first point, then in three steps of the given
-    // milliseconds to the second; distances from the middle of the phone's screen,
-    // whose side panels are 256 points wide by default.
+    // milliseconds to the second; distances from the middle of the screen, whose side
+    // panels the panel buttons made 260 points wide on a phone and 708 on a tablet.
+    QTest::addColumn<QString>("edition");
+    QTest::addColumn<Device::Idiom>("idiom");
     QTest::addColumn<int>("slowlyTo");
     QTest::addColumn<int>("thenTo");
     QTest::addColumn<int>("lastMsecs");
     QTest::addColumn<SidePanelController::State>("state");
     using State = SidePanelController::State;
-    QTest::newRow("short and slow springs back") << 60 << 60 << 100 << State::CenterVisible;
-    QTest::newRow("short flick opens the left panel") << 10 << 60 << 16 << State::LeftVisible;
-    QTest::newRow("past half opens the left panel") << 140 << 140 << 100 << State::LeftVisible;
-    QTest::newRow("past half and flicked back closes") << 140 << 100 << 16 << State::CenterVisible;
-    QTest::newRow("short flick back from under half closes") << 100 << 80 << 16 << State::CenterVisible;
-    QTest::newRow("to the left past half opens the right panel") << -140 << -140 << 100 << State::RightVisible;
-    QTest::newRow("flick to the left opens the right panel") << -10 << -60 << 16 << State::RightVisible;
-    QTest::newRow("short and slow to the left springs back") << -60 << -60 << 100 << State::CenterVisible;
+    const QString whiteBar = QStringLiteral("Ixor.Trelvo");
+    const Device::Idiom phone = Device::Idiom::Phone;
+    const Device::Idiom tablet = Device::Idiom::Pad;
+    QTest::newRow("short and slow springs back") << whiteBar << phone << 60 << 60 << 100 << State::CenterVisible;
+    QTest::newRow("short flick opens the left panel") << whiteBar << phone << 10 << 60 << 16 << State::LeftVisible;
+    QTest::newRow("slow, short of a sweep, springs back") << whiteBar << phone << 110 << 110 << 100 << State::CenterVisible;
+    QTest::newRow("past a sweep opens the left panel") << whiteBar << phone << 140 << 140 << 100 << State::LeftVisible;
+    QTest::newRow("past a sweep and flicked back closes") << whiteBar << phone << 140 << 100 << 16 << State::CenterVisible;
+    QTest::newRow("short flick back from short of a sweep closes") << whiteBar << phone << 100 << 80 << 16 << State::CenterVisible;
+    QTest::newRow("to the left past a sweep opens the right panel") << darkBar << phone << -140 << -140 << 100 << State::RightVisible;
+    QTest::newRow("flick to the left opens the right panel") << whiteBar << phone << -10 << -60 << 16 << State::RightVisible;
+    QTest::newRow("short and slow to the left springs back") << whiteBar << phone << -60 << -60 << 100 << State::CenterVisible;
+    QTest::newRow("tablet: a slow sweep opens the left panel") << whiteBar << tablet << 300 << 300 << 100 << State::LeftVisible;
+    QTest::newRow("tablet: a slow sweep to the left opens the right panel")
+        << darkBar << tablet << -300 << -300 << 100 << State::RightVisible;
+    QTest::newRow("tablet: past a sweep opens the left panel") << whiteBar << tablet << 130 << 130 << 100 << State::LeftVisible;
+    QTest::newRow("tablet: short and slow springs back") << whiteBar << tablet << 100 << 100 << 100 << State::CenterVisible;
+    QTest::newRow("tablet: a sweep flicked back closes") << whiteBar << tablet << 300 << 260 << 16 << State::CenterVisible;
+    QTest::newRow("tablet: short flick opens the right panel") << whiteBar << tablet << -10 << -60 << 16 << State::RightVisible;
 }
 
-void TestPanelGestures::releaseOpensPastHalfOrOnAFlick()
+void TestPanelGestures::releaseOpensPastAHandsSweepOrOnAFlick()
 {
+    QFETCH(QString, edition);
+    QFETCH(Device::Idiom, idiom);
     QFETCH(int, slowlyTo);
     QFETCH(int, thenTo);
     QFETCH(int, lastMsecs);
     QFETCH(SidePanelController::State, state);
-    App app;
+    App app(options(edition, idiom));
+    // The panel buttons set the widths the user opens the panels at.
+    for (void (CenterVC::*button)() : {&CenterVC::openLeftMenu, &CenterVC::openRightMenu}) {
+        (app.mainScreen()->*button)();
+        (app.mainScreen()->*button)();
+    }
+    QCOMPARE(app.app.root()->state(), SidePanelController::State::CenterVisible);
     Window *window = app.app.window();
+    QCOMPARE(app.app.root()->leftVisibleWidth(), window->width() - 60.0);
     // On a routine card: the drag is the container's, and the card does not open.
     const QPoint start(window->width() / 2, window->height() / 2);
     QWidget *pressed = Touch::pressAt(window, start);
     Touch::moveAt(window, pressed, start + QPoint(slowlyTo, 0), 5, 100);
     Touch::moveAt(window, pressed, start + QPoint(thenTo, 0), 3, lastMsecs);
     Touch::releaseAt(window, pressed, start + QPoint(thenTo, 0));
+    ScreenCheck::keepScreenshot(window, QStringLiteral("released-") + QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(app.app.root()->state(), state);
     const int expectedX = state == SidePanelController::State::LeftVisible    ? int(app.app.root()->leftVisibleWidth())
                           : state == SidePanelController::State::RightVisible ? -int(app.app.root()->rightVisibleWidth())

@@ -34,13 +34,13 @@ EditProfileVC *openProfileEditor(App &app)
     return qobject_cast<EditProfileVC *>(app.centreScreen());
 }
 
-// Pixels of the colour in the middle of the strip, where the time is drawn.
-int inkOfTime(Window *window, const QColor &ink)
+// Pixels of the colour in columns of the strip.
+int inkIn(Window *window, int fromX, int toX, const QColor &ink)
 {
-    const QImage strip = window->grab(QRect(0, 0, window->width(), StatusBar::Height)).toImage();
+    const QImage strip = window->grab(QRect(fromX, 0, toX - fromX, StatusBar::Height)).toImage();
     int count = 0;
     for (int y = 0; y < strip.height(); ++y) {
-        for (int x = strip.width() / 2 - 30; x < strip.width() / 2 + 30; ++x) {
+        for (int x = 0; x < strip.width(); ++x) {
             const QColor c = strip.pixelColor(x, y);
             if (std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) + std::abs(c.blue() - ink.blue()) < 60)
                 ++count;
@@ -48,10 +48,15 @@ int inkOfTime(Window *window, const QColor &ink)
     }
     return count;
 }
+
+// Pixels of the colour in the middle of the strip, where the time is drawn.
+int inkOfTime(Window *window, const QColor &ink)
+{
+    return inkIn(window, window->width() / 2 - 30, window->width() / 2 + 30, ink);
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Device::Idiom)
-Q_DECLARE_METATYPE(StatusBar::Style)
 
 // The status bar drawn over the top of the window: the app clock's time, in a style
 // that stands out from the bars, hidden on the profile editor, and a tap that takes
@@ -65,6 +70,8 @@ private slots:
 
     void mainScreenShowsTheClocksTime_data();
     void mainScreenShowsTheClocksTime();
+    void contentTurnsWhereWhatLiesUnderItWouldSwallowIt_data();
+    void contentTurnsWhereWhatLiesUnderItWouldSwallowIt();
     void profileEditorHidesItUntilAnotherScreenComes();
     void photoPickerShowsItThenItFadesAway_data();
     void photoPickerShowsItThenItFadesAway();
@@ -75,28 +82,26 @@ void TestStatusBar::mainScreenShowsTheClocksTime_data()
 {
     QTest::addColumn<QString>("edition");
     QTest::addColumn<Device::Idiom>("idiom");
-    QTest::addColumn<StatusBar::Style>("style");
+    QTest::addColumn<QColor>("ink");
     // Light content as everywhere in the app, but dark on the white bars, where white would vanish.
-    QTest::newRow("white bar, phone") << whiteBar << Device::Idiom::Phone << StatusBar::Style::Default;
-    QTest::newRow("white bar, tablet") << whiteBar << Device::Idiom::Pad << StatusBar::Style::Default;
-    QTest::newRow("dark bar, phone") << darkBar << Device::Idiom::Phone << StatusBar::Style::LightContent;
-    QTest::newRow("dark bar, tablet") << darkBar << Device::Idiom::Pad << StatusBar::Style::LightContent;
+    QTest::newRow("white bar, phone") << whiteBar << Device::Idiom::Phone << QColor(Qt::black);
+    QTest::newRow("white bar, tablet") << whiteBar << Device::Idiom::Pad << QColor(Qt::black);
+    QTest::newRow("dark bar, phone") << darkBar << Device::Idiom::Phone << QColor(Qt::white);
+    QTest::newRow("dark bar, tablet") << darkBar << Device::Idiom::Pad << QColor(Qt::white);
 }
 
 void TestStatusBar::mainScreenShowsTheClocksTime()
 {
     QFETCH(QString, edition);
     QFETCH(Device::Idiom, idiom);
-    QFETCH(StatusBar::Style, style);
+    QFETCH(QColor, ink);
     App app(options(edition, idiom));
     Window *window = app.app.window();
     StatusBar *bar = window->statusBar();
     QVERIFY(bar->isVisible());
     QCOMPARE(bar->geometry(), QRect(0, 0, window->width(), StatusBar::Height));
-    QCOMPARE(bar->style(), style);
+    QCOMPARE(bar->style(), StatusBar::Style::LightContent);
     QCOMPARE(bar->timeText(), QStringLiteral("9:59 PM"));
-    const QColor ink = style == StatusBar::Style::LightContent ? QColor(Qt::white) : QColor(Qt::black);
-    QCOMPARE(bar->contentColor(), ink);
     // Drawn over the navigation bar's top, where nothing else is.
     QVERIFY(inkOfTime(window, ink) > 20);
     ScreenCheck::keepScreenshot(window, QStringLiteral("status-bar-") + QString::fromLatin1(QTest::currentDataTag()));
@@ -115,6 +120,40 @@ void TestStatusBar::mainScreenShowsTheClocksTime()
     QVERIFY(app.app.root()->presentedViewController());
     QVERIFY(bar->isVisible());
     QCOMPARE(window->childAt(time), bar);
+}
+
+void TestStatusBar::contentTurnsWhereWhatLiesUnderItWouldSwallowIt_data()
+{
+    QTest::addColumn<QString>("edition");
+    QTest::addColumn<Device::Idiom>("idiom");
+    QTest::addColumn<bool>("left");
+    // Over the signal's columns, the time's and the battery's.
+    QTest::addColumn<QList<QColor>>("inks");
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    // The right menu's dark header beside the centre's bar; the left menu's light header row.
+    QTest::newRow("right menu, white bar") << whiteBar << Device::Idiom::Phone << false << QList{black, white, white};
+    QTest::newRow("right menu, white bar, tablet") << whiteBar << Device::Idiom::Pad << false << QList{black, white, white};
+    QTest::newRow("right menu, dark bar") << darkBar << Device::Idiom::Phone << false << QList{white, white, white};
+    QTest::newRow("left menu, white bar") << whiteBar << Device::Idiom::Phone << true << QList{black, black, black};
+    QTest::newRow("left menu, dark bar") << darkBar << Device::Idiom::Phone << true << QList{black, black, white};
+    QTest::newRow("left menu, dark bar, tablet") << darkBar << Device::Idiom::Pad << true << QList{black, black, white};
+}
+
+void TestStatusBar::contentTurnsWhereWhatLiesUnderItWouldSwallowIt()
+{
+    QFETCH(QString, edition);
+    QFETCH(Device::Idiom, idiom);
+    QFETCH(bool, left);
+    QFETCH(QList<QColor>, inks);
+    App app(options(edition, idiom));
+    left ? app.mainScreen()->openLeftMenu() : app.mainScreen()->openRightMenu();
+    Window *window = app.app.window();
+    ScreenCheck::keepScreenshot(window, QStringLiteral("status-bar-") + QString::fromLatin1(QTest::currentDataTag()));
+    const int width = window->width();
+    const QList<std::pair<int, int>> columns{{0, 60}, {width / 2 - 30, width / 2 + 30}, {width - 40, width}};
+    for (int part = 0; part < columns.size(); ++part)
+        QVERIFY2(inkIn(window, columns[part].first, columns[part].second, inks[part]) > 20, qPrintable(QString::number(part)));
 }
 
 void TestStatusBar::profileEditorHidesItUntilAnotherScreenComes()

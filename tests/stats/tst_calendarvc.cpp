@@ -48,6 +48,60 @@ QStringList statistics(TitleAndStatsCell *cell)
             cell->restTimeReal()->text(),     cell->howManyCyclesFinished()->text(), cell->caloriesBurnt()->text()};
 }
 
+// Where a day's circle of the colour lies in the calendar's picture, and how far the
+// white of the day's texts inside it keeps from its edge and from its middle.
+struct CircledDay
+{
+    QPointF centre;
+    double radius = 0;
+    double edgeMargin = 0;
+    double inkMiddleY = 0;
+    // Pixels of the event mark's colour below the circle.
+    int markBelow = 0;
+};
+
+CircledDay circledDay(const QImage &picture, const QRect &box, const QColor &circle, const QColor &mark)
+{
+    const auto near = [](QRgb pixel, const QColor &colour) {
+        return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green())
+                   + std::abs(qBlue(pixel) - colour.blue())
+               < 40;
+    };
+    QRect disc;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (near(picture.pixel(x, y), circle))
+                disc |= QRect(x, y, 1, 1);
+        }
+    }
+    CircledDay day;
+    if (disc.isEmpty())
+        return day;
+    // The width is the circle's alone: a mark of its colour may lie below it.
+    day.radius = disc.width() / 2.0;
+    day.centre = QPointF(disc.left() + day.radius, disc.top() + day.radius);
+    double farthest = 0;
+    double inkTop = box.bottom();
+    double inkBottom = box.top();
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            const QPointF at(x + 0.5, y + 0.5);
+            if (y > day.centre.y() + day.radius + 1 && near(pixel, mark))
+                ++day.markBelow;
+            // The circle's own smoothed edge is as light as a text's.
+            if (std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) < 160 || QLineF(at, day.centre).length() > day.radius - 1)
+                continue;
+            farthest = std::max(farthest, QLineF(at, day.centre).length() + 0.5);
+            inkTop = std::min(inkTop, double(y));
+            inkBottom = std::max(inkBottom, y + 1.0);
+        }
+    }
+    day.edgeMargin = day.radius - farthest;
+    day.inkMiddleY = (inkTop + inkBottom) / 2;
+    return day;
+}
+
 QList<int> itemsPerSection(CollectionView *list)
 {
     QList<int> items;
@@ -72,6 +126,8 @@ private slots:
     void noticeAtLoadAndAfterSelectingADayWithoutWorkouts();
     void marksAndYesOnlyOnWorkoutDays();
     void selectingAWorkoutDayShowsItsList();
+    void aCircledDaysNumberAndYesStandClearInsideTheCircle_data();
+    void aCircledDaysNumberAndYesStandClearInsideTheCircle();
     void rangeRunsFrom2015ToTheEndOfThisMonth_data();
     void rangeRunsFrom2015ToTheEndOfThisMonth();
     void cellSizesAndInterfacesFollowTheIdiom_data();
@@ -264,6 +320,46 @@ void TestCalendarVC::selectingAWorkoutDayShowsItsList()
     tapDay(screen, QDate(2026, 3, 3));
     QVERIFY(screen->myCollectionView()->isVisibleTo(screen->view()));
     QCOMPARE(itemsPerSection(screen->myCollectionView()), (QList<int>{1, 2}));
+}
+
+void TestCalendarVC::aCircledDaysNumberAndYesStandClearInsideTheCircle_data()
+{
+    QTest::addColumn<Device::Idiom>("idiom");
+    QTest::newRow("phone") << Device::Idiom::Phone;
+    QTest::newRow("tablet") << Device::Idiom::Pad;
+}
+
+void TestCalendarVC::aCircledDaysNumberAndYesStandClearInsideTheCircle()
+{
+    QFETCH(Device::Idiom, idiom);
+    Sandbox::Options options;
+    options.idiom = idiom;
+    m_fixture.start(options);
+    StatsFixture::addExercise(1, QStringLiteral("Crunch"));
+    Routine *routine = StatsFixture::addRoutine(10, QStringLiteral("Abs"), {1});
+    // Today, the 10th, and the 3rd, which the user selects.
+    StatsFixture::saveWorkout(routine, 60, 0, 1, 10, {5});
+    m_fixture.sandbox().advance(-7 * 24 * 3600);
+    StatsFixture::saveWorkout(routine, 60, 0, 1, 10, {5});
+    m_fixture.sandbox().advance(7 * 24 * 3600);
+    auto *screen = m_fixture.show(new CalendarVC);
+    const QDate selected(2026, 3, 3);
+    tapDay(screen, selected);
+    CalendarView *calendar = screen->calendar();
+    const QImage picture = calendar->grab().toImage();
+    ScreenCheck::keepScreenshot(m_fixture.window(), QStringLiteral("calendar-circled-days-") + QString::fromLatin1(QTest::currentDataTag()));
+    const QColor blue(31, 119, 219);
+    const QColor red(198, 51, 42);
+    for (const auto &[date, circle] : {std::pair{selected, blue}, std::pair{today, red}}) {
+        const QString name = date.toString(Qt::ISODate);
+        QCOMPARE(shownDay(screen, date).subtitle, QStringLiteral("YES"));
+        const CircledDay day = circledDay(picture, calendar->frameForDate(date), circle, blue);
+        QVERIFY2(day.radius > 10, qPrintable(name));
+        // A tenth of the circle's radius stays clear around the texts, which stand in its middle.
+        QVERIFY2(day.edgeMargin >= day.radius / 10, qPrintable(QStringLiteral("%1: %2 of %3").arg(name).arg(day.edgeMargin).arg(day.radius)));
+        QVERIFY2(std::abs(day.inkMiddleY - day.centre.y()) <= 1.5, qPrintable(name));
+        QVERIFY2(day.markBelow > 4, qPrintable(name));
+    }
 }
 
 void TestCalendarVC::rangeRunsFrom2015ToTheEndOfThisMonth_data()

@@ -6,11 +6,14 @@
 #include "SegmentedControl.h"
 #include "StatsFixture.h"
 #include "ScreenCheck.h"
+#include "StatusBar.h"
 #include "Total_Time_Routines.h"
 #include "ViewTag.h"
 #include "WorkoutDetailViewController.h"
 
 #include <QtTest>
+
+Q_DECLARE_METATYPE(Device::Idiom)
 
 class TestWorkoutDetail : public QObject
 {
@@ -30,9 +33,18 @@ private slots:
     void monthAbbreviations();
     void aMonthOutOfRangeLeavesTheLineStartingWithABlank();
     void tabletLayout();
-    void backButtonClosesTheScreen();
+    void backButtonClosesTheScreenFromTheTopOfItsArrow_data();
+    void backButtonClosesTheScreenFromTheTopOfItsArrow();
 
 private:
+    void restartOn(Device::Idiom idiom)
+    {
+        m_fixture.stop();
+        Sandbox::Options options;
+        options.idiom = idiom;
+        m_fixture.start(options);
+    }
+
     // Routine 10 of three exercises saved on four days, with 10, 20 and 30 more each day.
     WorkoutDetailViewController *showSavedRoutine()
     {
@@ -198,10 +210,7 @@ void TestWorkoutDetail::aMonthOutOfRangeLeavesTheLineStartingWithABlank()
 
 void TestWorkoutDetail::tabletLayout()
 {
-    m_fixture.stop();
-    Sandbox::Options options;
-    options.idiom = Device::Idiom::Pad;
-    m_fixture.start(options);
+    restartOn(Device::Idiom::Pad);
     WorkoutDetailViewController *detail = showSavedRoutine();
     QCOMPARE(detail->heightOfGraphic(), 450.0);
     QCOMPARE(detail->verticalSpaceToSuperViewForMyView(), 80.0);
@@ -214,14 +223,45 @@ void TestWorkoutDetail::tabletLayout()
     ScreenCheck::keepScreenshot(m_fixture.window(), QStringLiteral("detail-general-tablet"));
 }
 
-void TestWorkoutDetail::backButtonClosesTheScreen()
+void TestWorkoutDetail::backButtonClosesTheScreenFromTheTopOfItsArrow_data()
 {
+    QTest::addColumn<Device::Idiom>("idiom");
+    QTest::newRow("phone") << Device::Idiom::Phone;
+    QTest::newRow("tablet") << Device::Idiom::Pad;
+}
+
+void TestWorkoutDetail::backButtonClosesTheScreenFromTheTopOfItsArrow()
+{
+    QFETCH(Device::Idiom, idiom);
+    restartOn(idiom);
     QPointer<WorkoutDetailViewController> detail = showSavedRoutine();
     QVERIFY(detail->isVisible());
-    QTest::mouseClick(detail->backButton(), Qt::LeftButton);
+    Window *window = m_fixture.window();
+    QVERIFY(window->statusBar()->isVisible());
+    ScreenCheck::keepScreenshot(window, QStringLiteral("detail-below-the-status-bar-") + QString::fromLatin1(QTest::currentDataTag()));
+    const int controlTop = detail->mysegmentedCOntrol()->mapTo(window, QPoint(0, 0)).y();
+
+    // The finger on the topmost row of the arrow's white, where the user sees it.
+    Button *back = detail->backButton();
+    const QImage arrow = back->grab().toImage();
+    QPoint top(-1, -1);
+    for (int y = 0; y < arrow.height() && top.y() < 0; ++y) {
+        for (int x = 0; x < arrow.width(); ++x) {
+            if (qGray(arrow.pixel(x, y)) > 200) {
+                top = back->mapTo(window, QPoint(x, y));
+                break;
+            }
+        }
+    }
+    QVERIFY(top.y() >= 0);
+    QWidget *hit = window->childAt(top);
+    QVERIFY(hit);
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window, top));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!detail || !detail->isVisible());
     QVERIFY(!m_fixture.container()->presentedViewController());
+    // The page control lies below the status bar's strip too.
+    QVERIFY(controlTop >= StatusBar::Height);
 }
 
 QTEST_MAIN(TestWorkoutDetail)

@@ -6,6 +6,7 @@
 #include "NavigationBar.h"
 #include "ScrollView.h"
 #include "SegmentedControl.h"
+#include "StatusBar.h"
 
 #include <QDir>
 #include <QImage>
@@ -415,6 +416,50 @@ QStringList contrastFaults(QWidget *root, double minimumRatio)
                           .arg(part.y())
                           .arg(ratio, 0, 'f', 1);
         }
+    }
+    return faults;
+}
+
+QStringList statusBarFaults(QWidget *window, double minimumRatio)
+{
+    auto *bar = window->findChild<StatusBar *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar || !bar->isVisibleTo(window))
+        return {};
+    const QRect strip = frameIn(bar, window);
+    const QImage with = grabPart(window, strip);
+    bar->hide();
+    const QImage without = grabPart(window, strip);
+    bar->show();
+    const auto changed = [&](int x) {
+        for (int y = 0; y < with.height(); ++y) {
+            if (with.pixel(x, y) != without.pixel(x, y))
+                return true;
+        }
+        return false;
+    };
+    // Glyphs and dots of one part lie closer than this.
+    constexpr int gapBetweenParts = 3;
+    QStringList faults;
+    int start = -1;
+    int last = -1;
+    for (int x = 0; x <= with.width(); ++x) {
+        const bool ink = x < with.width() && changed(x);
+        if (ink) {
+            if (start < 0)
+                start = x;
+            last = x;
+            continue;
+        }
+        if (start < 0 || (x < with.width() && x - last <= gapBetweenParts))
+            continue;
+        const QRect part(start, 0, last - start + 1, with.height());
+        const double ratio = standOut(with.copy(part), without.copy(part));
+        if (ratio < minimumRatio)
+            faults << QStringLiteral("StatusBar content at x %1 to %2 stands out by %3:1 from what lies under it")
+                          .arg(strip.x() + part.left())
+                          .arg(strip.x() + part.right())
+                          .arg(ratio, 0, 'f', 1);
+        start = -1;
     }
     return faults;
 }

@@ -45,6 +45,11 @@ double contrastRatio(const QColor &a, const QColor &b);
 // window with and without the control's text or icon.
 QStringList contrastFaults(QWidget *root, double minimumRatio = 3.0);
 
+// The status bar's content, part by part (signal, wifi, time, battery: runs of the
+// columns it draws in, a few columns apart), that stands out from what lies under it
+// by less than the given ratio. Measured on grabs of the window with and without it.
+QStringList statusBarFaults(QWidget *window, double minimumRatio = 3.0);
+
 // Writes the window to <folder>/<name>.png when TRELVO_SCREENSHOTS names a folder.
 void keepScreenshot(QWidget *window, const QString &name);
 
