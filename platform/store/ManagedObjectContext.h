@@ -140,6 +140,8 @@ private:
     bool cached(const QString &shape, const FetchRequest &request, FetchCompiler::Mode mode,
                 FetchCompiler::Result *result, const std::function<bool()> &compile);
     bool writable();
+    // The error of a transaction SQLite ended by itself, or none.
+    static StoreError lostChanges(const SQLiteStore *s);
     // Writes the queued changes of every record; false when one could not be written.
     bool writePending();
     void changed(ManagedObject *object, int column);

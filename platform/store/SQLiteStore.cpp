@@ -1,5 +1,7 @@
 #include "SQLiteStore.h"
 
+#include "FileLocations.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -249,9 +251,23 @@ std::unique_ptr<SQLiteStore> SQLiteStore::open(const QString &path, const Manage
         if (!store->exec(pragma, error))
             return nullptr;
     }
+    sqlite3_rollback_hook(
+        store->m_db, [](void *self) {
+            auto *s = static_cast<SQLiteStore *>(self);
+            if (s->m_begun && !s->m_rollingBack)
+                s->m_ended = true;
+        },
+        store.get());
     store->prepareSql();
     if (metadata.isEmpty() ? !store->createLayout(error) : !store->createIndexes(error))
         return nullptr;
+    if (journal == Journal::Wal) {
+        // SQLite syncs the folder for a journal it creates, but goes on when that sync
+        // fails: a commit would rest on it. The journal is there by now; until the folder
+        // is synced here, commits try again and fail.
+        store->m_wal = true;
+        store->m_folderSynced = store->syncFolder();
+    }
     StoreError::clear(error);
     return store;
 }
@@ -486,19 +502,62 @@ bool SQLiteStore::inTransaction() const
     return m_db && !sqlite3_get_autocommit(m_db);
 }
 
+bool SQLiteStore::transactionLost() const
+{
+    return m_begun && (m_ended || !inTransaction());
+}
+
 bool SQLiteStore::begin(StoreError *error)
 {
     std::fill(m_nextRowId.begin(), m_nextRowId.end(), 0);
-    return run(QStringLiteral("BEGIN IMMEDIATE"), error);
+    if (m_journalToVoid)
+        voidJournal();
+    if (!run(QStringLiteral("BEGIN IMMEDIATE"), error))
+        return false;
+    m_begun = true;
+    m_ended = false;
+    return true;
 }
 
 bool SQLiteStore::commit(StoreError *error)
 {
-    if (run(QStringLiteral("COMMIT"), error))
+    if (transactionLost()) {
+        StoreError::report(error, StoreError::store(StoreError::SqliteFailure,
+                                                    QStringLiteral("%1: the transaction was rolled back").arg(m_path)));
+        rollback();
+        return false;
+    }
+    if (!m_folderSynced && !(m_folderSynced = syncFolder())) {
+        StoreError::report(error, StoreError::store(StoreError::CannotOpen,
+                                                    QStringLiteral("Cannot sync the folder of %1").arg(m_path)));
+        rollback();
+        return false;
+    }
+    if (run(QStringLiteral("COMMIT"), error)) {
+        m_begun = false;
         return true;
+    }
     // A COMMIT that failed may leave the transaction open; end it so nothing half-saved stays.
     rollback();
+    // Its frames may be whole in the journal, and a later open after a kill would take
+    // them for a commit: the journal is emptied before the failure is answered.
+    if (m_wal) {
+        m_journalToVoid = true;
+        voidJournal();
+    }
     return false;
+}
+
+void SQLiteStore::voidJournal()
+{
+    // Every commit that landed goes into the file, then the journal is cut to nothing;
+    // should that fail, the next transaction tries first.
+    m_journalToVoid = !checkpoint();
+}
+
+bool SQLiteStore::syncFolder()
+{
+    return FileLocations::syncFolder(QFileInfo(m_path).absolutePath());
 }
 
 bool SQLiteStore::savepoint(StoreError *error)
@@ -513,14 +572,23 @@ bool SQLiteStore::releaseSavepoint(StoreError *error)
 
 bool SQLiteStore::rollbackToSavepoint(StoreError *error)
 {
-    return run(QStringLiteral("ROLLBACK TO unsaved"), error) && releaseSavepoint(error);
+    if (transactionLost())
+        return false;
+    m_rollingBack = true;
+    const bool rolledBack = run(QStringLiteral("ROLLBACK TO unsaved"), error);
+    m_rollingBack = false;
+    return rolledBack && releaseSavepoint(error);
 }
 
 void SQLiteStore::rollback()
 {
     std::fill(m_nextRowId.begin(), m_nextRowId.end(), 0);
+    m_rollingBack = true;
     if (inTransaction())
         run(QStringLiteral("ROLLBACK"));
+    m_rollingBack = false;
+    m_begun = false;
+    m_ended = false;
 }
 
 bool SQLiteStore::run(const QString &sql, StoreError *error)
@@ -555,6 +623,7 @@ bool SQLiteStore::checkpoint(StoreError *error)
         StoreError::report(error, errorOf(m_db, rc, m_path));
         return false;
     }
+    m_journalToVoid = false;
     return true;
 }
 

@@ -19,9 +19,10 @@ struct sqlite3_stmt;
 // per attribute, a foreign key column per to-one), a join table per to-many end
 // ("Entity.relationship": owner, member, order) and the metadata table. Opened once,
 // statements prepared once and kept. The app's stores keep a WAL journal, synced at
-// every commit (synchronous=FULL): a commit that answered survives a kill and a power
-// cut. The journal is copied into the file only when asked (checkpoint()), never
-// inside a commit.
+// every commit (synchronous=FULL), in a folder synced once the journal is there: a
+// commit that answered survives a kill and a power cut, and one that failed leaves
+// nothing a later open could recover. The journal is copied into the file only when
+// asked (checkpoint()) or after a failed commit, never inside a commit that lands.
 class SQLiteStore
 {
 public:
@@ -76,6 +77,10 @@ public:
     int changes() const;
 
     bool inTransaction() const;
+    // True when SQLite ended the transaction that begin() opened by itself (an I/O
+    // error, a full disk or a failed read rolls the whole of it back): its writes are
+    // gone, and nothing may be written until rollback() has ended it on our side too.
+    bool transactionLost() const;
     bool begin(StoreError *error);
     bool commit(StoreError *error);
     void rollback();
@@ -122,11 +127,20 @@ private:
     bool run(const QString &sql, StoreError *error = nullptr);
     bool createIndexes(StoreError *error);
     void prepareSql();
+    // Empties the journal of whatever a failed commit left in it.
+    void voidJournal();
+    bool syncFolder();
     EntitySql sqlOf(int entityIndex) const;
 
     sqlite3 *m_db = nullptr;
     QString m_path;
     bool m_readOnly = false;
+    bool m_wal = false;
+    bool m_folderSynced = true; // the folder holds the journal's name on disk
+    bool m_begun = false;       // begin() opened a transaction that is not ended on our side
+    bool m_ended = false;       // ...and SQLite rolled it back by itself
+    bool m_rollingBack = false;
+    bool m_journalToVoid = false;
     bool m_removeSideFiles = false; // a reader that found no journal leaves none behind
     ManagedObjectModel m_model;
     mutable std::vector<std::optional<EntitySql>> m_entitySql;

@@ -1,5 +1,6 @@
 #include "ArchivedArray.h"
 #include "FaultVfs.h"
+#include "SQLiteStore.h"
 #include "ManagedObjectContext.h"
 #include "ManagedObjectModel.h"
 #include "PersistentStoreCoordinator.h"
@@ -64,6 +65,8 @@ private slots:
     void aSaveFailingAtAnyFileOperationKeepsNothing();
     void savesOfAGroupStandOrFallTogether_data();
     void savesOfAGroupStandOrFallTogether();
+    void aTransactionSQLiteEndedByItselfSavesNothing_data();
+    void aTransactionSQLiteEndedByItselfSavesNothing();
     void aChangeAfterTheLastSaveOfAGroupIsDropped();
 
     // Relationships
@@ -625,6 +628,59 @@ void TestStore::savesOfAGroupStandOrFallTogether()
     // The store takes the next save as usual.
     plan(ctx, 5);
     QVERIFY(ctx.save());
+}
+
+void TestStore::aTransactionSQLiteEndedByItselfSavesNothing_data()
+{
+    QTest::addColumn<bool>("grouped");
+    QTest::addColumn<int>("code");
+    QTest::newRow("save, read I/O error") << false << SQLITE_IOERR_READ;
+    QTest::newRow("save, read out of memory") << false << SQLITE_NOMEM;
+    QTest::newRow("group, read I/O error") << true << SQLITE_IOERR_READ;
+    QTest::newRow("group, read out of memory") << true << SQLITE_NOMEM;
+}
+
+// A page read failing in a fetch between a change and its save makes SQLite roll the
+// whole transaction back by itself: the save (and the group's end) answers no, the
+// file holds nothing of the set (the change after the fetch is not saved on its own),
+// and the same changes made again are saved once.
+void TestStore::aTransactionSQLiteEndedByItselfSavesNothing()
+{
+    QFETCH(bool, grouped);
+    QFETCH(int, code);
+    FaultVfs vfs;
+    OpenStore store(m_model, m_path);
+    auto &ctx = store.ctx();
+    const QString bulk(3000, QLatin1Char('x'));
+    for (int id = 1; id <= 40; ++id)
+        plan(ctx, id, bulk);
+    QVERIFY(ctx.save());
+    const auto day = [&ctx](qint64 n) {
+        ctx.insertNewObject(QStringLiteral("Day"))->setIntegerValue(QStringLiteral("day"), n);
+    };
+    const auto days = [this] { return rawColumn(m_path, QStringLiteral("SELECT group_concat(day) FROM Day")); };
+
+    for (bool failing : {true, false}) {
+        if (grouped)
+            ctx.beginGroup();
+        day(1);
+        QVERIFY(grouped ? ctx.save() : ctx.countForFetchRequest(FetchRequest(QStringLiteral("Day"))) == 1);
+        // The plans' pages are read from the file again, as in a store larger than its cache.
+        QVERIFY(store.coordinator->store()->exec(QStringLiteral("PRAGMA shrink_memory")));
+        if (failing)
+            vfs.failAt(FaultVfs::Read, 1, code);
+        const int plans = ctx.executeFetchRequest(FetchRequest(QStringLiteral("Plan"))).size();
+        vfs.disarm();
+        QCOMPARE(plans, failing ? 0 : 40);
+        day(2);
+        StoreError error;
+        QCOMPARE(ctx.save(&error), !failing);
+        QCOMPARE(error.isNull(), !failing);
+        if (grouped)
+            QCOMPARE(ctx.endGroup(true), !failing);
+        QCOMPARE(days(), failing ? QStringList{QString()} : QStringList{QStringLiteral("1,2")});
+        QCOMPARE(integrityCheck(m_path), QStringLiteral("ok"));
+    }
 }
 
 void TestStore::aChangeAfterTheLastSaveOfAGroupIsDropped()

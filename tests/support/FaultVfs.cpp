@@ -12,7 +12,7 @@ struct State
 {
     sqlite3_vfs *real = nullptr;
     sqlite3_vfs vfs{};
-    std::array<int, 3> calls{};
+    std::array<int, 7> calls{};
     int armedOperation = -1;
     int failAtCall = 0;
     int code = SQLITE_OK;
@@ -55,6 +55,8 @@ int fileClose(sqlite3_file *f)
 }
 int fileRead(sqlite3_file *f, void *buffer, int amount, sqlite3_int64 offset)
 {
+    if (const int rc = fault(FaultVfs::Read))
+        return rc;
     return realOf(f)->pMethods->xRead(realOf(f), buffer, amount, offset);
 }
 int fileWrite(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 offset)
@@ -65,6 +67,8 @@ int fileWrite(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 off
 }
 int fileTruncate(sqlite3_file *f, sqlite3_int64 size)
 {
+    if (const int rc = fault(FaultVfs::Truncate))
+        return rc;
     return realOf(f)->pMethods->xTruncate(realOf(f), size);
 }
 int fileSync(sqlite3_file *f, int flags)
@@ -105,6 +109,8 @@ int fileDeviceCharacteristics(sqlite3_file *f)
 }
 int fileShmMap(sqlite3_file *f, int region, int size, int extend, void volatile **out)
 {
+    if (const int rc = fault(FaultVfs::ShmMap))
+        return rc;
     return realOf(f)->pMethods->xShmMap(realOf(f), region, size, extend, out);
 }
 int fileShmLock(sqlite3_file *f, int offset, int n, int flags)
@@ -162,6 +168,9 @@ sqlite3_vfs *real()
 int vfsOpen(sqlite3_vfs *, const char *name, sqlite3_file *f, int flags, int *outFlags)
 {
     auto *file = reinterpret_cast<File *>(f);
+    file->base.pMethods = nullptr;
+    if (const int rc = fault(FaultVfs::Open))
+        return rc;
     file->real = reinterpret_cast<sqlite3_file *>(file + 1);
     const int rc = real()->xOpen(real(), name, file->real, flags, outFlags);
     // SQLite closes a file whose methods are set, even after a failed open.
