@@ -26,6 +26,16 @@ void StoreNotices::cannotSave(const QString &storePath, const QString &reason)
                       storePath});
 }
 
+void StoreNotices::openedForReading(const QString &storePath, const QString &reason, bool latestSavesMissing)
+{
+    const QString message = latestSavesMissing
+        ? localized(QStringLiteral("The store in this file was opened for reading only (%1), without its latest "
+                                   "saves, which may be missing. Nothing you enter will be saved."))
+        : localized(QStringLiteral("The store in this file was opened for reading only (%1). Nothing you enter "
+                                   "will be saved."));
+    pending().append({localized(QStringLiteral("Your data cannot be saved")), message.arg(reason), storePath});
+}
+
 QList<StoreNotices::Notice> StoreNotices::take()
 {
     return std::exchange(pending(), {});

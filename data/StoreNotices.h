@@ -4,8 +4,8 @@
 #include <QString>
 
 // What the user must be told about the store, said once on screen: data that could
-// not be read and was kept aside, or a store that cannot be opened, so that nothing
-// will be saved. The data layer records them; the first screen shows them.
+// not be read and was kept aside, or a store that cannot be opened or only for reading,
+// so that nothing will be saved. The data layer records them; the first screen shows them.
 class StoreNotices
 {
 public:
@@ -19,6 +19,9 @@ public:
 
     static void keptAside(const QString &backupPath);
     static void cannotSave(const QString &storePath, const QString &reason);
+    // A store that could only be opened for reading: what it holds is shown, nothing is
+    // saved; its latest saves may be missing when its journal could not be read.
+    static void openedForReading(const QString &storePath, const QString &reason, bool latestSavesMissing);
     // The notices not shown yet; taking them counts as showing them.
     static QList<Notice> take();
 

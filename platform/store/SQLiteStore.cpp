@@ -2,6 +2,7 @@
 
 #include "FileLocations.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -36,18 +37,24 @@ SQLiteStore::~SQLiteStore()
         return;
     if (inTransaction())
         rollback();
-    for (Kept *kept : std::as_const(m_statements)) {
-        sqlite3_finalize(kept->statement);
-        delete kept;
-    }
     // The last connection's close checkpoints the journal into the file.
-    sqlite3_close_v2(m_db);
+    closeConnection();
     // A reader leaves an empty journal and its index behind; where there was none before
     // no other connection can be using them.
     if (m_removeSideFiles && QFileInfo(m_path + QStringLiteral("-wal")).size() == 0) {
         QFile::remove(m_path + QStringLiteral("-wal"));
         QFile::remove(m_path + QStringLiteral("-shm"));
     }
+}
+
+void SQLiteStore::closeConnection()
+{
+    for (Kept *kept : std::as_const(m_statements)) {
+        sqlite3_finalize(kept->statement);
+        delete kept;
+    }
+    m_statements.clear();
+    sqlite3_close_v2(std::exchange(m_db, nullptr));
 }
 
 QString SQLiteStore::quoted(const QString &identifier)
@@ -162,10 +169,19 @@ std::unique_ptr<SQLiteStore> SQLiteStore::openReader(const QString &path, QVaria
     bool hasTables = false;
     StoreError readError;
     if (!readMetadata(*store, metadata, &hasTables, &readError) && readError.code() == StoreError::CannotOpen) {
-        // A folder that refuses the journal's files: the file alone can still be read.
-        sqlite3_close_v2(std::exchange(store->m_db, nullptr));
+        // A folder that refuses the journal's files. A copy of the file and its journal
+        // where they can be made holds every save; the file alone may lack the latest.
+        store->closeConnection();
         store->m_removeSideFiles = false;
-        store->m_db = openConnection(path, true, &readError, true);
+        const bool journal = QFileInfo(path + QStringLiteral("-wal")).size() > 0;
+        if (journal && store->openCopy())
+            store->m_db = openConnection(store->m_copy->filePath(QStringLiteral("store")), true, &readError);
+        if (!store->m_db || !readMetadata(*store, metadata, &hasTables, &readError)) {
+            store->closeConnection();
+            store->m_copy.reset();
+            store->m_missesLatestSaves = journal;
+            store->m_db = openConnection(path, true, &readError, true);
+        }
         if (store->m_db && readMetadata(*store, metadata, &hasTables, &readError))
             readError = StoreError();
     }
@@ -180,6 +196,20 @@ std::unique_ptr<SQLiteStore> SQLiteStore::openReader(const QString &path, QVaria
     }
     StoreError::clear(error);
     return store;
+}
+
+bool SQLiteStore::openCopy()
+{
+    for (const QString &folder : {FileLocations::temporaryDirectory(), QDir::tempPath()}) {
+        auto copy = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/store-XXXXXX"));
+        const QString file = copy->filePath(QStringLiteral("store"));
+        if (copy->isValid() && QFile::copy(m_path, file)
+            && QFile::copy(m_path + QStringLiteral("-wal"), file + QStringLiteral("-wal"))) {
+            m_copy = std::move(copy);
+            return true;
+        }
+    }
+    return false;
 }
 
 QVariantMap SQLiteStore::readMetadata(const QString &path, StoreError *error)

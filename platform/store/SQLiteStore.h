@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariantMap>
 
 #include <memory>
@@ -69,6 +70,9 @@ public:
     const ManagedObjectModel &model() const { return m_model; }
     QString path() const { return m_path; }
     bool isReadOnly() const { return m_readOnly; }
+    // A store opened for reading whose journal could not be read: the latest saves may
+    // be missing from what it shows.
+    bool missesLatestSaves() const { return m_missesLatestSaves; }
 
     // A kept statement for this SQL, or a one-off when the kept one is in use.
     SqlStatement prepare(const QString &sql);
@@ -117,6 +121,10 @@ private:
     SQLiteStore() = default;
     static std::unique_ptr<SQLiteStore> openReader(const QString &path, QVariantMap *metadata,
                                                    StoreError *error);
+    // Finalizes the kept statements and closes; a closed store has no connection.
+    void closeConnection();
+    // Copies the file and its journal into a folder of our own; false when it cannot.
+    bool openCopy();
     // An immutable file is read as it stands, without the journal's files.
     static sqlite3 *openConnection(const QString &path, bool readOnly, StoreError *error, bool immutable = false);
     static StoreError errorOf(sqlite3 *db, int code, const QString &what);
@@ -142,6 +150,8 @@ private:
     bool m_rollingBack = false;
     bool m_journalToVoid = false;
     bool m_removeSideFiles = false; // a reader that found no journal leaves none behind
+    bool m_missesLatestSaves = false;
+    std::unique_ptr<QTemporaryDir> m_copy; // a reader's copy of a file whose folder it may not write
     ManagedObjectModel m_model;
     mutable std::vector<std::optional<EntitySql>> m_entitySql;
     std::vector<qint64> m_nextRowId; // per entity; 0 until read in this transaction
