@@ -7,6 +7,7 @@
 #include "ManagedObjectContext.h"
 #include "PexoRoutineToRoutinePolicy.h"
 #include "Routine.h"
+#include "StoreNotices.h"
 #include "StringTable.h"
 #include "UserDefaults.h"
 
@@ -375,6 +376,8 @@ bool SeedImport::importOnAppearance()
     if (import.commit()) {
         suite().setValue(seedFlagKey, done);
         suite().synchronize();
+    } else {
+        StoreNotices::importFailed();
     }
     return true;
 }

@@ -36,6 +36,14 @@ void StoreNotices::openedForReading(const QString &storePath, const QString &rea
     pending().append({localized(QStringLiteral("Your data cannot be saved")), message.arg(reason), storePath});
 }
 
+void StoreNotices::importFailed()
+{
+    pending().append({localized(QStringLiteral("Routines not loaded")),
+                      localized(QStringLiteral("The routines could not be stored, perhaps because the device is full. "
+                                               "They will be loaded at the next start.")),
+                      {}});
+}
+
 QList<StoreNotices::Notice> StoreNotices::take()
 {
     return std::exchange(pending(), {});

@@ -22,6 +22,9 @@ public:
     // A store that could only be opened for reading: what it holds is shown, nothing is
     // saved; its latest saves may be missing when its journal could not be read.
     static void openedForReading(const QString &storePath, const QString &reason, bool latestSavesMissing);
+    // The first start's import of the catalogue could not be stored; the next start
+    // runs it again.
+    static void importFailed();
     // The notices not shown yet; taking them counts as showing them.
     static QList<Notice> take();
 

@@ -61,10 +61,14 @@ private slots:
     void commitThatFailsIsSaidByTheScreenThatAsked();
     void storeThatCannotBeWrittenIsShownAndSaidAtLaunch_data();
     void storeThatCannotBeWrittenIsShownAndSaidAtLaunch();
+    void firstImportWithoutRoomSaysSoAndRunsAgain_data();
+    void firstImportWithoutRoomSaysSoAndRunsAgain();
 
 private:
     // One run of the app up to its listed main screen; the app stays until the next.
-    CenterVC *launch();
+    // beforeImport runs once the main screen has covered itself, before the import fills
+    // the store.
+    CenterVC *launch(const std::function<void()> &beforeImport = {});
     void quit();
     static QString storePath() { return ZPCoreDataController::sharedInstance().sourceStoreURL(); }
     static QString containerPath() { return QFileInfo(storePath()).path(); }
@@ -148,11 +152,13 @@ void TestDataLaunch::cleanup()
     m_sandbox.reset();
 }
 
-CenterVC *TestDataLaunch::launch()
+CenterVC *TestDataLaunch::launch(const std::function<void()> &beforeImport)
 {
     quit();
     m_app = std::make_unique<Application>();
     m_app->launch();
+    if (beforeImport)
+        beforeImport();
     auto *navigation = qobject_cast<NavigationController *>(m_app->root()->centerPanel());
     auto *screen = navigation ? qobject_cast<CenterVC *>(navigation->viewControllers().value(0)) : nullptr;
     m_covered = screen && screen->imageViewOf();
@@ -648,6 +654,65 @@ void TestDataLaunch::storeThatCannotBeWrittenIsShownAndSaidAtLaunch()
     QVERIFY(routine);
     QCOMPARE(title == QStringLiteral("Saved last"), journal == QLatin1String("shown"));
     QVERIFY(!saved);
+}
+
+void TestDataLaunch::firstImportWithoutRoomSaysSoAndRunsAgain_data()
+{
+    QTest::addColumn<bool>("device"); // a small device that fills up, else SQLite told the disk is full
+    QTest::newRow("full device") << true;
+    QTest::newRow("disk full, injected") << false;
+}
+
+// The first start's import runs out of room: the main screen says so once its cover
+// goes, and the next start, with room again, imports the catalogue and says nothing.
+void TestDataLaunch::firstImportWithoutRoomSaysSoAndRunsAgain()
+{
+    QFETCH(bool, device);
+    FaultVfs vfs;
+    const QString container = containerPath();
+    QVERIFY(QDir().mkpath(container));
+    if (device) {
+        // The store's folder on a device of its own, filled up once the store is open.
+        const QByteArray mount = "mount -t tmpfs -o size=4m tmpfs '" + QFile::encodeName(container) + "' 2>/dev/null";
+        device = std::system(mount.constData()) == 0;
+        if (!device)
+            qInfo("No tmpfs can be mounted here: SQLite is told that the disk is full instead");
+    }
+    const auto unmount = qScopeGuard([&] {
+        quit(); // nothing may hold a file of the device
+        if (device && std::system(("umount '" + QFile::encodeName(container) + "'").constData()) != 0)
+            qWarning("The test's device stays mounted at %s", qPrintable(container));
+    });
+    const QString fill = container + QStringLiteral("/filler");
+    CenterVC *screen = launch([&] {
+        if (!device) {
+            vfs.failAt(FaultVfs::Write, 1, SQLITE_FULL, true);
+            return;
+        }
+        QFile file(fill);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, '\0');
+        while (file.write(block) == block.size() && file.flush())
+            ;
+    });
+    vfs.disarm();
+    QVERIFY(screen);
+    QVERIFY(m_covered);
+    AlertView *alert = AlertView::shownOver(screen);
+    QVERIFY(alert);
+    QCOMPARE(alert->title(), QStringLiteral("Routines not loaded"));
+    QCOMPARE(alert->message(), QStringLiteral("The routines could not be stored, perhaps because the device is full. "
+                                              "They will be loaded at the next start."));
+    QVERIFY(!group().contains(groupFlagKey));
+
+    if (device)
+        QVERIFY(QFile::remove(fill));
+    screen = launch();
+    QVERIFY(screen);
+    QVERIFY(m_covered);
+    QVERIFY(!AlertView::shownOver(screen));
+    QCOMPARE(screen->arrayOfObjectsToShowOnScreen().size(), seedRoutineCount());
+    QVERIFY(SeedImport::isSeeded());
 }
 
 QTEST_MAIN(TestDataLaunch)
