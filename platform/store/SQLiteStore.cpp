@@ -580,9 +580,27 @@ bool SQLiteStore::commit(StoreError *error)
 
 void SQLiteStore::voidJournal()
 {
-    // Every commit that landed goes into the file, then the journal is cut to nothing;
-    // should that fail, the next transaction tries first.
+    // Every commit that landed goes into the file, then the journal is cut to nothing.
+    // Where it cannot be cut, a commit of the first page, changed and changed back,
+    // overwrites the failed commit's first frame, which breaks the chain of checksums
+    // that a recovery follows to the frames after it. Should both fail, the next
+    // transaction tries first.
     m_journalToVoid = !checkpoint();
+    if (!m_journalToVoid)
+        return;
+    qint64 version = 0;
+    {
+        SqlStatement read = prepare(QStringLiteral("PRAGMA user_version"));
+        if (!read.next())
+            return;
+        version = read.integer(0);
+    }
+    const bool voided = run(QStringLiteral("BEGIN IMMEDIATE"))
+        && run(QStringLiteral("PRAGMA user_version = %1").arg(version + 1))
+        && run(QStringLiteral("PRAGMA user_version = %1").arg(version)) && run(QStringLiteral("COMMIT"));
+    if (!voided)
+        rollback();
+    m_journalToVoid = !voided;
 }
 
 bool SQLiteStore::syncFolder()

@@ -67,6 +67,8 @@ private slots:
     void savesOfAGroupStandOrFallTogether();
     void aTransactionSQLiteEndedByItselfSavesNothing_data();
     void aTransactionSQLiteEndedByItselfSavesNothing();
+    void aFailedCommitLeavesNothingToRecover_data();
+    void aFailedCommitLeavesNothingToRecover();
     void aChangeAfterTheLastSaveOfAGroupIsDropped();
 
     // Relationships
@@ -681,6 +683,41 @@ void TestStore::aTransactionSQLiteEndedByItselfSavesNothing()
         QCOMPARE(days(), failing ? QStringList{QString()} : QStringList{QStringLiteral("1,2")});
         QCOMPARE(integrityCheck(m_path), QStringLiteral("ok"));
     }
+}
+
+void TestStore::aFailedCommitLeavesNothingToRecover_data()
+{
+    QTest::addColumn<bool>("uncut"); // the journal cannot be truncated either
+    QTest::newRow("sync fails") << false;
+    QTest::newRow("sync fails, journal not truncated") << true;
+}
+
+// The commit's sync fails after its frames are in the journal: the save answers no, and
+// the files as a kill right then leaves them, opened anew, hold none of it; the retry
+// is kept once.
+void TestStore::aFailedCommitLeavesNothingToRecover()
+{
+    QFETCH(bool, uncut);
+    FaultVfs vfs;
+    OpenStore store(m_model, m_path);
+    auto &ctx = store.ctx();
+    plan(ctx, 1);
+    QVERIFY(ctx.save());
+    vfs.failAt(FaultVfs::Sync, 1, SQLITE_IOERR_FSYNC);
+    if (uncut)
+        vfs.alsoFailEvery(FaultVfs::Truncate, SQLITE_IOERR_TRUNCATE);
+    plan(ctx, 2);
+    QVERIFY(!ctx.save());
+    vfs.disarm();
+    QTemporaryDir killed;
+    const QString copy = killed.filePath(QStringLiteral("store.sqlite"));
+    for (const QString &suffix : {QString(), QStringLiteral("-wal")})
+        QVERIFY(!QFile::exists(m_path + suffix) || QFile::copy(m_path + suffix, copy + suffix));
+    QCOMPARE(rawColumn(copy, QStringLiteral("SELECT group_concat(planId) FROM Plan")), QStringList{QStringLiteral("1")});
+
+    plan(ctx, 2);
+    QVERIFY(ctx.save());
+    QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT group_concat(planId) FROM Plan")), QStringList{QStringLiteral("1,2")});
 }
 
 void TestStore::aChangeAfterTheLastSaveOfAGroupIsDropped()

@@ -17,6 +17,8 @@ struct State
     int failAtCall = 0;
     int code = SQLITE_OK;
     bool andAfter = false;
+    int alsoOperation = -1;
+    int alsoCode = SQLITE_OK;
     int failures = 0;
 };
 
@@ -43,6 +45,10 @@ int fault(FaultVfs::Operation operation)
 {
     State &s = state();
     const int call = ++s.calls[std::size_t(operation)];
+    if (s.alsoOperation == operation) {
+        ++s.failures;
+        return s.alsoCode;
+    }
     if (s.armedOperation != operation || call < s.failAtCall || (call > s.failAtCall && !s.andAfter))
         return SQLITE_OK;
     ++s.failures;
@@ -284,9 +290,16 @@ void FaultVfs::failAt(Operation operation, int n, int code, bool andAfter)
     s.failures = 0;
 }
 
+void FaultVfs::alsoFailEvery(Operation operation, int code)
+{
+    state().alsoOperation = operation;
+    state().alsoCode = code;
+}
+
 void FaultVfs::disarm()
 {
     state().armedOperation = -1;
+    state().alsoOperation = -1;
 }
 
 void FaultVfs::resetCounts()

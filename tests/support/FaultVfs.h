@@ -37,6 +37,8 @@ public:
     // code (SQLITE_FULL, SQLITE_IOERR_WRITE, SQLITE_READONLY...) without reaching the
     // file; with andAfter, every later one too. Starts the counts again.
     void failAt(Operation operation, int n, int code, bool andAfter = false);
+    // Besides, every call of another operation answers code, and counts as a failure.
+    void alsoFailEvery(Operation operation, int code);
     void disarm();
 
     void resetCounts();

@@ -31,10 +31,11 @@ inline void addSaveFaultColumns()
     QTest::addColumn<int>("code");
 }
 
-// The operation of a row whose commit's sync fails in a child process, which then ends
+// The operations of rows whose commit's sync fails in a child process, which then ends
 // without closing the store (_exit); the parent reads the files as the next start
-// would, and goes on with the retry.
-constexpr int killedAfterFailedCommit = -1;
+// would, and goes on with the retry. In the second, the journal cannot be truncated
+// either, so the failed commit's frames cannot simply be cut off.
+enum KilledAfterFailedCommit { killedAfterFailedCommit = -1, killedWithTheJournalUncut = -2 };
 
 // Every fault, for one case of the test whose values the given function streams.
 inline void addSaveFaultRows(const QString &caseName = {}, const std::function<void(QTestData &)> &caseValues = {})
@@ -54,6 +55,7 @@ inline void addSaveFaultRows(const QString &caseName = {}, const std::function<v
         {"truncate, I/O error", FaultVfs::Truncate, SQLITE_IOERR_TRUNCATE},
         {"open, cannot open", FaultVfs::Open, SQLITE_CANTOPEN},
         {"sync of the commit, then killed", killedAfterFailedCommit, SQLITE_IOERR_FSYNC},
+        {"sync of the commit, the journal not truncated, then killed", killedWithTheJournalUncut, SQLITE_IOERR_FSYNC},
     };
     for (const auto &fault : faults) {
         const QString name = caseName.isEmpty() ? QString::fromLatin1(fault.name)
@@ -82,7 +84,7 @@ public:
         m_before = StoreOnDisk().contents();
         if (SQLiteStore *store = CoreDataHelper::PersistentStoreCoordinator()->store())
             store->exec(QStringLiteral("PRAGMA shrink_memory"));
-        if (m_operation == killedAfterFailedCommit)
+        if (m_operation < 0)
             return failsInAChild(action);
         m_vfs.failAt(FaultVfs::Operation(m_operation), m_position, m_code);
         action();
@@ -101,7 +103,7 @@ public:
     bool saidAndKeptNothing(ViewController *screen)
     {
         const QByteArray where = QByteArrayLiteral("at operation ") + QByteArray::number(m_position);
-        if (m_operation == killedAfterFailedCommit)
+        if (m_operation < 0)
             return keptNothingAfterTheKill(where);
         AlertView *alert = AlertView::shownOver(screen);
         if (!alert) {
@@ -133,6 +135,8 @@ private:
         const pid_t child = ::fork();
         if (child == 0) {
             m_vfs.failAt(FaultVfs::Sync, m_position, m_code);
+            if (m_operation == killedWithTheJournalUncut)
+                m_vfs.alsoFailEvery(FaultVfs::Truncate, SQLITE_IOERR_TRUNCATE);
             action();
             m_vfs.disarm();
             bool said = false;
@@ -204,6 +208,6 @@ inline void failAtEachPosition(int operation, int code, const std::function<void
         if (!run.failed() || QTest::currentTestFailed())
             break;
     }
-    const bool mustMake = operation == FaultVfs::Write || operation == FaultVfs::Sync || operation == killedAfterFailedCommit;
+    const bool mustMake = operation == FaultVfs::Write || operation == FaultVfs::Sync || operation < 0;
     QVERIFY2(position > 1 || !mustMake || QTest::currentTestFailed(), "the action made no such operation");
 }
