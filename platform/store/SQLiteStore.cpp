@@ -557,7 +557,9 @@ bool SQLiteStore::commit(StoreError *error)
         rollback();
         return false;
     }
-    if (!m_folderSynced && !(m_folderSynced = syncFolder())) {
+    if (!m_folderSynced)
+        m_folderSynced = syncFolder();
+    if (!m_folderSynced) {
         StoreError::report(error, StoreError::store(StoreError::CannotOpen,
                                                     QStringLiteral("Cannot sync the folder of %1").arg(m_path)));
         rollback();

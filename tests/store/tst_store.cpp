@@ -1,9 +1,9 @@
 #include "ArchivedArray.h"
 #include "FaultVfs.h"
-#include "SQLiteStore.h"
 #include "ManagedObjectContext.h"
 #include "ManagedObjectModel.h"
 #include "PersistentStoreCoordinator.h"
+#include "SQLiteStore.h"
 #include "Sandbox.h"
 #include "StoreFixture.h"
 
@@ -13,6 +13,8 @@
 #include <limits>
 
 #include <sqlite3.h>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 namespace {
 QByteArray fileHash(const QString &path)
@@ -69,6 +71,7 @@ private slots:
     void aTransactionSQLiteEndedByItselfSavesNothing();
     void aFailedCommitLeavesNothingToRecover_data();
     void aFailedCommitLeavesNothingToRecover();
+    void aSaveWaitsForItsFolderToBeSynced();
     void aChangeAfterTheLastSaveOfAGroupIsDropped();
 
     // Relationships
@@ -718,6 +721,48 @@ void TestStore::aFailedCommitLeavesNothingToRecover()
     plan(ctx, 2);
     QVERIFY(ctx.save());
     QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT group_concat(planId) FROM Plan")), QStringList{QStringLiteral("1,2")});
+}
+
+// A store whose folder cannot be synced once its journal is there (here: the folder
+// cannot be read) answers no to its saves, since a power cut could take the journal's
+// name away; once the folder can be synced, the save goes.
+void TestStore::aSaveWaitsForItsFolderToBeSynced()
+{
+    const QString folder = m_sandbox->dataRoot() + QStringLiteral("/unreadable");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/Test.sqlite");
+    // Modes bind root only through an unprivileged user's file access.
+    const uid_t unprivileged = 65534;
+    const bool root = geteuid() == 0;
+    const QFile::Permissions rootMode = QFileInfo(m_sandbox->dataRoot()).permissions();
+    if (root) {
+        QCOMPARE(chown(QFile::encodeName(folder).constData(), unprivileged, unprivileged), 0);
+        QVERIFY(QFile::setPermissions(m_sandbox->dataRoot(), rootMode | QFile::ExeOther));
+    }
+    QVERIFY(QFile::setPermissions(folder, QFile::WriteOwner | QFile::ExeOwner));
+    if (root) {
+        setfsgid(unprivileged);
+        setfsuid(unprivileged);
+    }
+    const auto restore = qScopeGuard([&] {
+        if (root) {
+            setfsuid(0);
+            setfsgid(0);
+            QFile::setPermissions(m_sandbox->dataRoot(), rootMode);
+        }
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    OpenStore store(m_model, path);
+    QVERIFY2(store.isOpen(), qPrintable(store.error.description()));
+    plan(store.ctx(), 1);
+    StoreError error;
+    QVERIFY(!store.ctx().save(&error));
+    QVERIFY2(error.description().contains(QStringLiteral("Cannot sync the folder")), qPrintable(error.description()));
+
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    plan(store.ctx(), 1);
+    QVERIFY(store.ctx().save());
+    QCOMPARE(rawColumn(path, QStringLiteral("SELECT group_concat(planId) FROM Plan")), QStringList{QStringLiteral("1")});
 }
 
 void TestStore::aChangeAfterTheLastSaveOfAGroupIsDropped()
