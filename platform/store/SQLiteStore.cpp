@@ -573,10 +573,8 @@ bool SQLiteStore::commit(StoreError *error)
     rollback();
     // Its frames may be whole in the journal, and a later open after a kill would take
     // them for a commit: the journal is emptied before the failure is answered.
-    if (m_wal) {
-        m_journalToVoid = true;
+    if (m_wal)
         voidJournal();
-    }
     return false;
 }
 
