@@ -11,6 +11,7 @@
 #include "MigrationManager.h"
 #include "Pozitions.h"
 #include "Routine.h"
+#include "SQLiteStore.h"
 #include "Sets.h"
 #include "StoreNotices.h"
 #include "Total_Time_Routines.h"
@@ -155,11 +156,13 @@ bool CoreDataHelper::migrateStore(const QString &from, const QString &to, StoreE
         }
     }
     Log::write(QStringLiteral("Error"));
-    // Every save of this run will fail: the user hears it now, not after a workout.
-    StoreNotices::cannotSave(store, error.description());
-    // A file or folder that refuses writes: what the file holds is still shown.
-    if (error.code() == StoreError::CannotOpen && QFileInfo(store).isFile())
-        stack().coordinator->addPersistentStore(store, {false, false, true, false});
+    // Every save of this run will fail: the user hears it now, not after a workout. A
+    // file or folder that refuses writes: what the file holds is still shown.
+    if (error.code() == StoreError::CannotOpen && QFileInfo(store).isFile()
+        && stack().coordinator->addPersistentStore(store, {false, false, true, false}))
+        StoreNotices::openedForReading(store, error.description(), stack().coordinator->store()->missesLatestSaves());
+    else
+        StoreNotices::cannotSave(store, error.description());
     return stack().coordinator.get();
 }
 

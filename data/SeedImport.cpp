@@ -8,6 +8,7 @@
 #include "PexoRoutineToRoutinePolicy.h"
 #include "Routine.h"
 #include "SQLiteStore.h"
+#include "StoreNotices.h"
 #include "StringTable.h"
 #include "UserDefaults.h"
 
@@ -379,6 +380,8 @@ bool SeedImport::importOnAppearance()
     if (import.commit()) {
         suite().setValue(seedFlagKey, done);
         suite().synchronize();
+    } else {
+        StoreNotices::importFailed();
     }
     return true;
 }

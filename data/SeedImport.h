@@ -29,7 +29,8 @@ public:
 
     // First step: true when the store was wiped and the screen must cover itself.
     static bool importAllPicsInCoreData();
-    // Second step: true when the import ran and the screen must reload and uncover.
+    // Second step: true when the import ran and the screen must reload and uncover. An
+    // import whose data could not be stored leaves a notice for the screen to show.
     static bool importOnAppearance();
 
     // The sixteen muscle-group category titles, stored as they stand, in position order.

@@ -48,6 +48,24 @@ void StoreNotices::updateStopped(const QString &storePath, const QString &reason
                       storePath});
 }
 
+void StoreNotices::openedForReading(const QString &storePath, const QString &reason, bool latestSavesMissing)
+{
+    const QString message = latestSavesMissing
+        ? localized(QStringLiteral("The store in this file was opened for reading only (%1), without its latest "
+                                   "saves, which may be missing. Nothing you enter will be saved."))
+        : localized(QStringLiteral("The store in this file was opened for reading only (%1). Nothing you enter "
+                                   "will be saved."));
+    pending().append({localized(QStringLiteral("Your data cannot be saved")), message.arg(reason), storePath});
+}
+
+void StoreNotices::importFailed()
+{
+    pending().append({localized(QStringLiteral("Routines not loaded")),
+                      localized(QStringLiteral("The routines could not be stored, perhaps because the device is full. "
+                                               "They will be loaded at the next start.")),
+                      {}});
+}
+
 QList<StoreNotices::Notice> StoreNotices::take()
 {
     return std::exchange(pending(), {});

@@ -182,6 +182,7 @@ void CenterVC::importOnAppearance()
         m_imageViewOf->hide();
         m_imageViewOf->deleteLater();
     }
+    showStoreNotices();
 }
 
 void CenterVC::addUniqueObserver(const void *observer, std::function<void()> selector, const QString &name,

@@ -233,6 +233,14 @@ void ManagedObjectContext::failFromStore()
         fail(s->lastError());
 }
 
+StoreError ManagedObjectContext::lostChanges(const SQLiteStore *s)
+{
+    return s->transactionLost() ? StoreError::store(StoreError::SqliteFailure,
+                                                     QStringLiteral("%1: SQLite rolled the unsaved changes back")
+                                                         .arg(s->path()))
+                                : StoreError();
+}
+
 bool ManagedObjectContext::writable()
 {
     SQLiteStore *s = store();
@@ -245,6 +253,12 @@ bool ManagedObjectContext::writable()
         return false;
     }
     m_changedSinceSave = true;
+    // The changes so far are gone with SQLite's rollback: a new transaction now would
+    // save the rest without them.
+    if (const StoreError lost = lostChanges(s); !lost.isNull()) {
+        fail(lost);
+        return false;
+    }
     StoreError error;
     if (!s->inTransaction() && !s->begin(&error)) {
         fail(error);
@@ -277,6 +291,8 @@ bool ManagedObjectContext::writePending()
     if (m_pending.empty())
         return m_failure.isNull();
     SQLiteStore *s = m_coordinator->store();
+    if (s)
+        fail(lostChanges(s)); // each statement would commit by itself
     const std::vector<ManagedObject *> pending = std::move(m_pending);
     m_pending.clear();
     for (ManagedObject *o : pending) {
@@ -929,7 +945,7 @@ bool ManagedObjectContext::deleteObject(ManagedObject *object, StoreError *error
 bool ManagedObjectContext::hasChanges() const
 {
     const SQLiteStore *s = m_coordinator->store();
-    return s && s->inTransaction() && m_changedSinceSave;
+    return s && (s->inTransaction() || s->transactionLost()) && m_changedSinceSave;
 }
 
 QString ManagedObjectContext::metadataValue(const QString &key)
@@ -965,6 +981,8 @@ bool ManagedObjectContext::save(StoreError *error)
         return false;
     }
     StoreError failure = m_groupDepth ? m_groupFailure : StoreError();
+    if (failure.isNull())
+        failure = lostChanges(s);
     // A change that could not be written makes the whole set unsaveable: all or nothing.
     if (failure.isNull() && !writePending())
         failure = m_failure;
@@ -1041,6 +1059,8 @@ bool ManagedObjectContext::endGroup(bool commit, StoreError *error)
     m_groupDepth = 0;
     m_savepointDue = false;
     StoreError failure = std::exchange(m_groupFailure, StoreError());
+    if (failure.isNull() && store())
+        failure = lostChanges(store());
     // The changes after the group's last save go; should SQLite have ended the
     // transaction meanwhile, the group's saves went with it.
     if (failure.isNull() && commit && m_inSavepoint && !dropSinceLastSave())

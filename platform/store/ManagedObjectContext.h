@@ -97,9 +97,11 @@ public:
     // Changes since the last save.
     bool hasChanges() const;
     // Commits the changes since the last commit and answers once they are in the file, as
-    // durable as the store makes them. When a change cannot be written or the commit
-    // fails, everything since the last commit is dropped, as reset() drops it. Inside a
-    // group it commits nothing: see beginGroup().
+    // durable as the store makes them. When a change cannot be written, SQLite rolled
+    // the transaction back by itself (a failed read or write, no room, no memory) or the
+    // commit fails, everything since the last commit is dropped, as reset() drops it,
+    // and no later change of that set is written. Inside a group it commits nothing:
+    // see beginGroup().
     bool save(StoreError *error = nullptr);
     // Drops every change since the last commit: records read their stored values again,
     // records made since are deleted. Changes nobody saved never reach the file: the
@@ -140,6 +142,8 @@ private:
     bool cached(const QString &shape, const FetchRequest &request, FetchCompiler::Mode mode,
                 FetchCompiler::Result *result, const std::function<bool()> &compile);
     bool writable();
+    // The error of a transaction SQLite ended by itself, or none.
+    static StoreError lostChanges(const SQLiteStore *s);
     // Writes the queued changes of every record; false when one could not be written.
     bool writePending();
     void changed(ManagedObject *object, int column);

@@ -1,5 +1,8 @@
 #include "SQLiteStore.h"
 
+#include "FileLocations.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -44,14 +47,20 @@ SQLiteStore::~SQLiteStore()
         return;
     if (inTransaction())
         rollback();
+    // The last connection's close checkpoints the journal into the file.
+    closeConnection();
+    if (m_removeSideFiles)
+        removeReadersSideFiles(m_path);
+}
+
+void SQLiteStore::closeConnection()
+{
     for (Kept *kept : std::as_const(m_statements)) {
         sqlite3_finalize(kept->statement);
         delete kept;
     }
-    // The last connection's close checkpoints the journal into the file.
-    sqlite3_close_v2(m_db);
-    if (m_removeSideFiles)
-        removeReadersSideFiles(m_path);
+    m_statements.clear();
+    sqlite3_close_v2(std::exchange(m_db, nullptr));
 }
 
 QString SQLiteStore::quoted(const QString &identifier)
@@ -166,13 +175,22 @@ std::unique_ptr<SQLiteStore> SQLiteStore::openReader(const QString &path, QVaria
     bool hasTables = false;
     StoreError readError;
     if (!readMetadata(*store, metadata, &hasTables, &readError) && readError.code() == StoreError::CannotOpen) {
-        // A folder that refuses the journal's files: the file alone can still be read.
-        sqlite3_close_v2(std::exchange(store->m_db, nullptr));
+        // A folder that refuses the journal's files. A copy of the file and its journal
+        // where they can be made holds every save; the file alone may lack the latest.
+        store->closeConnection();
         // What the refused try made, on a full disk, goes with it.
         if (store->m_removeSideFiles)
             removeReadersSideFiles(path);
         store->m_removeSideFiles = false;
-        store->m_db = openConnection(path, true, &readError, true);
+        const bool journal = QFileInfo(path + QStringLiteral("-wal")).size() > 0;
+        if (journal && store->openCopy())
+            store->m_db = openConnection(store->m_copy->filePath(QStringLiteral("store")), true, &readError);
+        if (!store->m_db || !readMetadata(*store, metadata, &hasTables, &readError)) {
+            store->closeConnection();
+            store->m_copy.reset();
+            store->m_missesLatestSaves = journal;
+            store->m_db = openConnection(path, true, &readError, true);
+        }
         if (store->m_db && readMetadata(*store, metadata, &hasTables, &readError))
             readError = StoreError();
     }
@@ -187,6 +205,20 @@ std::unique_ptr<SQLiteStore> SQLiteStore::openReader(const QString &path, QVaria
     }
     StoreError::clear(error);
     return store;
+}
+
+bool SQLiteStore::openCopy()
+{
+    for (const QString &folder : {FileLocations::temporaryDirectory(), QDir::tempPath()}) {
+        auto copy = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/store-XXXXXX"));
+        const QString file = copy->filePath(QStringLiteral("store"));
+        if (copy->isValid() && QFile::copy(m_path, file)
+            && QFile::copy(m_path + QStringLiteral("-wal"), file + QStringLiteral("-wal"))) {
+            m_copy = std::move(copy);
+            return true;
+        }
+    }
+    return false;
 }
 
 QVariantMap SQLiteStore::readMetadata(const QString &path, StoreError *error)
@@ -258,9 +290,23 @@ std::unique_ptr<SQLiteStore> SQLiteStore::open(const QString &path, const Manage
         if (!store->exec(pragma, error))
             return nullptr;
     }
+    sqlite3_rollback_hook(
+        store->m_db, [](void *self) {
+            auto *s = static_cast<SQLiteStore *>(self);
+            if (s->m_begun && !s->m_rollingBack)
+                s->m_ended = true;
+        },
+        store.get());
     store->prepareSql();
     if (metadata.isEmpty() ? !store->createLayout(error) : !store->createIndexes(error))
         return nullptr;
+    if (journal == Journal::Wal) {
+        // SQLite syncs the folder for a journal it creates, but goes on when that sync
+        // fails: a commit would rest on it. The journal is there by now; until the folder
+        // is synced here, commits try again and fail.
+        store->m_wal = true;
+        store->m_folderSynced = store->syncFolder();
+    }
     StoreError::clear(error);
     return store;
 }
@@ -495,19 +541,80 @@ bool SQLiteStore::inTransaction() const
     return m_db && !sqlite3_get_autocommit(m_db);
 }
 
+bool SQLiteStore::transactionLost() const
+{
+    return m_begun && (m_ended || !inTransaction());
+}
+
 bool SQLiteStore::begin(StoreError *error)
 {
     std::fill(m_nextRowId.begin(), m_nextRowId.end(), 0);
-    return run(QStringLiteral("BEGIN IMMEDIATE"), error);
+    if (m_journalToVoid)
+        voidJournal();
+    if (!run(QStringLiteral("BEGIN IMMEDIATE"), error))
+        return false;
+    m_begun = true;
+    m_ended = false;
+    return true;
 }
 
 bool SQLiteStore::commit(StoreError *error)
 {
-    if (run(QStringLiteral("COMMIT"), error))
+    if (transactionLost()) {
+        StoreError::report(error, StoreError::store(StoreError::SqliteFailure,
+                                                    QStringLiteral("%1: the transaction was rolled back").arg(m_path)));
+        rollback();
+        return false;
+    }
+    if (!m_folderSynced)
+        m_folderSynced = syncFolder();
+    if (!m_folderSynced) {
+        StoreError::report(error, StoreError::store(StoreError::CannotOpen,
+                                                    QStringLiteral("Cannot sync the folder of %1").arg(m_path)));
+        rollback();
+        return false;
+    }
+    if (run(QStringLiteral("COMMIT"), error)) {
+        m_begun = false;
         return true;
+    }
     // A COMMIT that failed may leave the transaction open; end it so nothing half-saved stays.
     rollback();
+    // Its frames may be whole in the journal, and a later open after a kill would take
+    // them for a commit: the journal is emptied before the failure is answered.
+    if (m_wal)
+        voidJournal();
     return false;
+}
+
+void SQLiteStore::voidJournal()
+{
+    // Every commit that landed goes into the file, then the journal is cut to nothing.
+    // Where it cannot be cut, a commit of the first page, changed and changed back,
+    // overwrites the failed commit's first frame, which breaks the chain of checksums
+    // that a recovery follows to the frames after it. Should both fail, the next
+    // transaction tries first.
+    m_journalToVoid = !checkpoint();
+    if (!m_journalToVoid)
+        return;
+    qint64 version = 0;
+    {
+        SqlStatement read = prepare(QStringLiteral("PRAGMA user_version"));
+        if (!read.next())
+            return;
+        version = read.integer(0);
+    }
+    const bool voided = run(QStringLiteral("BEGIN IMMEDIATE"))
+        && run(QStringLiteral("PRAGMA user_version = %1").arg(version + 1))
+        && run(QStringLiteral("PRAGMA user_version = %1").arg(version)) && run(QStringLiteral("COMMIT"));
+    if (!voided)
+        rollback();
+    m_journalToVoid = !voided;
+}
+
+bool SQLiteStore::syncFolder()
+{
+    return FileLocations::syncFolder(QFileInfo(m_path).absolutePath());
 }
 
 bool SQLiteStore::savepoint(StoreError *error)
@@ -522,14 +629,23 @@ bool SQLiteStore::releaseSavepoint(StoreError *error)
 
 bool SQLiteStore::rollbackToSavepoint(StoreError *error)
 {
-    return run(QStringLiteral("ROLLBACK TO unsaved"), error) && releaseSavepoint(error);
+    if (transactionLost())
+        return false;
+    m_rollingBack = true;
+    const bool rolledBack = run(QStringLiteral("ROLLBACK TO unsaved"), error);
+    m_rollingBack = false;
+    return rolledBack && releaseSavepoint(error);
 }
 
 void SQLiteStore::rollback()
 {
     std::fill(m_nextRowId.begin(), m_nextRowId.end(), 0);
+    m_rollingBack = true;
     if (inTransaction())
         run(QStringLiteral("ROLLBACK"));
+    m_rollingBack = false;
+    m_begun = false;
+    m_ended = false;
 }
 
 bool SQLiteStore::run(const QString &sql, StoreError *error)
@@ -564,6 +680,7 @@ bool SQLiteStore::checkpoint(StoreError *error)
         StoreError::report(error, errorOf(m_db, rc, m_path));
         return false;
     }
+    m_journalToVoid = false;
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariantMap>
 
 #include <memory>
@@ -19,9 +20,10 @@ struct sqlite3_stmt;
 // per attribute, a foreign key column per to-one), a join table per to-many end
 // ("Entity.relationship": owner, member, order) and the metadata table. Opened once,
 // statements prepared once and kept. The app's stores keep a WAL journal, synced at
-// every commit (synchronous=FULL): a commit that answered survives a kill and a power
-// cut. The journal is copied into the file only when asked (checkpoint()), never
-// inside a commit.
+// every commit (synchronous=FULL), in a folder synced once the journal is there: a
+// commit that answered survives a kill and a power cut, and one that failed leaves
+// nothing a later open could recover. The journal is copied into the file only when
+// asked (checkpoint()) or after a failed commit, never inside a commit that lands.
 class SQLiteStore
 {
 public:
@@ -68,6 +70,9 @@ public:
     const ManagedObjectModel &model() const { return m_model; }
     QString path() const { return m_path; }
     bool isReadOnly() const { return m_readOnly; }
+    // A store opened for reading whose journal could not be read: the latest saves may
+    // be missing from what it shows.
+    bool missesLatestSaves() const { return m_missesLatestSaves; }
 
     // A kept statement for this SQL, or a one-off when the kept one is in use.
     SqlStatement prepare(const QString &sql);
@@ -76,6 +81,10 @@ public:
     int changes() const;
 
     bool inTransaction() const;
+    // True when SQLite ended the transaction that begin() opened by itself (an I/O
+    // error, a full disk or a failed read rolls the whole of it back): its writes are
+    // gone, and nothing may be written until rollback() has ended it on our side too.
+    bool transactionLost() const;
     bool begin(StoreError *error);
     bool commit(StoreError *error);
     void rollback();
@@ -112,6 +121,10 @@ private:
     SQLiteStore() = default;
     static std::unique_ptr<SQLiteStore> openReader(const QString &path, QVariantMap *metadata,
                                                    StoreError *error);
+    // Finalizes the kept statements and closes; a closed store has no connection.
+    void closeConnection();
+    // Copies the file and its journal into a folder of our own; false when it cannot.
+    bool openCopy();
     // An immutable file is read as it stands, without the journal's files.
     static sqlite3 *openConnection(const QString &path, bool readOnly, StoreError *error, bool immutable = false);
     static StoreError errorOf(sqlite3 *db, int code, const QString &what);
@@ -122,12 +135,23 @@ private:
     bool run(const QString &sql, StoreError *error = nullptr);
     bool createIndexes(StoreError *error);
     void prepareSql();
+    // Empties the journal of whatever a failed commit left in it.
+    void voidJournal();
+    bool syncFolder();
     EntitySql sqlOf(int entityIndex) const;
 
     sqlite3 *m_db = nullptr;
     QString m_path;
     bool m_readOnly = false;
+    bool m_wal = false;
+    bool m_folderSynced = true; // the folder holds the journal's name on disk
+    bool m_begun = false;       // begin() opened a transaction that is not ended on our side
+    bool m_ended = false;       // ...and SQLite rolled it back by itself
+    bool m_rollingBack = false;
+    bool m_journalToVoid = false;
     bool m_removeSideFiles = false; // a reader that found no journal leaves none behind
+    bool m_missesLatestSaves = false;
+    std::unique_ptr<QTemporaryDir> m_copy; // a reader's copy of a file whose folder it may not write
     ManagedObjectModel m_model;
     mutable std::vector<std::optional<EntitySql>> m_entitySql;
     std::vector<qint64> m_nextRowId; // per entity; 0 until read in this transaction

@@ -65,10 +65,14 @@ private slots:
     void commitThatFailsIsSaidByTheScreenThatAsked();
     void storeThatCannotBeWrittenIsShownAndSaidAtLaunch_data();
     void storeThatCannotBeWrittenIsShownAndSaidAtLaunch();
+    void firstImportWithoutRoomSaysSoAndRunsAgain_data();
+    void firstImportWithoutRoomSaysSoAndRunsAgain();
 
 private:
     // One run of the app up to its listed main screen; the app stays until the next.
-    CenterVC *launch();
+    // beforeImport runs once the main screen has covered itself, before the import fills
+    // the store.
+    CenterVC *launch(const std::function<void()> &beforeImport = {});
     void quit();
     static QString storePath() { return ZPCoreDataController::sharedInstance().sourceStoreURL(); }
     static QString containerPath() { return QFileInfo(storePath()).path(); }
@@ -163,11 +167,13 @@ void TestDataLaunch::cleanup()
     m_sandbox.reset();
 }
 
-CenterVC *TestDataLaunch::launch()
+CenterVC *TestDataLaunch::launch(const std::function<void()> &beforeImport)
 {
     quit();
     m_app = std::make_unique<Application>();
     m_app->launch();
+    if (beforeImport)
+        beforeImport();
     auto *navigation = qobject_cast<NavigationController *>(m_app->root()->centerPanel());
     auto *screen = navigation ? qobject_cast<CenterVC *>(navigation->viewControllers().value(0)) : nullptr;
     m_covered = screen && screen->imageViewOf();
@@ -331,7 +337,7 @@ void TestDataLaunch::writeModel4Store(UsersData *users)
     for (int d = 0; d < 3; ++d)
         users->days.insert(workoutDay.addDays(d - 2), {QList<qint64>{10001, presetA, 987654}.at(d)});
     users->repetitions = 3 * 6;
-    const QDate twoRoutinesDay = workoutDay.addDays(-5);
+    const QDate twoRoutinesDay = workoutDay.addDays(1);
     ManagedObject *day = store.insert(QStringLiteral("Date_Workouts"), {{QStringLiteral("day"), twoRoutinesDay.day()},
                                                                        {QStringLiteral("month"), twoRoutinesDay.month()},
                                                                        {QStringLiteral("year"), twoRoutinesDay.year()}});
@@ -456,6 +462,25 @@ void TestDataLaunch::upgradeKeepsEverythingOfTheUsers()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(CoreDataHelper::getAllRoutines().size(), seedRoutineCount() + users.ownSlots.size() + (older ? 1 : 0));
+    if (older) {
+        // The day of two routines reads the same after a restart, and a workout saved
+        // later that day comes last, in the running app and in the file.
+        const QDate twoRoutinesDay = workoutDay.addDays(1);
+        const auto routinesAt = [twoRoutinesDay] {
+            QList<qint64> ids;
+            for (Routine *routine : CoreDataHelper::getRoutinesAtDate(QDateTime(twoRoutinesDay, QTime(12, 0), Qt::UTC)))
+                ids << routine->entity_id().value_or(-1);
+            return ids;
+        };
+        QList<qint64> expected = users.days.value(twoRoutinesDay);
+        QCOMPARE(routinesAt(), expected);
+        m_sandbox->advance(86400);
+        QVERIFY(saveWorkout(CoreDataHelper::getRoutineWithID(presetA)));
+        expected << presetA;
+        QCOMPARE(routinesAt(), expected);
+        QVERIFY(launch());
+        QCOMPARE(routinesAt(), expected);
+    }
 
     // After a migration of several steps the user's own file is the one backup.
     const QStringList backups = QDir(containerPath()).entryList({QStringLiteral("Model.sqlite.*")}, QDir::Files);
@@ -670,23 +695,50 @@ void TestDataLaunch::commitThatFailsIsSaidByTheScreenThatAsked()
 void TestDataLaunch::storeThatCannotBeWrittenIsShownAndSaidAtLaunch_data()
 {
     QTest::addColumn<QString>("readOnly");
-    QTest::newRow("store file") << QStringLiteral("file");
-    QTest::newRow("folder of the store") << QStringLiteral("folder");
-    QTest::newRow("data root") << QStringLiteral("root");
+    QTest::addColumn<QString>("journal"); // "": no save in it; "shown": its last save is read; "missing": it cannot be
+    QTest::newRow("store file") << QStringLiteral("file") << QString();
+    QTest::newRow("folder of the store") << QStringLiteral("folder") << QString();
+    QTest::newRow("data root") << QStringLiteral("root") << QString();
+    QTest::newRow("store file, last save in the journal") << QStringLiteral("file") << QStringLiteral("shown");
+    QTest::newRow("folder, last save in the journal") << QStringLiteral("folder") << QStringLiteral("shown");
+    QTest::newRow("data root, last save in the journal") << QStringLiteral("root") << QStringLiteral("shown");
+    QTest::newRow("data root, last save in the journal, no room for a copy")
+        << QStringLiteral("root") << QStringLiteral("missing");
 }
 
 // A store the app may read but not write (the file, its folder, which would hold the
-// journal, or the whole data root): the launch says that nothing will be saved, and the
-// routines it holds are listed all the same.
+// journal, or the whole data root): the launch says that it was opened for reading
+// and nothing will be saved, and the routines it holds are listed all the same. A last
+// save that only the journal holds, without the journal's index, is shown too, or the
+// launch says that the latest saves may be missing.
 void TestDataLaunch::storeThatCannotBeWrittenIsShownAndSaidAtLaunch()
 {
     QFETCH(QString, readOnly);
+    QFETCH(QString, journal);
     CenterVC *screen = launch();
     QVERIFY(screen);
     const qsizetype listed = screen->arrayOfObjectsToShowOnScreen().size();
     QVERIFY(listed > 0);
     QVERIFY(shownAlertMessage(screen).isEmpty());
     quit();
+    const qint64 first = seedFile(QStringLiteral("routines")).at(0)[QLatin1String("entity_id")].toInteger();
+    if (!journal.isEmpty()) {
+        // A save that another run left in the journal, whose index then went.
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(storePath()).constData(), &db), SQLITE_OK);
+        int keep = 1;
+        QCOMPARE(sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep), SQLITE_OK);
+        QCOMPARE(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+        const QByteArray update = "PRAGMA wal_autocheckpoint=0; UPDATE Routine SET titleName = 'Saved last' WHERE entity_id = "
+            + QByteArray::number(first);
+        QCOMPARE(sqlite3_exec(db, update.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_close(db), SQLITE_OK);
+        QVERIFY(QFileInfo(storePath() + QStringLiteral("-wal")).size() > 0);
+        QVERIFY(QFile::remove(storePath() + QStringLiteral("-shm")));
+    }
+    const QByteArray systemTemp = qgetenv("TMPDIR");
+    if (journal == QLatin1String("missing"))
+        qputenv("TMPDIR", QFile::encodeName(m_sandbox->dataRoot() + QStringLiteral("/no such folder")));
 
     QStringList paths{m_sandbox->dataRoot()};
     for (QDirIterator it(m_sandbox->dataRoot(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
@@ -712,7 +764,8 @@ void TestDataLaunch::storeThatCannotBeWrittenIsShownAndSaidAtLaunch()
     screen = launch();
     const QString said = screen ? shownAlertMessage(screen) : QString();
     const qsizetype shown = screen ? screen->arrayOfObjectsToShowOnScreen().size() : -1;
-    Routine *routine = CoreDataHelper::getRoutineWithID(seedFile(QStringLiteral("routines")).at(0)[QLatin1String("entity_id")].toInteger());
+    Routine *routine = CoreDataHelper::getRoutineWithID(first);
+    const QString title = routine ? routine->titleName() : QString();
     if (routine)
         routine->setIsFavorite(1);
     const bool saved = CoreDataHelper::Save();
@@ -721,12 +774,78 @@ void TestDataLaunch::storeThatCannotBeWrittenIsShownAndSaidAtLaunch()
         setfsuid(0);
         setfsgid(0);
     }
+    qputenv("TMPDIR", systemTemp);
     for (const QString &path : std::as_const(paths))
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY2(said.startsWith(QStringLiteral("Your data cannot be saved|")), qPrintable(said));
+    const QString ending = journal == QLatin1String("missing")
+        ? QStringLiteral("), without its latest saves, which may be missing. Nothing you enter will be saved.|")
+        : QStringLiteral("). Nothing you enter will be saved.|");
+    QVERIFY2(said.startsWith(QStringLiteral("Your data cannot be saved|The store in this file was opened for reading only ("))
+                 && said.endsWith(ending + storePath()),
+             qPrintable(said));
     QCOMPARE(shown, listed);
     QVERIFY(routine);
+    QCOMPARE(title == QStringLiteral("Saved last"), journal == QLatin1String("shown"));
     QVERIFY(!saved);
+}
+
+void TestDataLaunch::firstImportWithoutRoomSaysSoAndRunsAgain_data()
+{
+    QTest::addColumn<bool>("device"); // a small device that fills up, else SQLite told the disk is full
+    QTest::newRow("full device") << true;
+    QTest::newRow("disk full, injected") << false;
+}
+
+// The first start's import runs out of room: the main screen says so once its cover
+// goes, and the next start, with room again, imports the catalogue and says nothing.
+void TestDataLaunch::firstImportWithoutRoomSaysSoAndRunsAgain()
+{
+    QFETCH(bool, device);
+    FaultVfs vfs;
+    const QString container = containerPath();
+    QVERIFY(QDir().mkpath(container));
+    if (device) {
+        // The store's folder on a device of its own, filled up once the store is open.
+        const QByteArray mount = "mount -t tmpfs -o size=4m tmpfs '" + QFile::encodeName(container) + "' 2>/dev/null";
+        device = std::system(mount.constData()) == 0;
+        if (!device)
+            qInfo("No tmpfs can be mounted here: SQLite is told that the disk is full instead");
+    }
+    const auto unmount = qScopeGuard([&] {
+        quit(); // nothing may hold a file of the device
+        if (device && std::system(("umount '" + QFile::encodeName(container) + "'").constData()) != 0)
+            qWarning("The test's device stays mounted at %s", qPrintable(container));
+    });
+    const QString fill = container + QStringLiteral("/filler");
+    CenterVC *screen = launch([&] {
+        if (!device) {
+            vfs.failAt(FaultVfs::Write, 1, SQLITE_FULL, true);
+            return;
+        }
+        QFile file(fill);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, '\0');
+        while (file.write(block) == block.size() && file.flush())
+            ;
+    });
+    vfs.disarm();
+    QVERIFY(screen);
+    QVERIFY(m_covered);
+    AlertView *alert = AlertView::shownOver(screen);
+    QVERIFY(alert);
+    QCOMPARE(alert->title(), QStringLiteral("Routines not loaded"));
+    QCOMPARE(alert->message(), QStringLiteral("The routines could not be stored, perhaps because the device is full. "
+                                              "They will be loaded at the next start."));
+    QVERIFY(!group().contains(groupFlagKey));
+
+    if (device)
+        QVERIFY(QFile::remove(fill));
+    screen = launch();
+    QVERIFY(screen);
+    QVERIFY(m_covered);
+    QVERIFY(!AlertView::shownOver(screen));
+    QCOMPARE(screen->arrayOfObjectsToShowOnScreen().size(), seedRoutineCount());
+    QVERIFY(SeedImport::isSeeded());
 }
 
 QTEST_MAIN(TestDataLaunch)

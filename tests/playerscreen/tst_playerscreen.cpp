@@ -5,7 +5,7 @@
 #include "Clock.h"
 #include "Date_Workouts.h"
 #include "Exercise.h"
-#include "FaultVfs.h"
+#include "SaveFaults.h"
 #include "FetchRequest.h"
 #include "History_Repetitions.h"
 #include "History_Routines_Var.h"
@@ -808,21 +808,20 @@ void TestPlayerScreen::saveAndExitFromTheBackAlertWritesTheWorkoutSoFar()
 
 void TestPlayerScreen::workoutThatCannotBeSavedStaysAndIsStoredOnceByARetry_data()
 {
-    QTest::addColumn<int>("operation");
-    QTest::addColumn<int>("code");
-    QTest::newRow("write, disk full") << int(FaultVfs::Write) << SQLITE_FULL;
-    QTest::newRow("write, I/O error") << int(FaultVfs::Write) << SQLITE_IOERR_WRITE;
-    QTest::newRow("sync, I/O error") << int(FaultVfs::Sync) << SQLITE_IOERR_FSYNC;
+    QTest::addColumn<bool>("finished");
+    addSaveFaultColumns();
+    addSaveFaultRows(QStringLiteral("Save and Exit"), [](QTestData &row) { row << false; });
+    addSaveFaultRows(QStringLiteral("the workout's end"), [](QTestData &row) { row << true; });
 }
 
-// "Save and Exit" whose n-th file operation fails, for every n the save has: the player
-// stays with the workout and says so, the file is sound and holds nothing of it, and
-// the same tap again stores it once.
+// "Save and Exit" (or "Save And Exit" at the workout's end) whose n-th file operation
+// fails, for every n the save has: the player stays with the workout and says so, the
+// file is sound and holds nothing of it, and "Save and Exit" again stores it once.
 void TestPlayerScreen::workoutThatCannotBeSavedStaysAndIsStoredOnceByARetry()
 {
+    QFETCH(bool, finished);
     QFETCH(int, operation);
     QFETCH(int, code);
-    FaultVfs vfs;
     const QStringList historyTables{"Date_Workouts", "History_Routines_Var", "Total_Time_Routines",
                                     "History_Repetitions", "\"Routine.day_Of_Workout\"",
                                     "\"Exercise.dateWhenTheExerciseWasDone\""};
@@ -832,38 +831,34 @@ void TestPlayerScreen::workoutThatCannotBeSavedStaysAndIsStoredOnceByARetry()
             counts += rawColumn(CoreDataHelper::newStoreURL(), QStringLiteral("SELECT count(*) FROM %1").arg(table));
         return counts.join(QLatin1Char(' '));
     };
-    int failed = 0;
-    for (int n = 1;; ++n) {
-        PlayerStage stage(routineWithCodes({"12", "10", "8"}, 3, 30, 120));
+    failAtEachPosition(operation, code, [&](SaveFaultRun &run) {
+        PlayerStage stage(finished ? routineWithCodes({"12", "10"}, 1, 30, 120)
+                                   : routineWithCodes({"12", "10", "8"}, 3, 30, 120));
         NewRoutines *screen = stage.screen;
         stage.tap(screen->nextButton());
-        stage.sandbox.advance(20);
-        stage.playSlot();
-        stage.pressBack();
-        vfs.failAt(FaultVfs::Operation(operation), n, code);
-        stage.tap(AlertView::shownOver(screen)->button(QStringLiteral("Save and Exit")));
-        vfs.disarm();
-        if (vfs.failures() == 0) {
-            QCOMPARE(stage.navigation->topViewController(), stage.mainScreen);
-            break;
+        if (finished) {
+            stage.playSlot();
+            stage.playSlot();
+        } else {
+            stage.sandbox.advance(20);
+            stage.playSlot();
+            stage.pressBack();
         }
-        ++failed;
-        const QByteArray where = QByteArray::number(n);
-        QVERIFY2(stage.navigation->topViewController() == screen, where);
-        AlertView *alert = AlertView::shownOver(screen);
-        QVERIFY2(alert && alert->title() == QStringLiteral("Not saved"), where);
-        QCOMPARE(integrityCheck(CoreDataHelper::newStoreURL()), QStringLiteral("ok"));
+        AlertView *question = AlertView::shownOver(screen);
+        QVERIFY(question);
+        const QString save = finished ? QStringLiteral("Save And Exit") : QStringLiteral("Save and Exit");
+        if (!run.fails([&] { stage.tap(question->button(save)); }) || !run.saidAndKeptNothing(stage.screen))
+            return;
+        QCOMPARE(stage.navigation->topViewController(), static_cast<ViewController *>(screen));
         QCOMPARE(rows(), QStringLiteral("0 0 0 0 0 0"));
 
-        stage.tap(alert->button(QStringLiteral("OK")));
         stage.pressBack();
         stage.tap(AlertView::shownOver(screen)->button(QStringLiteral("Save and Exit")));
         QCOMPARE(stage.navigation->topViewController(), stage.mainScreen);
-        QCOMPARE(rows(), QStringLiteral("1 1 1 3 1 1"));
+        QCOMPARE(rows(), finished ? QStringLiteral("1 1 1 2 1 2") : QStringLiteral("1 1 1 3 1 1"));
         QCOMPARE(rawColumn(CoreDataHelper::newStoreURL(), QStringLiteral("SELECT group_concat(reps) FROM History_Repetitions")),
-                 QStringList{QStringLiteral("12,0,0")});
-    }
-    QVERIFY(failed > 0);
+                 QStringList{finished ? QStringLiteral("12,10") : QStringLiteral("12,0,0")});
+    });
 }
 
 void TestPlayerScreen::leavingTakesThePlayersOverlaysAlong_data()

@@ -3,6 +3,7 @@
 #include "ManagedObjectContext.h"
 #include "ManagedObjectModel.h"
 #include "PersistentStoreCoordinator.h"
+#include "SQLiteStore.h"
 #include "Sandbox.h"
 #include "StoreFixture.h"
 
@@ -12,6 +13,8 @@
 #include <limits>
 
 #include <sqlite3.h>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 namespace {
 QByteArray fileHash(const QString &path)
@@ -64,6 +67,11 @@ private slots:
     void aSaveFailingAtAnyFileOperationKeepsNothing();
     void savesOfAGroupStandOrFallTogether_data();
     void savesOfAGroupStandOrFallTogether();
+    void aTransactionSQLiteEndedByItselfSavesNothing_data();
+    void aTransactionSQLiteEndedByItselfSavesNothing();
+    void aFailedCommitLeavesNothingToRecover_data();
+    void aFailedCommitLeavesNothingToRecover();
+    void aSaveWaitsForItsFolderToBeSynced();
     void aChangeAfterTheLastSaveOfAGroupIsDropped();
 
     // Relationships
@@ -625,6 +633,136 @@ void TestStore::savesOfAGroupStandOrFallTogether()
     // The store takes the next save as usual.
     plan(ctx, 5);
     QVERIFY(ctx.save());
+}
+
+void TestStore::aTransactionSQLiteEndedByItselfSavesNothing_data()
+{
+    QTest::addColumn<bool>("grouped");
+    QTest::addColumn<int>("code");
+    QTest::newRow("save, read I/O error") << false << SQLITE_IOERR_READ;
+    QTest::newRow("save, read out of memory") << false << SQLITE_NOMEM;
+    QTest::newRow("group, read I/O error") << true << SQLITE_IOERR_READ;
+    QTest::newRow("group, read out of memory") << true << SQLITE_NOMEM;
+}
+
+// A page read failing in a fetch between a change and its save makes SQLite roll the
+// whole transaction back by itself: the save (and the group's end) answers no, the
+// file holds nothing of the set (the change after the fetch is not saved on its own),
+// and the same changes made again are saved once.
+void TestStore::aTransactionSQLiteEndedByItselfSavesNothing()
+{
+    QFETCH(bool, grouped);
+    QFETCH(int, code);
+    FaultVfs vfs;
+    OpenStore store(m_model, m_path);
+    auto &ctx = store.ctx();
+    const QString bulk(3000, QLatin1Char('x'));
+    for (int id = 1; id <= 40; ++id)
+        plan(ctx, id, bulk);
+    QVERIFY(ctx.save());
+    const auto day = [&ctx](qint64 n) {
+        ctx.insertNewObject(QStringLiteral("Day"))->setIntegerValue(QStringLiteral("day"), n);
+    };
+    const auto days = [this] { return rawColumn(m_path, QStringLiteral("SELECT group_concat(day) FROM Day")); };
+
+    for (bool failing : {true, false}) {
+        if (grouped)
+            ctx.beginGroup();
+        day(1);
+        QVERIFY(grouped ? ctx.save() : ctx.countForFetchRequest(FetchRequest(QStringLiteral("Day"))) == 1);
+        // The plans' pages are read from the file again, as in a store larger than its cache.
+        QVERIFY(store.coordinator->store()->exec(QStringLiteral("PRAGMA shrink_memory")));
+        if (failing)
+            vfs.failAt(FaultVfs::Read, 1, code);
+        const int plans = ctx.executeFetchRequest(FetchRequest(QStringLiteral("Plan"))).size();
+        vfs.disarm();
+        QCOMPARE(plans, failing ? 0 : 40);
+        day(2);
+        StoreError error;
+        QCOMPARE(ctx.save(&error), !failing);
+        QCOMPARE(error.isNull(), !failing);
+        if (grouped)
+            QCOMPARE(ctx.endGroup(true), !failing);
+        QCOMPARE(days(), failing ? QStringList{QString()} : QStringList{QStringLiteral("1,2")});
+        QCOMPARE(integrityCheck(m_path), QStringLiteral("ok"));
+    }
+}
+
+void TestStore::aFailedCommitLeavesNothingToRecover_data()
+{
+    QTest::addColumn<bool>("uncut"); // the journal cannot be truncated either
+    QTest::newRow("sync fails") << false;
+    QTest::newRow("sync fails, journal not truncated") << true;
+}
+
+// The commit's sync fails after its frames are in the journal: the save answers no, and
+// the files as a kill right then leaves them, opened anew, hold none of it; the retry
+// is kept once.
+void TestStore::aFailedCommitLeavesNothingToRecover()
+{
+    QFETCH(bool, uncut);
+    FaultVfs vfs;
+    OpenStore store(m_model, m_path);
+    auto &ctx = store.ctx();
+    plan(ctx, 1);
+    QVERIFY(ctx.save());
+    vfs.failAt(FaultVfs::Sync, 1, SQLITE_IOERR_FSYNC);
+    if (uncut)
+        vfs.alsoFailEvery(FaultVfs::Truncate, SQLITE_IOERR_TRUNCATE);
+    plan(ctx, 2);
+    QVERIFY(!ctx.save());
+    vfs.disarm();
+    QTemporaryDir killed;
+    const QString copy = killed.filePath(QStringLiteral("store.sqlite"));
+    for (const QString &suffix : {QString(), QStringLiteral("-wal")})
+        QVERIFY(!QFile::exists(m_path + suffix) || QFile::copy(m_path + suffix, copy + suffix));
+    QCOMPARE(rawColumn(copy, QStringLiteral("SELECT group_concat(planId) FROM Plan")), QStringList{QStringLiteral("1")});
+
+    plan(ctx, 2);
+    QVERIFY(ctx.save());
+    QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT group_concat(planId) FROM Plan")), QStringList{QStringLiteral("1,2")});
+}
+
+// A store whose folder cannot be synced once its journal is there (here: the folder
+// cannot be read) answers no to its saves, since a power cut could take the journal's
+// name away; once the folder can be synced, the save goes.
+void TestStore::aSaveWaitsForItsFolderToBeSynced()
+{
+    const QString folder = m_sandbox->dataRoot() + QStringLiteral("/unreadable");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/Test.sqlite");
+    // Modes bind root only through an unprivileged user's file access.
+    const uid_t unprivileged = 65534;
+    const bool root = geteuid() == 0;
+    const QFile::Permissions rootMode = QFileInfo(m_sandbox->dataRoot()).permissions();
+    if (root) {
+        QCOMPARE(chown(QFile::encodeName(folder).constData(), unprivileged, unprivileged), 0);
+        QVERIFY(QFile::setPermissions(m_sandbox->dataRoot(), rootMode | QFile::ExeOther));
+    }
+    QVERIFY(QFile::setPermissions(folder, QFile::WriteOwner | QFile::ExeOwner));
+    if (root) {
+        setfsgid(unprivileged);
+        setfsuid(unprivileged);
+    }
+    const auto restore = qScopeGuard([&] {
+        if (root) {
+            setfsuid(0);
+            setfsgid(0);
+            QFile::setPermissions(m_sandbox->dataRoot(), rootMode);
+        }
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    OpenStore store(m_model, path);
+    QVERIFY2(store.isOpen(), qPrintable(store.error.description()));
+    plan(store.ctx(), 1);
+    StoreError error;
+    QVERIFY(!store.ctx().save(&error));
+    QVERIFY2(error.description().contains(QStringLiteral("Cannot sync the folder")), qPrintable(error.description()));
+
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    plan(store.ctx(), 1);
+    QVERIFY(store.ctx().save());
+    QCOMPARE(rawColumn(path, QStringLiteral("SELECT group_concat(planId) FROM Plan")), QStringList{QStringLiteral("1")});
 }
 
 void TestStore::aChangeAfterTheLastSaveOfAGroupIsDropped()

@@ -12,11 +12,13 @@ struct State
 {
     sqlite3_vfs *real = nullptr;
     sqlite3_vfs vfs{};
-    std::array<int, 3> calls{};
+    std::array<int, 7> calls{};
     int armedOperation = -1;
     int failAtCall = 0;
     int code = SQLITE_OK;
     bool andAfter = false;
+    int alsoOperation = -1;
+    int alsoCode = SQLITE_OK;
     int failures = 0;
 };
 
@@ -43,6 +45,10 @@ int fault(FaultVfs::Operation operation)
 {
     State &s = state();
     const int call = ++s.calls[std::size_t(operation)];
+    if (s.alsoOperation == operation) {
+        ++s.failures;
+        return s.alsoCode;
+    }
     if (s.armedOperation != operation || call < s.failAtCall || (call > s.failAtCall && !s.andAfter))
         return SQLITE_OK;
     ++s.failures;
@@ -55,6 +61,8 @@ int fileClose(sqlite3_file *f)
 }
 int fileRead(sqlite3_file *f, void *buffer, int amount, sqlite3_int64 offset)
 {
+    if (const int rc = fault(FaultVfs::Read))
+        return rc;
     return realOf(f)->pMethods->xRead(realOf(f), buffer, amount, offset);
 }
 int fileWrite(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 offset)
@@ -65,6 +73,8 @@ int fileWrite(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 off
 }
 int fileTruncate(sqlite3_file *f, sqlite3_int64 size)
 {
+    if (const int rc = fault(FaultVfs::Truncate))
+        return rc;
     return realOf(f)->pMethods->xTruncate(realOf(f), size);
 }
 int fileSync(sqlite3_file *f, int flags)
@@ -105,6 +115,8 @@ int fileDeviceCharacteristics(sqlite3_file *f)
 }
 int fileShmMap(sqlite3_file *f, int region, int size, int extend, void volatile **out)
 {
+    if (const int rc = fault(FaultVfs::ShmMap))
+        return rc;
     return realOf(f)->pMethods->xShmMap(realOf(f), region, size, extend, out);
 }
 int fileShmLock(sqlite3_file *f, int offset, int n, int flags)
@@ -162,6 +174,9 @@ sqlite3_vfs *real()
 int vfsOpen(sqlite3_vfs *, const char *name, sqlite3_file *f, int flags, int *outFlags)
 {
     auto *file = reinterpret_cast<File *>(f);
+    file->base.pMethods = nullptr;
+    if (const int rc = fault(FaultVfs::Open))
+        return rc;
     file->real = reinterpret_cast<sqlite3_file *>(file + 1);
     const int rc = real()->xOpen(real(), name, file->real, flags, outFlags);
     // SQLite closes a file whose methods are set, even after a failed open.
@@ -275,9 +290,16 @@ void FaultVfs::failAt(Operation operation, int n, int code, bool andAfter)
     s.failures = 0;
 }
 
+void FaultVfs::alsoFailEvery(Operation operation, int code)
+{
+    state().alsoOperation = operation;
+    state().alsoCode = code;
+}
+
 void FaultVfs::disarm()
 {
     state().armedOperation = -1;
+    state().alsoOperation = -1;
 }
 
 void FaultVfs::resetCounts()

@@ -4,8 +4,9 @@
 // test suite injects I/O errors. While a FaultVfs lives it is SQLite's default VFS
 // (registered as "trelvo-fault"), so every connection opened meanwhile, the app's store
 // among them, goes through it; nothing in the product knows of it. Unarmed it only
-// counts: the writes (xWrite), syncs (xSync) and locks taken (xLock, and xShmLock, which
-// is how a WAL journal locks) of every file.
+// counts: the writes (xWrite), syncs (xSync), locks taken (xLock, and xShmLock, which
+// is how a WAL journal locks), reads (xRead), maps of the journal's shared memory
+// (xShmMap), truncations (xTruncate) and file opens (xOpen) of every file.
 //
 //     FaultVfs vfs;                                  // before the store opens
 //     vfs.resetCounts();
@@ -23,7 +24,7 @@
 class FaultVfs
 {
 public:
-    enum Operation { Write, Sync, Lock };
+    enum Operation { Write, Sync, Lock, Read, ShmMap, Truncate, Open };
 
     FaultVfs();
     ~FaultVfs();
@@ -36,6 +37,8 @@ public:
     // code (SQLITE_FULL, SQLITE_IOERR_WRITE, SQLITE_READONLY...) without reaching the
     // file; with andAfter, every later one too. Starts the counts again.
     void failAt(Operation operation, int n, int code, bool andAfter = false);
+    // Besides, every call of another operation answers code, and counts as a failure.
+    void alsoFailEvery(Operation operation, int code);
     void disarm();
 
     void resetCounts();

@@ -15,10 +15,12 @@
 class StoreOnDisk
 {
 public:
-    StoreOnDisk()
+    // A copy of files that no process has open is opened for writing instead, as the
+    // app's next start opens them: whatever the journal holds is recovered first.
+    explicit StoreOnDisk(const QString &path = CoreDataHelper::newStoreURL(), bool readOnly = true)
         : m_coordinator(std::make_unique<PersistentStoreCoordinator>(CoreDataHelper::ManagedObjectModel()))
     {
-        m_coordinator->addPersistentStore(CoreDataHelper::newStoreURL(), {false, false, true, false});
+        m_coordinator->addPersistentStore(path, {false, false, readOnly, false});
         m_context = std::make_unique<ManagedObjectContext>(m_coordinator.get());
     }
     ~StoreOnDisk() { m_context.reset(); }
@@ -41,22 +43,37 @@ public:
         return m_context->fetch<T>(FetchRequest(T::entityName()));
     }
 
-    // The number of rows of every table, join tables and metadata included.
-    QMap<QString, qint64> rowCounts()
+    // The rows of every table, join tables and metadata included, each row's values as
+    // text, in the order of the rows' values.
+    QMap<QString, QStringList> contents()
     {
-        QMap<QString, qint64> counts;
+        QMap<QString, QStringList> tables;
         SQLiteStore *store = m_coordinator->store();
         if (!store)
-            return counts;
-        QStringList tables;
-        SqlStatement names = store->prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-        while (names.next())
-            tables << names.value(0, AttributeDescription::Type::Text).toString();
-        for (const QString &table : std::as_const(tables)) {
-            SqlStatement count = store->prepare(QStringLiteral("SELECT COUNT(*) FROM %1").arg(SQLiteStore::quoted(table)));
-            counts.insert(table, count.next() ? count.integer(0) : -1);
+            return tables;
+        QStringList names;
+        SqlStatement list = store->prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        while (list.next())
+            names << list.value(0, AttributeDescription::Type::Text).toString();
+        list = SqlStatement();
+        for (const QString &table : std::as_const(names)) {
+            QStringList columns;
+            SqlStatement info = store->prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+            info.bindText(1, table);
+            while (info.next())
+                columns << QStringLiteral("quote(%1)").arg(SQLiteStore::quoted(info.value(0, AttributeDescription::Type::Text).toString()));
+            info = SqlStatement();
+            SqlStatement rows = store->prepare(QStringLiteral("SELECT %1 FROM %2")
+                                                   .arg(columns.join(QStringLiteral(" || '|' || ")), SQLiteStore::quoted(table)));
+            QStringList values;
+            while (rows.next())
+                values << rows.value(0, AttributeDescription::Type::Text).toString();
+            if (rows.failed() || !rows.isValid())
+                values = QStringList{QStringLiteral("unreadable")};
+            values.sort();
+            tables.insert(table, values);
         }
-        return counts;
+        return tables;
     }
 
 private:
