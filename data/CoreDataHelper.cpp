@@ -121,9 +121,13 @@ bool CoreDataHelper::migrateStore(const QString &from, const QString &to, StoreE
     if (FileLocations::isReadOnly()) {
         // Nothing guards the folder against a second copy of the app: what the store
         // holds is shown, and nothing is written.
-        StoreNotices::cannotSave(store, FileLocations::readOnlyReason());
         stack().coordinator = std::make_unique<::PersistentStoreCoordinator>(ManagedObjectModel());
-        stack().coordinator->addPersistentStore(store, {false, false, true, false});
+        StoreError error;
+        if (stack().coordinator->addPersistentStore(store, {false, false, true, false}, &error))
+            StoreNotices::openedForReading(store, FileLocations::readOnlyReason(),
+                                           stack().coordinator->store()->missesLatestSaves());
+        else
+            StoreNotices::cannotSave(store, FileLocations::readOnlyReason());
         return stack().coordinator.get();
     }
     // The one-time move of a store an older version kept in Documents; the old file

@@ -683,8 +683,9 @@ void TestShell::startWithoutALockWritesNothing()
     QCOMPARE(Application::run(), 0);
 
     QCOMPARE(said.value(0), QStringLiteral("Your data cannot be saved"));
-    QVERIFY2(said.value(1).contains(QStringLiteral("no lock can be taken on its folder with %1: No space left on device")
-                                        .arg(Application::lockFilePath())),
+    QVERIFY2(said.value(1).startsWith(QStringLiteral("The store in this file was opened for reading only ("))
+                 && said.value(1).contains(QStringLiteral("no lock can be taken on its folder with %1: No space left on device")
+                                               .arg(Application::lockFilePath())),
              qPrintable(said.value(1)));
     QCOMPARE(said.value(2), storePath());
     QCOMPARE(listed, QList<qint64>{10001});
