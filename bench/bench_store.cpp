@@ -8,8 +8,8 @@
 // writes (journal and file) are counted. Beside each, the floor: the same writes by a
 // bare SQLite connection to a copy of the store, with the store's durability, and its
 // checkpoint when idle, and one small synced commit; they take turns, each first in its
-// round in rotation. Then every history of the user read by a new context, and the
-// store's close.
+// round in rotation. Then every history of the user read by a new connection, and
+// the store's close.
 // Run: build/bench/bench_store [saves per row]
 
 #include "ArchivedArray.h"
@@ -21,6 +21,7 @@
 #include "Sandbox.h"
 #include "User.h"
 #include "HistoryStore.h"
+#include "PersistentStoreCoordinator.h"
 #include "PlayedRoutine.h"
 #include "VirtualClock.h"
 
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -120,7 +122,15 @@ struct Cycles
     std::vector<double> idle;
     std::vector<double> saveBytes;
     std::vector<double> idleBytes;
+    std::vector<double> saveProcessor; // the store's: its processor time, without the waits for the disk
 };
+
+double processorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 // Times f and counts the bytes it writes into the two rows.
 template<class F>
@@ -139,12 +149,14 @@ void measured(F f, std::vector<double> *ms, std::vector<double> *bytes)
 template<class F>
 void storeCycle(Sandbox &sandbox, double idleSeconds, F save, Cycles *cycles)
 {
+    const double processor = processorMs();
     measured(
         [&] {
             save();
             QCoreApplication::sendPostedEvents();
         },
         &cycles->save, &cycles->saveBytes);
+    cycles->saveProcessor.push_back(processorMs() - processor);
     measured(
         [&] {
             sandbox.clock().advance(idleSeconds);
@@ -261,13 +273,18 @@ void bareWorkout(BareStore &bare, int seed)
 
 // The floor of a history entry: what the store's save does and no more. The user
 // row's histories are held in memory, as the store's record holds them; each save
-// appends the entry to them as the app does and writes them in one transaction.
+// appends the entry to them as the app does and writes the entry's bytes into the last
+// chunk kept beside each history (a new chunk once that one is full: the store's table
+// and chunk size), in one transaction.
 class BareHistories
 {
 public:
+    static constexpr qsizetype chunkBytes = 2048;
+
     BareHistories(BareStore &bare, const QStringList &columns)
-        : m_bare(bare)
-        , m_columns(columns)
+        : m_columns(columns)
+        , m_chunks(columns.size(), -1)
+        , m_entries(columns.size())
     {
         QByteArray select = "SELECT Z_PK";
         for (const QString &column : columns)
@@ -281,32 +298,60 @@ public:
                 m_values << QByteArray(static_cast<const char *>(sqlite3_column_blob(read, c)), sqlite3_column_bytes(read, c));
         }
         sqlite3_finalize(read);
+        sqlite3_exec(bare.db(),
+                     "CREATE TABLE IF NOT EXISTS Z_ADDEDENTRIES (Z_ENTITY TEXT NOT NULL, Z_OWNER INTEGER NOT NULL, "
+                     "Z_ATTRIBUTE TEXT NOT NULL, Z_CHUNK INTEGER NOT NULL, Z_COUNT INTEGER NOT NULL, "
+                     "Z_ENTRIES BLOB NOT NULL, UNIQUE (Z_ENTITY, Z_OWNER, Z_ATTRIBUTE, Z_CHUNK))",
+                     nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(bare.db(),
+                           "UPDATE Z_ADDEDENTRIES SET Z_COUNT = ?5, Z_ENTRIES = ?6 WHERE Z_ENTITY = ?1 AND "
+                           "Z_OWNER = ?2 AND Z_ATTRIBUTE = ?3 AND Z_CHUNK = ?4",
+                           -1, &m_update, nullptr);
+        sqlite3_prepare_v2(bare.db(),
+                           "INSERT INTO Z_ADDEDENTRIES (Z_ENTITY, Z_OWNER, Z_ATTRIBUTE, Z_CHUNK, Z_COUNT, Z_ENTRIES) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                           -1, &m_insert, nullptr);
+    }
+    ~BareHistories()
+    {
+        sqlite3_finalize(m_update);
+        sqlite3_finalize(m_insert);
     }
 
-    // One UPDATE of the row: SQLite writes the whole row, every history of the years,
-    // for a change of any column of it.
     void write(const QVariantMap &entry)
     {
-        QByteArray update = "UPDATE User SET ";
         for (qsizetype c = 0; c < m_columns.size(); ++c) {
-            update += (c ? ", \"" : "\"") + m_columns.at(c).toUtf8() + "\" = ?";
-            m_values[c] = ArchivedArray::append(m_values[c], entry.value(m_columns.at(c))).value_or(QByteArray());
+            const QByteArray longer =
+                ArchivedArray::append(m_values[c], entry.value(m_columns.at(c))).value_or(QByteArray());
+            const QByteArray added = longer.sliced(m_values[c].size());
+            m_values[c] = longer;
+            const bool fits = !m_entries[c].isEmpty() && m_entries[c].size() + added.size() <= chunkBytes;
+            if (!fits) {
+                ++m_chunks[c];
+                m_entries[c].clear();
+            }
+            m_entries[c] += added;
+            const QByteArray attribute = m_columns.at(c).toUtf8();
+            sqlite3_stmt *write = fits ? m_update : m_insert;
+            sqlite3_bind_text(write, 1, "User", -1, SQLITE_STATIC);
+            sqlite3_bind_int64(write, 2, m_row);
+            sqlite3_bind_text(write, 3, attribute.constData(), int(attribute.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(write, 4, m_chunks[c]);
+            sqlite3_bind_int64(write, 5, ArchivedArray::entryCount(longer));
+            sqlite3_bind_blob(write, 6, m_entries[c].constData(), int(m_entries[c].size()), SQLITE_STATIC);
+            sqlite3_step(write);
+            sqlite3_reset(write);
         }
-        update += " WHERE Z_PK = ?";
-        sqlite3_stmt *write = nullptr;
-        sqlite3_prepare_v2(m_bare.db(), update.constData(), -1, &write, nullptr);
-        for (int c = 0; c < m_values.size(); ++c)
-            sqlite3_bind_blob(write, c + 1, m_values.at(c).constData(), int(m_values.at(c).size()), SQLITE_STATIC);
-        sqlite3_bind_int64(write, int(m_values.size()) + 1, m_row);
-        sqlite3_step(write);
-        sqlite3_finalize(write);
     }
 
 private:
-    BareStore &m_bare;
     QStringList m_columns;
     QList<QByteArray> m_values;
+    QList<qint64> m_chunks;
+    QList<QByteArray> m_entries;
     qint64 m_row = 0;
+    sqlite3_stmt *m_update = nullptr;
+    sqlite3_stmt *m_insert = nullptr;
 };
 
 // One small synced commit of the bare connection: a row of two numbers.
@@ -378,6 +423,7 @@ void printCycles(const QString &what, const Cycles &store, const Cycles &floor)
     const double storeTotal = median(sums(store));
     const double floorTotal = median(sums(floor));
     printRow(qPrintable(what + QStringLiteral(", the save")), store.save);
+    printRow(qPrintable(what + QStringLiteral(", the save's processor time")), store.saveProcessor);
     printRow(qPrintable(what + QStringLiteral(", idle work after it")), store.idle);
     printRow(qPrintable(what + QStringLiteral(", both")), sums(store));
     printBytes(what, store);
@@ -390,13 +436,16 @@ void printCycles(const QString &what, const Cycles &store, const Cycles &floor)
                 100 * median(floor.idle) / floorTotal);
 }
 
-// Every history of the user read by a new context, as a screen's first read after a
-// start reads them.
+// Every history of the user, whole, read by a new connection to the store file, as a
+// screen's first read after a start reads them (from the system's warm file cache).
 double readHistories()
 {
+    PersistentStoreCoordinator coordinator(CoreDataHelper::ManagedObjectModel());
+    if (!coordinator.addPersistentStore(CoreDataHelper::newStoreURL(), {false, false, true, false}))
+        return -1;
+    ManagedObjectContext context(&coordinator);
     QElapsedTimer timer;
     timer.start();
-    ManagedObjectContext context(CoreDataHelper::PersistentStoreCoordinator());
     qsizetype bytes = 0;
     if (auto *user = context.fetchFirst<User>(FetchRequest(User::entityName()).setIncludesPropertyValues(false))) {
         for (const AttributeDescription &a : user->entity().attributes) {
@@ -460,7 +509,7 @@ bool userSavesOver(int years, int saves, const QTemporaryDir &dir)
     std::vector<double> reads;
     for (int i = 0; i < 9; ++i)
         reads.push_back(readHistories());
-    printRow(qPrintable(QStringLiteral("%1 years: every history read by a new context").arg(years)), reads);
+    printRow(qPrintable(QStringLiteral("%1 years: every history read by a new connection").arg(years)), reads);
     Cycles close;
     measured([] { CoreDataHelper::closeStore(); }, &close.save, &close.saveBytes);
     std::printf("%d years: closing the store (what is left of the journal folded in): %.2f ms, %.0f bytes written\n",
