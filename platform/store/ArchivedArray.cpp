@@ -182,16 +182,18 @@ public:
         }
         return std::nullopt;
     }
-    // In the place of `replacing` when that is held (an array that grew replaces the
-    // array it was), else of the oldest.
+    // In its own place when it is held already, else in the place of `replacing` when
+    // that is held (an array that grew replaces the array it was), else of the oldest.
     void remember(const QByteArray &data, quint32 count, const QByteArray &replacing = {})
     {
         Known held{data, count};
         if (!held.data.data_ptr().d_ptr())
             return;
-        auto place = std::find_if(m_known.begin(), m_known.end(), [&](const Known &known) {
-            return !replacing.isEmpty() && known.data.isSharedWith(replacing);
-        });
+        auto place = std::find_if(m_known.begin(), m_known.end(),
+                                  [&](const Known &known) { return known.data.isSharedWith(data); });
+        if (place == m_known.end() && !replacing.isEmpty())
+            place = std::find_if(m_known.begin(), m_known.end(),
+                                 [&](const Known &known) { return known.data.isSharedWith(replacing); });
         if (place == m_known.end()) {
             place = m_known.begin() + m_next;
             m_next = (m_next + 1) % m_known.size();
@@ -205,7 +207,7 @@ private:
         QByteArray data;
         quint32 count = 0;
     };
-    std::array<Known, 16> m_known; // a user's histories
+    std::array<Known, 32> m_known; // a user's histories, with room to spare
     size_t m_next = 0;
 };
 
