@@ -437,13 +437,15 @@ void printCycles(const QString &what, const Cycles &store, const Cycles &floor)
 }
 
 // Every history of the user, whole, read by a new connection to the store file, as a
-// screen's first read after a start reads them (from the system's warm file cache).
-double readHistories()
+// screen's first read after a start reads them (from the system's warm file cache): the
+// milliseconds, and apart the processor time, which a busy machine stretches less.
+double readHistories(std::vector<double> *processor)
 {
     PersistentStoreCoordinator coordinator(CoreDataHelper::ManagedObjectModel());
     if (!coordinator.addPersistentStore(CoreDataHelper::newStoreURL(), {false, false, true, false}))
         return -1;
     ManagedObjectContext context(&coordinator);
+    const double start = processorMs();
     QElapsedTimer timer;
     timer.start();
     qsizetype bytes = 0;
@@ -453,6 +455,7 @@ double readHistories()
                 bytes += user->dataValue(a.name).size();
         }
     }
+    processor->push_back(processorMs() - start);
     return bytes ? timer.nsecsElapsed() / 1e6 : -1;
 }
 
@@ -507,9 +510,11 @@ bool userSavesOver(int years, int saves, const QTemporaryDir &dir)
     printRow(qPrintable(QStringLiteral("  its idle checkpoint")), small.idle);
     printBytes(QStringLiteral("  one small synced commit"), small);
     std::vector<double> reads;
+    std::vector<double> readProcessor;
     for (int i = 0; i < 9; ++i)
-        reads.push_back(readHistories());
+        reads.push_back(readHistories(&readProcessor));
     printRow(qPrintable(QStringLiteral("%1 years: every history read by a new connection").arg(years)), reads);
+    printRow(qPrintable(QStringLiteral("  its processor time")), readProcessor);
     Cycles close;
     measured([] { CoreDataHelper::closeStore(); }, &close.save, &close.saveBytes);
     std::printf("%d years: closing the store (what is left of the journal folded in): %.2f ms, %.0f bytes written\n",
