@@ -4,18 +4,24 @@
 // weight as the weight screen saves it and one set of body measurements as the body
 // tracker does. Each save is timed to the end of its event-loop turn, so whatever it
 // leaves there counts; then the store's clock moves on to the next save (hours later),
-// which runs its timers, the idle checkpoint among them, timed apart. Beside each, the
-// floor: the same rows written by a bare SQLite connection to a copy of the store, with
-// the store's durability, and its checkpoint when idle; store and floor take turns.
+// which runs its timers, the idle checkpoint among them, timed apart; the bytes each
+// writes (journal and file) are counted. Beside each, the floor: the same writes by a
+// bare SQLite connection to a copy of the store, with the store's durability, and its
+// checkpoint when idle, and one small synced commit; they take turns, each first in its
+// round in rotation. Then every history of the user read by a new connection, and
+// the store's close.
 // Run: build/bench/bench_store [saves per row]
 
+#include "ArchivedArray.h"
 #include "Calendar.h"
 #include "Clock.h"
 #include "Figures.h"
 #include "CoreDataHelper.h"
 #include "Routine.h"
 #include "Sandbox.h"
+#include "User.h"
 #include "HistoryStore.h"
+#include "PersistentStoreCoordinator.h"
 #include "PlayedRoutine.h"
 #include "VirtualClock.h"
 
@@ -26,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -93,32 +100,78 @@ void printRow(const char *what, const std::vector<double> &ms)
                 ms.size());
 }
 
-// One save, timed until the event loop has handled what the save left for it.
-template<class F>
-double timedSave(F save)
+// Bytes this process has handed to write() so far: the journal's and the file's.
+qint64 bytesWritten()
 {
-    QElapsedTimer timer;
-    timer.start();
-    save();
-    QCoreApplication::sendPostedEvents();
-    return timer.nsecsElapsed() / 1e6;
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return 0;
 }
 
-// Each save and, apart, the idle work after it: the store's clock moves on to the next
-// save, which fires its timers (the idle checkpoint among them) as the hours pass.
+// Each save and, apart, the idle work after it (the store's clock moves on to the next
+// save, which fires its timers, the idle checkpoint among them, as the hours pass): the
+// milliseconds and the bytes written of each.
 struct Cycles
 {
     std::vector<double> save;
     std::vector<double> idle;
+    std::vector<double> saveBytes;
+    std::vector<double> idleBytes;
+    std::vector<double> saveProcessor; // the store's: its processor time, without the waits for the disk
 };
 
-double timedIdle(Sandbox &sandbox, double seconds)
+double processorMs()
 {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Times f and counts the bytes it writes into the two rows.
+template<class F>
+void measured(F f, std::vector<double> *ms, std::vector<double> *bytes)
+{
+    const qint64 before = bytesWritten();
     QElapsedTimer timer;
     timer.start();
-    sandbox.clock().advance(seconds);
-    QCoreApplication::sendPostedEvents();
-    return timer.nsecsElapsed() / 1e6;
+    f();
+    ms->push_back(timer.nsecsElapsed() / 1e6);
+    bytes->push_back(double(bytesWritten() - before));
+}
+
+// One save, until the event loop has handled what the save left for it, then the idle
+// hours after it.
+template<class F>
+void storeCycle(Sandbox &sandbox, double idleSeconds, F save, Cycles *cycles)
+{
+    const double processor = processorMs();
+    measured(
+        [&] {
+            save();
+            QCoreApplication::sendPostedEvents();
+        },
+        &cycles->save, &cycles->saveBytes);
+    cycles->saveProcessor.push_back(processorMs() - processor);
+    measured(
+        [&] {
+            sandbox.clock().advance(idleSeconds);
+            QCoreApplication::sendPostedEvents();
+        },
+        &cycles->idle, &cycles->idleBytes);
+}
+
+// The store's save and the floor's same save (and any others beside) take turns, each
+// first in its round in rotation, so a burst of the disk's or the machine's load, or a
+// cache one of them warmed, does not fall on one side.
+void inTurn(int round, const std::vector<std::function<void()>> &steps)
+{
+    for (size_t k = 0; k < steps.size(); ++k)
+        steps[(size_t(round) + k) % steps.size()]();
 }
 
 // A bare SQLite connection to a copy of the store, with the store's durability: the
@@ -147,15 +200,15 @@ public:
     // The writes in one transaction, then the idle checkpoint; both timed, in ms.
     void cycle(const std::function<void()> &writes, Cycles *cycles)
     {
-        QElapsedTimer timer;
-        timer.start();
-        sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        writes();
-        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-        cycles->save.push_back(timer.nsecsElapsed() / 1e6);
-        timer.restart();
-        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-        cycles->idle.push_back(timer.nsecsElapsed() / 1e6);
+        measured(
+            [&] {
+                sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+                writes();
+                sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+            },
+            &cycles->save, &cycles->saveBytes);
+        measured([&] { sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr); },
+                 &cycles->idle, &cycles->idleBytes);
     }
 
     // A statement with integer values (0: NULL) run once.
@@ -218,44 +271,99 @@ void bareWorkout(BareStore &bare, int seed)
     }
 }
 
-// One entry's bytes appended to each history of the user row, in one UPDATE: SQLite
-// rewrites the whole row (every history of the years) for a change of any column of it.
-void bareUserEntry(BareStore &bare, const QStringList &columns)
+// The floor of a history entry: what the store's save does and no more. The user
+// row's histories are held in memory, as the store's record holds them; each save
+// appends the entry to them as the app does and writes the entry's bytes into the last
+// chunk kept beside each history (a new chunk once that one is full: the store's table
+// and chunk size), in one transaction.
+class BareHistories
 {
-    QByteArray select = "SELECT Z_PK";
-    QByteArray update = "UPDATE User SET ";
-    for (qsizetype c = 0; c < columns.size(); ++c) {
-        select += ", \"" + columns.at(c).toUtf8() + '"';
-        update += (c ? ", \"" : "\"") + columns.at(c).toUtf8() + "\" = ?";
+public:
+    static constexpr qsizetype chunkBytes = 2048;
+
+    BareHistories(BareStore &bare, const QStringList &columns)
+        : m_columns(columns)
+        , m_chunks(columns.size(), -1)
+        , m_entries(columns.size())
+    {
+        QByteArray select = "SELECT Z_PK";
+        for (const QString &column : columns)
+            select += ", \"" + column.toUtf8() + '"';
+        select += " FROM User ORDER BY Z_PK LIMIT 1";
+        sqlite3_stmt *read = nullptr;
+        sqlite3_prepare_v2(bare.db(), select.constData(), -1, &read, nullptr);
+        if (sqlite3_step(read) == SQLITE_ROW) {
+            m_row = sqlite3_column_int64(read, 0);
+            for (int c = 1; c <= columns.size(); ++c)
+                m_values << QByteArray(static_cast<const char *>(sqlite3_column_blob(read, c)), sqlite3_column_bytes(read, c));
+        }
+        sqlite3_finalize(read);
+        sqlite3_exec(bare.db(),
+                     "CREATE TABLE IF NOT EXISTS Z_ADDEDENTRIES (Z_ENTITY TEXT NOT NULL, Z_OWNER INTEGER NOT NULL, "
+                     "Z_ATTRIBUTE TEXT NOT NULL, Z_CHUNK INTEGER NOT NULL, Z_COUNT INTEGER NOT NULL, "
+                     "Z_ENTRIES BLOB NOT NULL, UNIQUE (Z_ENTITY, Z_OWNER, Z_ATTRIBUTE, Z_CHUNK))",
+                     nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(bare.db(),
+                           "UPDATE Z_ADDEDENTRIES SET Z_COUNT = ?5, Z_ENTRIES = ?6 WHERE Z_ENTITY = ?1 AND "
+                           "Z_OWNER = ?2 AND Z_ATTRIBUTE = ?3 AND Z_CHUNK = ?4",
+                           -1, &m_update, nullptr);
+        sqlite3_prepare_v2(bare.db(),
+                           "INSERT INTO Z_ADDEDENTRIES (Z_ENTITY, Z_OWNER, Z_ATTRIBUTE, Z_CHUNK, Z_COUNT, Z_ENTRIES) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                           -1, &m_insert, nullptr);
     }
-    select += " FROM User ORDER BY Z_PK LIMIT 1";
-    update += " WHERE Z_PK = ?";
-    sqlite3_stmt *read = nullptr;
-    sqlite3_prepare_v2(bare.db(), select.constData(), -1, &read, nullptr);
-    QList<QByteArray> values;
-    qint64 row = 0;
-    if (sqlite3_step(read) == SQLITE_ROW) {
-        row = sqlite3_column_int64(read, 0);
-        for (int c = 1; c <= columns.size(); ++c)
-            values << QByteArray(static_cast<const char *>(sqlite3_column_blob(read, c)), sqlite3_column_bytes(read, c))
-                          + QByteArray("\x01\x00\x00\x00\x04\x00\x38\x00\x31", 9);
+    ~BareHistories()
+    {
+        sqlite3_finalize(m_update);
+        sqlite3_finalize(m_insert);
     }
-    sqlite3_finalize(read);
-    sqlite3_stmt *write = nullptr;
-    sqlite3_prepare_v2(bare.db(), update.constData(), -1, &write, nullptr);
-    for (int c = 0; c < values.size(); ++c)
-        sqlite3_bind_blob(write, c + 1, values.at(c).constData(), int(values.at(c).size()), SQLITE_STATIC);
-    sqlite3_bind_int64(write, int(values.size()) + 1, row);
-    sqlite3_step(write);
-    sqlite3_finalize(write);
+
+    void write(const QVariantMap &entry)
+    {
+        for (qsizetype c = 0; c < m_columns.size(); ++c) {
+            const QByteArray longer =
+                ArchivedArray::append(m_values[c], entry.value(m_columns.at(c))).value_or(QByteArray());
+            const QByteArray added = longer.sliced(m_values[c].size());
+            m_values[c] = longer;
+            const bool fits = !m_entries[c].isEmpty() && m_entries[c].size() + added.size() <= chunkBytes;
+            if (!fits) {
+                ++m_chunks[c];
+                m_entries[c].clear();
+            }
+            m_entries[c] += added;
+            const QByteArray attribute = m_columns.at(c).toUtf8();
+            sqlite3_stmt *write = fits ? m_update : m_insert;
+            sqlite3_bind_text(write, 1, "User", -1, SQLITE_STATIC);
+            sqlite3_bind_int64(write, 2, m_row);
+            sqlite3_bind_text(write, 3, attribute.constData(), int(attribute.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(write, 4, m_chunks[c]);
+            sqlite3_bind_int64(write, 5, ArchivedArray::entryCount(longer));
+            sqlite3_bind_blob(write, 6, m_entries[c].constData(), int(m_entries[c].size()), SQLITE_STATIC);
+            sqlite3_step(write);
+            sqlite3_reset(write);
+        }
+    }
+
+private:
+    QStringList m_columns;
+    QList<QByteArray> m_values;
+    QList<qint64> m_chunks;
+    QList<QByteArray> m_entries;
+    qint64 m_row = 0;
+    sqlite3_stmt *m_update = nullptr;
+    sqlite3_stmt *m_insert = nullptr;
+};
+
+// One small synced commit of the bare connection: a row of two numbers.
+void smallCommit(BareStore &bare, int i)
+{
+    bare.run("INSERT INTO bench_small (a, b) VALUES (?, ?)", {i + 1, i + 2});
 }
 
 // Workouts on the days after the history, every other one a second routine of the day;
-// between two, the hours of the day go by. After each, the floor's same save (beside):
-// the two take turns, so a burst of the disk's or the machine's load falls on both.
-Cycles workoutSaves(Sandbox &sandbox, int years, int saves, const std::function<void(int)> &beside)
+// between two, the hours of the day go by. Beside each, the floor's same save.
+void workoutSaves(Sandbox &sandbox, int years, int saves, BareStore &bare, Cycles *store, Cycles *floor)
 {
-    Cycles cycles;
     QList<Routine *> routines;
     for (int r = 1; r <= HistoryStore::routineCount; ++r)
         routines.append(CoreDataHelper::getRoutineWithID(r));
@@ -263,29 +371,33 @@ Cycles workoutSaves(Sandbox &sandbox, int years, int saves, const std::function<
     sandbox.clock().setNow(first.startOfDay(Calendar::timeZone()).addSecs(9 * 3600));
     for (int i = 0; i < saves; ++i) {
         PlayedRoutine played(routines.at((i * 5) % routines.size()));
-        cycles.save.push_back(timedSave([&] { played.addElementsToSaveAndExitButton(HistoryStore::workoutResult(i)); }));
-        cycles.idle.push_back(timedIdle(sandbox, (i % 2 ? 16 : 8) * 3600));
-        beside(i);
+        inTurn(i, {[&] {
+                       storeCycle(sandbox, (i % 2 ? 16 : 8) * 3600,
+                                  [&] { played.addElementsToSaveAndExitButton(HistoryStore::workoutResult(i)); }, store);
+                   },
+                   [&] { bare.cycle([&] { bareWorkout(bare, i); }, floor); }});
     }
-    return cycles;
 }
 
-// The user's saves of one history entry, a day apart, each followed by the floor's.
-Cycles userSaves(Sandbox &sandbox, int saves, const QVariantMap &entry, const QString &dateKey,
-                 const std::function<void()> &beside)
+// The user's saves of one history entry, a day apart, each beside the floor's same
+// save and one small synced commit.
+void userSaves(Sandbox &sandbox, int saves, const QVariantMap &entry, const QString &dateKey, BareStore &bare,
+               BareHistories &floorHistories, Cycles *store, Cycles *floor, Cycles *small)
 {
-    Cycles cycles;
     for (int i = 0; i < saves; ++i) {
         QVariantMap dictionary = entry;
         dictionary.insert(dateKey, Clock::now());
-        cycles.save.push_back(timedSave([&] {
-            if (CoreDataHelper::insertUserWithDictionary(dictionary))
-                CoreDataHelper::Save();
-        }));
-        cycles.idle.push_back(timedIdle(sandbox, 24 * 3600));
-        beside();
+        inTurn(i, {[&] {
+                       storeCycle(sandbox, 24 * 3600,
+                                  [&] {
+                                      if (CoreDataHelper::insertUserWithDictionary(dictionary))
+                                          CoreDataHelper::Save();
+                                  },
+                                  store);
+                   },
+                   [&] { bare.cycle([&] { floorHistories.write(dictionary); }, floor); },
+                   [&] { bare.cycle([&] { smallCommit(bare, i); }, small); }});
     }
-    return cycles;
 }
 
 std::vector<double> sums(const Cycles &cycles)
@@ -296,19 +408,55 @@ std::vector<double> sums(const Cycles &cycles)
     return total;
 }
 
+void printBytes(const QString &what, const Cycles &cycles)
+{
+    const auto [low, high] = std::minmax_element(cycles.saveBytes.begin(), cycles.saveBytes.end());
+    const auto [idleLow, idleHigh] = std::minmax_element(cycles.idleBytes.begin(), cycles.idleBytes.end());
+    std::printf("%-56s the save %9.0f (min %.0f, max %.0f), idle work %9.0f (min %.0f, max %.0f)\n",
+                qPrintable(what + QStringLiteral(", bytes written:")), median(cycles.saveBytes), *low, *high,
+                median(cycles.idleBytes), *idleLow, *idleHigh);
+}
+
 // The store's row and the floor's beside it: the save, the idle work after it, both.
 void printCycles(const QString &what, const Cycles &store, const Cycles &floor)
 {
     const double storeTotal = median(sums(store));
     const double floorTotal = median(sums(floor));
     printRow(qPrintable(what + QStringLiteral(", the save")), store.save);
+    printRow(qPrintable(what + QStringLiteral(", the save's processor time")), store.saveProcessor);
     printRow(qPrintable(what + QStringLiteral(", idle work after it")), store.idle);
     printRow(qPrintable(what + QStringLiteral(", both")), sums(store));
+    printBytes(what, store);
     printRow(qPrintable(QStringLiteral("  bare SQLite floor, the save")), floor.save);
     printRow(qPrintable(QStringLiteral("  bare SQLite floor, idle checkpoint")), floor.idle);
     printRow(qPrintable(QStringLiteral("  bare SQLite floor, both")), sums(floor));
-    std::printf("  store / floor, both: %.2f (idle share: store %.0f%%, floor %.0f%%)\n", storeTotal / floorTotal,
-                100 * median(store.idle) / storeTotal, 100 * median(floor.idle) / floorTotal);
+    printBytes(QStringLiteral("  bare SQLite floor"), floor);
+    std::printf("  store / floor, the save: %.2f, both: %.2f (idle share: store %.0f%%, floor %.0f%%)\n",
+                median(store.save) / median(floor.save), storeTotal / floorTotal, 100 * median(store.idle) / storeTotal,
+                100 * median(floor.idle) / floorTotal);
+}
+
+// Every history of the user, whole, read by a new connection to the store file, as a
+// screen's first read after a start reads them (from the system's warm file cache): the
+// milliseconds, and apart the processor time, which a busy machine stretches less.
+double readHistories(std::vector<double> *processor)
+{
+    PersistentStoreCoordinator coordinator(CoreDataHelper::ManagedObjectModel());
+    if (!coordinator.addPersistentStore(CoreDataHelper::newStoreURL(), {false, false, true, false}))
+        return -1;
+    ManagedObjectContext context(&coordinator);
+    const double start = processorMs();
+    QElapsedTimer timer;
+    timer.start();
+    qsizetype bytes = 0;
+    if (auto *user = context.fetchFirst<User>(FetchRequest(User::entityName()).setIncludesPropertyValues(false))) {
+        for (const AttributeDescription &a : user->entity().attributes) {
+            if (a.type == AttributeDescription::Type::ArchivedArray)
+                bytes += user->dataValue(a.name).size();
+        }
+    }
+    processor->push_back(processorMs() - start);
+    return bytes ? timer.nsecsElapsed() / 1e6 : -1;
 }
 
 // The three saves over a store of so many years, each beside its floor.
@@ -328,10 +476,10 @@ bool userSavesOver(int years, int saves, const QTemporaryDir &dir)
         return false;
     }
     BareStore bare(bareCopy);
+    bare.run("CREATE TABLE bench_small (a INTEGER, b INTEGER)", {});
+    Cycles workouts;
     Cycles bareWorkouts;
-    const Cycles workouts = workoutSaves(sandbox, years, saves, [&](int i) {
-        bare.cycle([&] { bareWorkout(bare, i); }, &bareWorkouts);
-    });
+    workoutSaves(sandbox, years, saves, bare, &workouts, &bareWorkouts);
     printCycles(QStringLiteral("%1 years: one workout (8 slots)").arg(years), workouts, bareWorkouts);
 
     const QVariantMap weight{{QStringLiteral("userWeightChoose"), QStringLiteral("Kilograms")},
@@ -343,6 +491,7 @@ bool userSavesOver(int years, int saves, const QTemporaryDir &dir)
     for (const char *key : {"shoulderCm", "upperArmCm", "lowerArm", "calfCm", "ankleCm", "neckCm", "chestCm",
                             "waistCm", "hipCm", "thigh"})
         body.insert(QLatin1String(key), QStringLiteral("41.5"));
+    Cycles small;
     for (const auto &[what, entry, dateKey] :
          {std::tuple{"one weight", weight, QStringLiteral("userDateAddWeight")},
           std::tuple{"one set of body measurements", body, QStringLiteral("dateCm")}}) {
@@ -351,12 +500,25 @@ bool userSavesOver(int years, int saves, const QTemporaryDir &dir)
             if (key != QLatin1String("userWeightChoose"))
                 histories << key;
         }
+        BareHistories floorHistories(bare, histories);
+        Cycles store;
         Cycles floor;
-        const Cycles store = userSaves(sandbox, saves, entry, dateKey, [&] {
-            bare.cycle([&] { bareUserEntry(bare, histories); }, &floor);
-        });
+        userSaves(sandbox, saves, entry, dateKey, bare, floorHistories, &store, &floor, &small);
         printCycles(QStringLiteral("%1 years: %2").arg(years).arg(QLatin1String(what)), store, floor);
     }
+    printRow(qPrintable(QStringLiteral("%1 years: one small synced commit (bare SQLite)").arg(years)), small.save);
+    printRow(qPrintable(QStringLiteral("  its idle checkpoint")), small.idle);
+    printBytes(QStringLiteral("  one small synced commit"), small);
+    std::vector<double> reads;
+    std::vector<double> readProcessor;
+    for (int i = 0; i < 9; ++i)
+        reads.push_back(readHistories(&readProcessor));
+    printRow(qPrintable(QStringLiteral("%1 years: every history read by a new connection").arg(years)), reads);
+    printRow(qPrintable(QStringLiteral("  its processor time")), readProcessor);
+    Cycles close;
+    measured([] { CoreDataHelper::closeStore(); }, &close.save, &close.saveBytes);
+    std::printf("%d years: closing the store (what is left of the journal folded in): %.2f ms, %.0f bytes written\n",
+                years, close.save.front(), close.saveBytes.front());
     std::printf("(load average %s)\n", qPrintable(Figures::loadAverage()));
     CoreDataHelper::forgetStackForTesting();
     return true;

@@ -6,7 +6,10 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -66,6 +69,14 @@ quint32 bigEndian32(const char *p)
 {
     return quint32(quint8(p[0])) << 24 | quint32(quint8(p[1])) << 16 | quint32(quint8(p[2])) << 8
         | quint32(quint8(p[3]));
+}
+
+void setCount(QByteArray *archive, quint32 count)
+{
+    (*archive)[6] = char(count >> 24);
+    (*archive)[7] = char(count >> 16);
+    (*archive)[8] = char(count >> 8);
+    (*archive)[9] = char(count);
 }
 
 qint64 bigEndian64(const char *p)
@@ -154,6 +165,57 @@ std::optional<quint32> readEntries(const QByteArray &data, QVariantList *entries
         return std::nullopt;
     return count;
 }
+
+// Archives known to read whole, with their number of entries. A history is read by its
+// screen, then grows by an entry at a time; checking its years of entries again at each
+// entry would make an entry cost what the history's length costs. An archive held here
+// shares its bytes with the caller's copy, so neither can change them in place; one
+// that does not own its bytes is not held.
+class KnownArchives
+{
+public:
+    std::optional<quint32> count(const QByteArray &data) const
+    {
+        for (const Known &known : m_known) {
+            if (!data.isEmpty() && known.data.isSharedWith(data))
+                return known.count;
+        }
+        return std::nullopt;
+    }
+    // In its own place when it is held already, else in the place of `replacing` when
+    // that is held (an array that grew replaces the array it was), else of the oldest.
+    void remember(const QByteArray &data, quint32 count, const QByteArray &replacing = {})
+    {
+        Known held{data, count};
+        if (!held.data.data_ptr().d_ptr())
+            return;
+        auto place = std::find_if(m_known.begin(), m_known.end(),
+                                  [&](const Known &known) { return known.data.isSharedWith(data); });
+        if (place == m_known.end() && !replacing.isEmpty())
+            place = std::find_if(m_known.begin(), m_known.end(),
+                                 [&](const Known &known) { return known.data.isSharedWith(replacing); });
+        if (place == m_known.end()) {
+            place = m_known.begin() + m_next;
+            m_next = (m_next + 1) % m_known.size();
+        }
+        *place = std::move(held);
+    }
+
+private:
+    struct Known
+    {
+        QByteArray data;
+        quint32 count = 0;
+    };
+    std::array<Known, 32> m_known; // a user's histories, with room to spare
+    size_t m_next = 0;
+};
+
+KnownArchives &knownArchives()
+{
+    static KnownArchives known;
+    return known;
+}
 } // namespace
 
 QByteArray ArchivedArray::archive(const QVariantList &array, bool *ok)
@@ -176,7 +238,9 @@ QByteArray ArchivedArray::archive(const QVariantList &array, bool *ok)
 
 std::optional<QByteArray> ArchivedArray::append(const QByteArray &data, const QVariant &value)
 {
-    const std::optional<quint32> count = readEntries(data, nullptr);
+    std::optional<quint32> count = knownArchives().count(data);
+    if (!count)
+        count = readEntries(data, nullptr);
     if (!count || *count == std::numeric_limits<quint32>::max())
         return std::nullopt;
     QByteArray appended = data;
@@ -186,18 +250,45 @@ std::optional<QByteArray> ArchivedArray::append(const QByteArray &data, const QV
         if (!writeEntry(out, value))
             return std::nullopt;
     }
-    const quint32 n = *count + 1;
-    appended[6] = char(n >> 24);
-    appended[7] = char(n >> 16);
-    appended[8] = char(n >> 8);
-    appended[9] = char(n);
+    setCount(&appended, *count + 1);
+    knownArchives().remember(appended, *count + 1, data);
     return appended;
+}
+
+std::optional<QByteArray> ArchivedArray::addedEntries(const QByteArray &stored, const QByteArray &array)
+{
+    // Headers of ours alike but for the count, and the entries of `stored` leading `array`.
+    if (stored.size() < headerSize || array.size() <= stored.size() || bigEndian32(stored.constData()) != magic
+        || std::memcmp(stored.constData(), array.constData(), 6) != 0
+        || std::memcmp(stored.constData() + headerSize, array.constData() + headerSize,
+                       size_t(stored.size() - headerSize))
+            != 0)
+        return std::nullopt;
+    return array.sliced(stored.size());
+}
+
+quint32 ArchivedArray::entryCount(const QByteArray &archive)
+{
+    return archive.size() < headerSize ? 0 : bigEndian32(archive.constData() + 6);
+}
+
+QByteArray ArchivedArray::withAddedEntries(const QByteArray &stored, const QByteArray &entries, quint32 count)
+{
+    QByteArray archive;
+    archive.reserve(stored.size() + entries.size());
+    archive.append(stored).append(entries);
+    // Without a header of its own the result is no archive, and reads as none.
+    if (stored.size() >= headerSize)
+        setCount(&archive, count);
+    return archive;
 }
 
 std::optional<QVariantList> ArchivedArray::unarchive(const QByteArray &data)
 {
     QVariantList array;
-    if (!readEntries(data, &array))
+    const std::optional<quint32> count = readEntries(data, &array);
+    if (!count)
         return std::nullopt;
+    knownArchives().remember(data, *count);
     return array;
 }

@@ -21,4 +21,12 @@ public:
     // of years grows by one entry at a time). Nothing when the data is not an archive
     // that unarchive() reads, or the value cannot be archived.
     static std::optional<QByteArray> append(const QByteArray &data, const QVariant &value);
+
+    // An array that grows at its end can be stored as the archive it had and the entries
+    // added since. The bytes of the entries that `array` has beyond `stored`, when it is
+    // `stored` with entries added at its end (nothing otherwise); the number of entries
+    // an archive says it holds; and the archive put back together from the two parts.
+    static std::optional<QByteArray> addedEntries(const QByteArray &stored, const QByteArray &array);
+    static quint32 entryCount(const QByteArray &archive);
+    static QByteArray withAddedEntries(const QByteArray &stored, const QByteArray &entries, quint32 count);
 };

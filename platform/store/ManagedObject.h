@@ -3,6 +3,7 @@
 #include "EntityDescription.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -103,6 +104,9 @@ private:
     // changed slots of a stored one.
     bool m_unwritten = false;
     QVector<bool> m_changed;
+    // The stored values of the changed archived arrays, by slot: the store writes only
+    // the entries added to one.
+    QHash<int, QByteArray> m_storedArrays;
     quint32 m_generation = 0;
     QVector<QVariant> m_row; // attribute values, then to-one row ids
 };

@@ -11,6 +11,11 @@ using Type = AttributeDescription::Type;
 
 // Seconds without a commit after which the journal is copied into the store file.
 constexpr double idleSecondsBeforeCheckpoint = 2.0;
+// The journal of the saves since the last checkpoint that an idle checkpoint copies in
+// a few milliseconds (a day's workouts and entries take a small part of it). A larger
+// one, of a history written whole or an upgrade, waits for the store's close, where
+// nobody waits on it: the user may tap at any time, idle or not.
+constexpr qint64 idleCheckpointBytes = 512 * 1024;
 
 bool isNumber(const QVariant &value)
 {
@@ -208,6 +213,7 @@ void ManagedObjectContext::forgetEverything()
         o->m_state = ManagedObject::State::Deleted;
         o->m_id = 0;
         o->m_row.clear();
+        o->m_storedArrays.clear();
     }
     for (auto &map : m_registered)
         map.clear();
@@ -298,6 +304,7 @@ bool ManagedObjectContext::writePending()
     for (ManagedObject *o : pending) {
         const bool unwritten = o->m_unwritten;
         const QVector<bool> changedColumns = o->m_changed;
+        const QHash<int, QByteArray> storedArrays = std::exchange(o->m_storedArrays, {});
         o->m_unwritten = false;
         o->m_changed.clear();
         if (o->m_state == ManagedObject::State::Deleted || !s || !m_failure.isNull())
@@ -305,9 +312,21 @@ bool ManagedObjectContext::writePending()
         const EntityDescription &e = *o->m_entity;
         const SQLiteStore::EntitySql &sql = s->entitySql(e.index);
         QList<int> columns;
-        for (int c = 0; c < e.columnCount(); ++c) {
-            if (unwritten || changedColumns.value(c))
+        bool failed = false;
+        for (int c = 0; c < e.columnCount() && !failed; ++c) {
+            if (!unwritten && !changedColumns.value(c))
+                continue;
+            // A history that grew by an entry writes the entry, not the years before it.
+            bool whole = true;
+            const auto stored = storedArrays.constFind(c);
+            if (stored != storedArrays.cend())
+                failed = !s->writeArray(e.index, o->m_id, c, *stored, o->m_row[c].toByteArray(), &whole);
+            if (whole)
                 columns.append(c);
+        }
+        if (failed) {
+            failFromStore();
+            continue;
         }
         if (!unwritten && columns.isEmpty())
             continue;
@@ -375,6 +394,7 @@ void ManagedObjectContext::markDeleted(ManagedObject *object)
     m_insertedSinceSave.remove(object);
     object->m_unwritten = false;
     object->m_changed.clear();
+    object->m_storedArrays.clear();
     object->m_state = ManagedObject::State::Deleted;
     object->m_id = 0;
     object->m_row.clear();
@@ -412,6 +432,9 @@ bool ManagedObjectContext::load(ManagedObject *object)
     row.bindInteger(1, object->m_id);
     if (row.next()) {
         fillRow(object, *object->m_entity, row, 0, &object->m_row);
+        row = SqlStatement();
+        if (!s->readAddedEntries(object->m_entity->index, object->m_id, &object->m_row))
+            return false;
         object->m_state = ManagedObject::State::Loaded;
         object->m_generation = m_generation;
         return true;
@@ -428,6 +451,8 @@ ManagedObject *ManagedObjectContext::materialize(int entity, const SqlStatement 
     const bool current = o->m_state == ManagedObject::State::Loaded && o->m_generation == m_generation;
     if (withValues && !current) {
         fillRow(o, *o->m_entity, row, 1, &o->m_row);
+        if (!m_coordinator->store()->readAddedEntries(entity, id, &o->m_row))
+            return o;
         o->m_state = ManagedObject::State::Loaded;
         o->m_generation = m_generation;
     }
@@ -600,6 +625,8 @@ bool ManagedObjectContext::setAttribute(ManagedObject *object, int index, const 
         return true;
     if (!writable())
         return false;
+    if (a.type == Type::ArchivedArray && !object->m_unwritten && !object->m_storedArrays.contains(index))
+        object->m_storedArrays.insert(index, object->m_row[index].toByteArray());
     object->m_row[index] = stored;
     changed(object, index);
     return true;
@@ -922,6 +949,11 @@ bool ManagedObjectContext::deleteObject(ManagedObject *object, StoreError *error
                 statements << clear;
         }
         statements << sql.deleteRow;
+        if (!s->dropAddedEntries(ref.entity, ref.id)) {
+            failFromStore();
+            StoreError::report(error, m_failure);
+            return false;
+        }
         for (const QString &text : std::as_const(statements)) {
             SqlStatement statement = s->prepare(text);
             statement.bindInteger(1, ref.id);
@@ -1023,7 +1055,10 @@ bool ManagedObjectContext::commitNow(StoreError *error)
     m_inserted.clear();
     m_insertedSinceSave.clear();
     m_changedSinceSave = false;
-    m_idle.start(idleSecondsBeforeCheckpoint, false, [this] { checkpoint(); });
+    m_idle.start(idleSecondsBeforeCheckpoint, false, [this] {
+        if (SQLiteStore *s = store(); s && s->journalSize() <= idleCheckpointBytes)
+            checkpoint();
+    });
     StoreError::clear(error);
     return true;
 }
@@ -1104,6 +1139,7 @@ void ManagedObjectContext::dropChanges(const QSet<ManagedObject *> &inserted)
     for (ManagedObject *o : m_pending) {
         o->m_unwritten = false;
         o->m_changed.clear();
+        o->m_storedArrays.clear();
     }
     m_pending.clear();
     const QList<ManagedObject *> gone(inserted.begin(), inserted.end());

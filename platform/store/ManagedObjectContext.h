@@ -23,8 +23,8 @@ class SQLiteStore;
 // record's changes are written as one INSERT of a new row or one UPDATE of the changed
 // columns, just before anything reads the store or saves. One record object per row;
 // the context owns its records for its whole life. The journal is copied into the file
-// when the context has been idle for a while after a commit, and when the store
-// closes, never inside a save.
+// when the context has been idle for a while after a commit (a small journal: a large
+// one would keep the user waiting) and when the store closes, never inside a save.
 class ManagedObjectContext
 {
 public:
@@ -118,7 +118,8 @@ public:
     void beginGroup();
     bool endGroup(bool commit, StoreError *error = nullptr);
     // Copies the journal into the store file; only between transactions. The context
-    // does this by itself once it has been idle for a while after a commit.
+    // does this by itself once it has been idle for a while after a commit, when the
+    // journal is small.
     bool checkpoint(StoreError *error = nullptr);
 
     // Records are made from the registered classes unless turned off (migrations

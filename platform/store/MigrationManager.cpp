@@ -280,9 +280,11 @@ QList<bool> MigrationManager::bulkMappings(const QList<EntityMapping> &mappings,
         const EntityMapping &m = mappings[i];
         if (!policies[size_t(i)]->touchesOnlyItsOwnRecords())
             return {};
+        // Entries kept beside a record's arrays come along with the record read whole.
         bulk.append(m.entityMigrationPolicyClassName.isEmpty()
                     && count(mappings, &EntityMapping::sourceEntityName, m.sourceEntityName) == 1
-                    && count(mappings, &EntityMapping::destinationEntityName, m.destinationEntityName) == 1);
+                    && count(mappings, &EntityMapping::destinationEntityName, m.destinationEntityName) == 1
+                    && !m_sourceCoordinator->store()->hasAddedEntries(m_sourceModel.entity(m.sourceEntityName)->index));
         any = any || bulk.last();
     }
     if (!any)

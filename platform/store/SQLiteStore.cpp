@@ -1,5 +1,6 @@
 #include "SQLiteStore.h"
 
+#include "ArchivedArray.h"
 #include "FileLocations.h"
 
 #include <QDir>
@@ -24,6 +25,11 @@ void removeReadersSideFiles(const QString &path)
         QFile::remove(path + QStringLiteral("-shm"));
     }
 }
+
+// Entries added to an archived array, kept beside its column: per row and attribute, in
+// chunks of up to chunkBytes, each with the array's number of entries once it is added.
+// An entry rewrites its chunk, never the column.
+constexpr qsizetype chunkBytes = 2048;
 } // namespace
 
 QString SQLiteStore::columnType(AttributeDescription::Type type)
@@ -243,6 +249,11 @@ std::unique_ptr<SQLiteStore> SQLiteStore::openReadOnly(const QString &path,
     }
     store->m_model = model;
     store->prepareSql();
+    StoreError readError;
+    if (!store->readRowsWithAddedEntries(&readError)) {
+        StoreError::report(error, readError);
+        return nullptr;
+    }
     return store;
 }
 
@@ -300,6 +311,14 @@ std::unique_ptr<SQLiteStore> SQLiteStore::open(const QString &path, const Manage
     store->prepareSql();
     if (metadata.isEmpty() ? !store->createLayout(error) : !store->createIndexes(error))
         return nullptr;
+    if (!metadata.isEmpty()) {
+        if (!store->readRowsWithAddedEntries(error))
+            return nullptr;
+        // A store written before entries were kept beside the arrays gets their table;
+        // where it cannot, arrays are written whole, as they were.
+        if (!store->m_keepsAddedEntries)
+            store->createAddedEntries(nullptr);
+    }
     if (journal == Journal::Wal) {
         // SQLite syncs the folder for a journal it creates, but goes on when that sync
         // fails: a commit would rest on it. The journal is there by now; until the folder
@@ -315,6 +334,7 @@ void SQLiteStore::prepareSql()
 {
     m_entitySql.assign(m_model.entities().size(), std::nullopt);
     m_nextRowId.assign(m_entitySql.size(), 0);
+    m_rowsWithAddedEntries.assign(m_entitySql.size(), {});
 }
 
 const SQLiteStore::EntitySql &SQLiteStore::entitySql(int entityIndex) const
@@ -418,7 +438,7 @@ bool SQLiteStore::createLayout(StoreError *error)
         }
     }
     bool ok = exec(QStringLiteral("CREATE TABLE Z_METADATA (Z_KEY TEXT PRIMARY KEY, Z_VALUE)"), error)
-        && createIndexes(error);
+        && createAddedEntries(error) && createIndexes(error);
     const QVariantMap metadata = m_model.storeMetadata();
     for (auto it = metadata.begin(); ok && it != metadata.end(); ++it) {
         SqlStatement insert = prepare(QStringLiteral("INSERT INTO Z_METADATA (Z_KEY, Z_VALUE) VALUES (?, ?)"));
@@ -492,6 +512,153 @@ bool SQLiteStore::createIndexes(StoreError *error)
             return false;
     }
     return true;
+}
+
+bool SQLiteStore::createAddedEntries(StoreError *error)
+{
+    m_keepsAddedEntries = exec(QStringLiteral("CREATE TABLE IF NOT EXISTS Z_ADDEDENTRIES (Z_ENTITY TEXT NOT NULL, "
+                                              "Z_OWNER INTEGER NOT NULL, Z_ATTRIBUTE TEXT NOT NULL, "
+                                              "Z_CHUNK INTEGER NOT NULL, Z_COUNT INTEGER NOT NULL, "
+                                              "Z_ENTRIES BLOB NOT NULL, "
+                                              "UNIQUE (Z_ENTITY, Z_OWNER, Z_ATTRIBUTE, Z_CHUNK))"),
+                               error);
+    return m_keepsAddedEntries;
+}
+
+bool SQLiteStore::readRowsWithAddedEntries(StoreError *error)
+{
+    SqlStatement table = prepare(QStringLiteral(
+        "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Z_ADDEDENTRIES'"));
+    if (!table.next()) {
+        StoreError::report(error, lastError());
+        return false;
+    }
+    m_keepsAddedEntries = table.integer(0) > 0;
+    table = SqlStatement();
+    if (!m_keepsAddedEntries)
+        return true;
+    SqlStatement rows = prepare(QStringLiteral("SELECT DISTINCT Z_ENTITY, Z_OWNER FROM Z_ADDEDENTRIES"));
+    while (rows.next()) {
+        if (const EntityDescription *entity = m_model.entity(rows.value(0, AttributeDescription::Type::Text).toString()))
+            m_rowsWithAddedEntries[size_t(entity->index)].insert(rows.integer(1));
+    }
+    if (rows.failed()) {
+        StoreError::report(error, lastError());
+        return false;
+    }
+    return true;
+}
+
+bool SQLiteStore::hasAddedEntries(int entityIndex) const
+{
+    return !m_rowsWithAddedEntries[size_t(entityIndex)].isEmpty();
+}
+
+bool SQLiteStore::mayHaveAddedEntries(int entityIndex, qint64 id) const
+{
+    return m_rowsWithAddedEntries[size_t(entityIndex)].contains(id);
+}
+
+bool SQLiteStore::readAddedEntries(int entityIndex, qint64 id, QVector<QVariant> *values)
+{
+    if (!mayHaveAddedEntries(entityIndex, id))
+        return true;
+    const EntityDescription &entity = m_model.entityAt(entityIndex);
+    SqlStatement rows = prepare(QStringLiteral("SELECT Z_ATTRIBUTE, Z_COUNT, Z_ENTRIES FROM Z_ADDEDENTRIES "
+                                               "WHERE Z_ENTITY = ? AND Z_OWNER = ? ORDER BY Z_ATTRIBUTE, Z_CHUNK"));
+    rows.bindText(1, entity.name);
+    rows.bindInteger(2, id);
+    int attribute = -1;
+    QString name;
+    QByteArray entries;
+    qint64 count = 0;
+    const auto complete = [&] {
+        if (attribute >= 0 && entity.attributes[attribute].type == AttributeDescription::Type::ArchivedArray)
+            (*values)[attribute] = ArchivedArray::withAddedEntries((*values)[attribute].toByteArray(), entries,
+                                                                   quint32(count));
+    };
+    while (rows.next()) {
+        const QString rowName = rows.value(0, AttributeDescription::Type::Text).toString();
+        if (rowName != name) {
+            complete();
+            name = rowName;
+            attribute = entity.attributeIndex(name);
+            entries.clear();
+        }
+        entries += rows.value(2, AttributeDescription::Type::Data).toByteArray();
+        count = rows.integer(1);
+    }
+    complete();
+    return !rows.failed();
+}
+
+bool SQLiteStore::writeArray(int entityIndex, qint64 id, int attribute, const QByteArray &stored,
+                             const QByteArray &array, bool *whole)
+{
+    *whole = true;
+    const EntityDescription &entity = m_model.entityAt(entityIndex);
+    const QString &name = entity.attributes[attribute].name;
+    std::optional<QByteArray> added;
+    if (m_keepsAddedEntries)
+        added = ArchivedArray::addedEntries(stored, array);
+    if (!added || added->size() > chunkBytes) {
+        // Written whole: what was kept beside the column is part of it.
+        if (!mayHaveAddedEntries(entityIndex, id))
+            return true;
+        SqlStatement drop = prepare(QStringLiteral(
+            "DELETE FROM Z_ADDEDENTRIES WHERE Z_ENTITY = ? AND Z_OWNER = ? AND Z_ATTRIBUTE = ?"));
+        drop.bindText(1, entity.name);
+        drop.bindInteger(2, id);
+        drop.bindText(3, name);
+        return drop.exec();
+    }
+    *whole = false;
+    qint64 chunk = 0;
+    QByteArray entries;
+    if (mayHaveAddedEntries(entityIndex, id)) {
+        SqlStatement last = prepare(QStringLiteral("SELECT Z_CHUNK, Z_ENTRIES FROM Z_ADDEDENTRIES WHERE Z_ENTITY = ? "
+                                                   "AND Z_OWNER = ? AND Z_ATTRIBUTE = ? ORDER BY Z_CHUNK DESC LIMIT 1"));
+        last.bindText(1, entity.name);
+        last.bindInteger(2, id);
+        last.bindText(3, name);
+        if (last.next()) {
+            chunk = last.integer(0);
+            entries = last.value(1, AttributeDescription::Type::Data).toByteArray();
+        } else if (last.failed()) {
+            return false;
+        }
+    }
+    const bool fits = !entries.isEmpty() && entries.size() + added->size() <= chunkBytes;
+    if (!fits) {
+        chunk += entries.isEmpty() ? 0 : 1;
+        entries.clear();
+    }
+    entries += *added;
+    SqlStatement write = prepare(
+        fits ? QStringLiteral("UPDATE Z_ADDEDENTRIES SET Z_COUNT = ?5, Z_ENTRIES = ?6 WHERE Z_ENTITY = ?1 "
+                              "AND Z_OWNER = ?2 AND Z_ATTRIBUTE = ?3 AND Z_CHUNK = ?4")
+             : QStringLiteral("INSERT INTO Z_ADDEDENTRIES (Z_ENTITY, Z_OWNER, Z_ATTRIBUTE, Z_CHUNK, Z_COUNT, Z_ENTRIES) "
+                              "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
+    write.bindText(1, entity.name);
+    write.bindInteger(2, id);
+    write.bindText(3, name);
+    write.bindInteger(4, chunk);
+    write.bindInteger(5, ArchivedArray::entryCount(array));
+    write.bindData(6, entries);
+    if (!write.exec())
+        return false;
+    m_rowsWithAddedEntries[size_t(entityIndex)].insert(id);
+    return true;
+}
+
+bool SQLiteStore::dropAddedEntries(int entityIndex, qint64 id)
+{
+    if (!mayHaveAddedEntries(entityIndex, id))
+        return true;
+    SqlStatement drop = prepare(QStringLiteral("DELETE FROM Z_ADDEDENTRIES WHERE Z_ENTITY = ? AND Z_OWNER = ?"));
+    drop.bindText(1, m_model.entityAt(entityIndex).name);
+    drop.bindInteger(2, id);
+    return drop.exec();
 }
 
 SqlStatement SQLiteStore::prepare(const QString &sql)

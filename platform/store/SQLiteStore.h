@@ -5,6 +5,7 @@
 #include "StoreError.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantMap>
@@ -18,7 +19,8 @@ struct sqlite3_stmt;
 
 // One SQLite file laid out for one model version: a table per entity (Z_PK, a column
 // per attribute, a foreign key column per to-one), a join table per to-many end
-// ("Entity.relationship": owner, member, order) and the metadata table. Opened once,
+// ("Entity.relationship": owner, member, order), the metadata table and the table of the
+// entries added to archived arrays (Z_ADDEDENTRIES, see below). Opened once,
 // statements prepared once and kept. The app's stores keep a WAL journal, synced at
 // every commit (synchronous=FULL), in a folder synced once the journal is there: a
 // commit that answered survives a kill and a power cut, and one that failed leaves
@@ -107,6 +109,26 @@ public:
     // Bytes in the journal that a checkpoint would copy into the file.
     qint64 journalSize() const;
 
+    // An archived array grows at its end, an entry at a time, for years. What saves add
+    // to one is kept beside its column (which holds the array as last written whole), in
+    // rows of a few kilobytes, so that an entry writes about as much at thirty years as
+    // on the first day. Reads see the whole array.
+    //
+    // Whether a row, or any row of an entity, may have entries kept beside its columns.
+    bool mayHaveAddedEntries(int entityIndex, qint64 id) const;
+    bool hasAddedEntries(int entityIndex) const;
+    // Completes the archived arrays of a row read from its columns (values in row-slot
+    // order) with the entries kept beside them.
+    bool readAddedEntries(int entityIndex, qint64 id, QVector<QVariant> *values);
+    // Writes the change of an archived array whose stored value was `stored`: when the
+    // new one is it with a few entries added at its end, only those (true, *whole
+    // false); else nothing is kept beside the column any longer and the caller writes
+    // the whole array into it (true, *whole true). False when a write failed.
+    bool writeArray(int entityIndex, qint64 id, int attribute, const QByteArray &stored, const QByteArray &array,
+                    bool *whole);
+    // Drops what is kept beside the row's columns, as its row goes.
+    bool dropAddedEntries(int entityIndex, qint64 id);
+
     // The connection's last failure as an error.
     StoreError lastError(StoreError::Code fallback = StoreError::SqliteFailure) const;
 
@@ -134,6 +156,9 @@ private:
     // A kept statement run to its end.
     bool run(const QString &sql, StoreError *error = nullptr);
     bool createIndexes(StoreError *error);
+    bool createAddedEntries(StoreError *error);
+    // Which rows have entries kept beside their columns, from the file.
+    bool readRowsWithAddedEntries(StoreError *error);
     void prepareSql();
     // Empties the journal of whatever a failed commit left in it.
     void voidJournal();
@@ -155,6 +180,10 @@ private:
     ManagedObjectModel m_model;
     mutable std::vector<std::optional<EntitySql>> m_entitySql;
     std::vector<qint64> m_nextRowId; // per entity; 0 until read in this transaction
+    bool m_keepsAddedEntries = false; // the file has the table for them
+    // Per entity, the rows that have or had entries kept beside them (a few: they are
+    // rows with histories).
+    std::vector<QSet<qint64>> m_rowsWithAddedEntries;
     struct Kept
     {
         sqlite3_stmt *statement = nullptr;

@@ -36,6 +36,8 @@ private slots:
     void olderStoreMigratesStepByStep_data();
     void olderStoreMigratesStepByStep();
     void historySurvivesTheWalk();
+    void historiesGrownEntryByEntrySurviveTheWalk_data();
+    void historiesGrownEntryByEntrySurviveTheWalk();
     void orderedListsKeepTheirOrder_data();
     void orderedListsKeepTheirOrder();
     void blockedCheckpointStopsTheWalkOrWaitsForIt_data();
@@ -384,6 +386,47 @@ void tst_Migration::historySurvivesTheWalk()
         QVERIFY(total->object(QStringLiteral("forRutina")));
         QVERIFY(total->object(QStringLiteral("dateLast")));
     }
+}
+
+void tst_Migration::historiesGrownEntryByEntrySurviveTheWalk_data()
+{
+    QTest::addColumn<QString>("version");
+    for (const char *version : {"Model 4", "Model 5", "Model 6"})
+        QTest::newRow(version) << QString::fromLatin1(version);
+}
+
+// The user's weight histories grew by an entry a save, so most of each is kept beside
+// its column; the walk carries every entry over.
+void tst_Migration::historiesGrownEntryByEntrySurviveTheWalk()
+{
+    QFETCH(QString, version);
+    QVERIFY(writeStore(version, storePath()));
+    QMap<QString, QVariantList> histories{{QStringLiteral("userWeightKilograms"), {}},
+                                          {QStringLiteral("userDateAddWeight"), {}}};
+    {
+        LegacyStore store(version, storePath());
+        ManagedObject *user = store.context().fetchFirst(FetchRequest(QStringLiteral("User")));
+        QVERIFY(user);
+        for (const QString &key : histories.keys())
+            user->setValue(key, ArchivedArray::archive({}));
+        QVERIFY(store.save());
+        for (int day = 0; day < 200; ++day) {
+            histories[QStringLiteral("userWeightKilograms")] << QString::number(70 + day % 9);
+            histories[QStringLiteral("userDateAddWeight")] << QDateTime(QDate(2015, 1, 1).addDays(day), QTime(8, 0), Qt::UTC);
+            for (auto it = histories.cbegin(); it != histories.cend(); ++it)
+                user->setValue(it.key(), ArchivedArray::append(user->value(it.key()).toByteArray(), it->last()).value_or(QByteArray()));
+            QVERIFY(store.save());
+        }
+    }
+    QVERIFY(rawColumn(storePath(), QStringLiteral("SELECT count(*) FROM Z_ADDEDENTRIES")).value(0).toInt() > 0);
+    QVERIFY(ZPCoreDataController::sharedInstance().migrate());
+
+    OpenStore migrated(currentModel(), storePath());
+    ManagedObject *user = migrated.ctx().fetchFirst(FetchRequest(QStringLiteral("User")));
+    QVERIFY(user);
+    QCOMPARE(user->textValue(QStringLiteral("username")), QStringLiteral("Ana"));
+    for (auto it = histories.cbegin(); it != histories.cend(); ++it)
+        QCOMPARE(ArchivedArray::unarchive(user->dataValue(it.key())), std::optional(*it));
 }
 
 void tst_Migration::orderedListsKeepTheirOrder_data()

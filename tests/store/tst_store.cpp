@@ -73,6 +73,8 @@ private slots:
     void aFailedCommitLeavesNothingToRecover();
     void aSaveWaitsForItsFolderToBeSynced();
     void aChangeAfterTheLastSaveOfAGroupIsDropped();
+    void anIdleCheckpointTakesOnlyASmallJournal_data();
+    void anIdleCheckpointTakesOnlyASmallJournal();
 
     // Relationships
     void inversePairsAreKeptOnBothEnds();
@@ -106,6 +108,8 @@ private slots:
     void appendingGivesTheArchiveOfTheLongerArray_data();
     void appendingGivesTheArchiveOfTheLongerArray();
     void appendingReadsAnArchiveExactlyAsUnarchiving();
+    void aGrowingArrayWritesOnlyWhatItGains_data();
+    void aGrowingArrayWritesOnlyWhatItGains();
 
 private:
     std::unique_ptr<Sandbox> m_sandbox;
@@ -237,7 +241,7 @@ void TestStore::newStoreIsLaidOutWithMetadataAndIndexes()
     const QStringList tables = rawColumn(m_path, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
     QCOMPARE(tables, QStringList({"Card", "Day", "Day.plans", "Group", "Group.plans", "Plan", "Plan.days",
                                   "Plan.groups", "Plan.slots", "Slot", "Total", "Vault", "Vault.slots",
-                                  "Z_METADATA"}));
+                                  "Z_ADDEDENTRIES", "Z_METADATA"}));
     QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT name FROM pragma_table_info('Plan')")),
              QStringList({"Z_PK", "planId", "title", "photo", "created", "tags", "card"}));
     const QStringList indexes = rawColumn(m_path, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
@@ -532,7 +536,7 @@ void TestStore::aSaveFailingAtAnyFileOperationKeepsNothing_data()
 
 // The n-th file operation of a change and its save fails, for every n they have: the save says so,
 // the file holds all of the earlier save and nothing of this one, and the same save
-// made again is kept once.
+// made again is kept once. The change adds an entry to an array too.
 void TestStore::aSaveFailingAtAnyFileOperationKeepsNothing()
 {
     QFETCH(int, operation);
@@ -540,8 +544,15 @@ void TestStore::aSaveFailingAtAnyFileOperationKeepsNothing()
     const auto op = FaultVfs::Operation(operation);
     FaultVfs vfs;
     const QByteArray photo(20000, 'p'); // pages of its own
+    const QString tags = QStringLiteral("tags");
+    const auto storedTags = [&] {
+        OpenStore disk(m_model, m_path, {false, false, true, false});
+        ManagedObject *p = disk.ctx().fetchFirst(FetchRequest(QStringLiteral("Plan")).where(QStringLiteral("planId"), 1));
+        return p ? ArchivedArray::unarchive(p->dataValue(tags)) : std::nullopt;
+    };
     const auto change = [&](ManagedObjectContext &ctx, ManagedObject *kept) {
         kept->setTextValue(QStringLiteral("title"), QStringLiteral("changed"));
+        kept->setDataValue(tags, ArchivedArray::append(kept->dataValue(tags), QStringLiteral("b")).value_or(QByteArray()));
         ManagedObject *fresh = plan(ctx, 2, QStringLiteral("fresh"));
         fresh->setDataValue(QStringLiteral("photo"), photo);
         return ctx.insertNewObject(QStringLiteral("Day"))->addObject(QStringLiteral("plans"), fresh);
@@ -552,6 +563,7 @@ void TestStore::aSaveFailingAtAnyFileOperationKeepsNothing()
         OpenStore store(m_model, m_path);
         auto &ctx = store.ctx();
         ManagedObject *kept = plan(ctx, 1, QStringLiteral("kept"));
+        kept->setDataValue(tags, ArchivedArray::archive({QStringLiteral("a")}));
         QVERIFY(ctx.save());
         vfs.failAt(op, n, code);
         const bool changed = change(ctx, kept);
@@ -570,12 +582,14 @@ void TestStore::aSaveFailingAtAnyFileOperationKeepsNothing()
         QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT title FROM Plan ORDER BY planId")),
                  QStringList{QStringLiteral("kept")});
         QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT count(*) FROM Day")), QStringList{QStringLiteral("0")});
+        QCOMPARE(storedTags(), std::optional(QVariantList{QStringLiteral("a")}));
 
         QVERIFY(change(ctx, kept));
         QVERIFY(ctx.save());
         QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT title FROM Plan ORDER BY planId")),
                  (QStringList{QStringLiteral("changed"), QStringLiteral("fresh")}));
         QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT count(*) FROM \"Day.plans\"")), QStringList{QStringLiteral("1")});
+        QCOMPARE(storedTags(), std::optional(QVariantList{QStringLiteral("a"), QStringLiteral("b")}));
     }
     QVERIFY(failed > 0);
 }
@@ -779,6 +793,35 @@ void TestStore::aChangeAfterTheLastSaveOfAGroupIsDropped()
     QCOMPARE(saved->textValue(QStringLiteral("title")), QStringLiteral("saved"));
     QVERIFY(unsaved->isDeleted());
     QVERIFY(!ctx.hasChanges());
+}
+
+void TestStore::anIdleCheckpointTakesOnlyASmallJournal_data()
+{
+    QTest::addColumn<int>("photoBytes");
+    QTest::addColumn<bool>("atIdle");
+    QTest::newRow("a small save") << 3000 << true;
+    QTest::newRow("a save of a megabyte") << 1024 * 1024 << false;
+}
+
+// Two seconds after a commit the journal is copied into the file, unless it is too large
+// to copy in a few milliseconds (the user may tap at any time): then the store's close
+// copies it. Either way the file holds the save once the store is closed.
+void TestStore::anIdleCheckpointTakesOnlyASmallJournal()
+{
+    QFETCH(int, photoBytes);
+    QFETCH(bool, atIdle);
+    const QString journal = m_path + QStringLiteral("-wal");
+    {
+        OpenStore store(m_model, m_path);
+        plan(store.ctx(), 1)->setDataValue(QStringLiteral("photo"), QByteArray(photoBytes, 'p'));
+        QVERIFY(store.ctx().save());
+        m_sandbox->advance(1.5);
+        QVERIFY(QFileInfo(journal).size() > 0);
+        m_sandbox->advance(1);
+        QCOMPARE(QFileInfo(journal).size() == 0, atIdle);
+    }
+    QVERIFY(!QFileInfo::exists(journal));
+    QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT length(photo) FROM Plan")), QStringList{QString::number(photoBytes)});
 }
 
 void TestStore::inversePairsAreKeptOnBothEnds()
@@ -1364,6 +1407,72 @@ void TestStore::appendingReadsAnArchiveExactlyAsUnarchiving()
         // Compared as bytes: a changed byte can make a real that is not a number.
         if (array)
             QCOMPARE(*appended, ArchivedArray::archive(*array + QVariantList{qint64(9)}));
+    }
+}
+
+void TestStore::aGrowingArrayWritesOnlyWhatItGains_data()
+{
+    QTest::addColumn<QString>("then"); // what the last save does to the grown array
+    QTest::addColumn<bool>("keptBeside"); // whether entries stay kept beside the column
+    QTest::newRow("it grows on") << QStringLiteral("grow") << true;
+    QTest::newRow("many entries at once") << QStringLiteral("many") << false;
+    QTest::newRow("an entry changed") << QStringLiteral("change") << false;
+    QTest::newRow("shortened") << QStringLiteral("shorten") << false;
+    QTest::newRow("emptied") << QStringLiteral("empty") << false;
+    QTest::newRow("record deleted, its row id taken again") << QStringLiteral("delete") << false;
+}
+
+// An array that gains an entry a save (years of them fill several of the rows kept
+// beside the column) leaves its column as first written. Whatever the next save does to
+// it, a new connection reads the array last saved, through a fetch of values and
+// through a fault, and a column written whole keeps nothing beside it.
+void TestStore::aGrowingArrayWritesOnlyWhatItGains()
+{
+    QFETCH(QString, then);
+    QFETCH(bool, keptBeside);
+    const QString tags = QStringLiteral("tags");
+    const QByteArray first = ArchivedArray::archive({QStringLiteral("tag 0")});
+    QVariantList array{QStringLiteral("tag 0")};
+    const auto added = [&] { return rawColumn(m_path, QStringLiteral("SELECT count(*) FROM Z_ADDEDENTRIES")).value(0).toInt(); };
+    {
+        OpenStore store(m_model, m_path);
+        auto &ctx = store.ctx();
+        ManagedObject *p = plan(ctx, 1);
+        p->setDataValue(tags, first);
+        QVERIFY(ctx.save());
+        for (int i = 1; i <= 300; ++i) {
+            array << (i % 3 ? QVariant(QStringLiteral("tag %1").arg(i)) : QVariant(qint64(i)));
+            p->setDataValue(tags, ArchivedArray::append(p->dataValue(tags), array.last()).value_or(QByteArray()));
+            QVERIFY(ctx.save());
+        }
+        QCOMPARE(rawColumn(m_path, QStringLiteral("SELECT length(tags) FROM Plan")), QStringList{QString::number(first.size())});
+        QVERIFY(added() > 1);
+        if (then == QLatin1String("grow") || then == QLatin1String("many")) {
+            for (int i = 0; i < (then == QLatin1String("grow") ? 1 : 300); ++i)
+                array << QStringLiteral("more %1").arg(i);
+        } else if (then == QLatin1String("change")) {
+            array[5] = QStringLiteral("changed");
+        } else if (then == QLatin1String("shorten")) {
+            array.removeLast();
+        }
+        if (then == QLatin1String("delete")) {
+            QVERIFY(ctx.deleteObject(p));
+            QVERIFY(ctx.save());
+            array = {QStringLiteral("new")};
+            p = plan(ctx, 2);
+            QCOMPARE(p->objectID(), 1);
+        }
+        p->setDataValue(tags, then == QLatin1String("empty") ? QByteArray() : ArchivedArray::archive(array));
+        QVERIFY(ctx.save());
+    }
+    QCOMPARE(added() > 0, keptBeside);
+    const std::optional<QVariantList> expected = then == QLatin1String("empty") ? std::nullopt : std::optional(array);
+    for (bool values : {true, false}) {
+        OpenStore store(m_model, m_path);
+        const QList<ManagedObject *> plans =
+            store.ctx().executeFetchRequest(FetchRequest(QStringLiteral("Plan")).setIncludesPropertyValues(values));
+        QCOMPARE(plans.size(), 1);
+        QCOMPARE(ArchivedArray::unarchive(plans.first()->dataValue(tags)), expected);
     }
 }
 
