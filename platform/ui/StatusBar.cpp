@@ -2,6 +2,7 @@
 
 #include "Animation.h"
 #include "Clock.h"
+#include "Contrast.h"
 #include "Font.h"
 
 #include <QAbstractScrollArea>
@@ -16,8 +17,6 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -35,25 +34,6 @@ constexpr QSizeF batterySize(24, 11);
 QColor inkOf(StatusBar::Style style)
 {
     return style == StatusBar::Style::LightContent ? Qt::white : Qt::black;
-}
-
-// WCAG's relative luminance of each 8-bit sRGB channel.
-const std::array<float, 256> &linearChannels()
-{
-    static const std::array<float, 256> table = [] {
-        std::array<float, 256> channels{};
-        for (int i = 0; i < 256; ++i) {
-            const double c = i / 255.0;
-            channels[i] = float(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
-        }
-        return channels;
-    }();
-    return table;
-}
-
-double contrast(double a, double b)
-{
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 } // namespace
 
@@ -216,7 +196,6 @@ QRegion StatusBar::columnsForOtherStyle(const QPainter &painter, const QRegion &
     const QImage::Format format = pixels.format();
     const bool direct = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
                         || format == QImage::Format_ARGB32_Premultiplied;
-    const std::array<float, 256> &linear = linearChannels();
     const double inkLuminance = m_style == Style::LightContent ? 1.0 : 0.0;
     QRegion other;
     std::vector<int> columns;
@@ -240,8 +219,7 @@ QRegion StatusBar::columnsForOtherStyle(const QPainter &painter, const QRegion &
             for (size_t i = 0; i < columns.size(); ++i) {
                 const int column = std::clamp(columns[i], 0, pixels.width() - 1);
                 const QRgb pixel = direct ? line[column] : pixels.pixel(column, rows[r]);
-                samples[i * rows.size() + r] = 0.2126f * linear[qRed(pixel)] + 0.7152f * linear[qGreen(pixel)]
-                                               + 0.0722f * linear[qBlue(pixel)];
+                samples[i * rows.size() + r] = float(Contrast::luminance(pixel));
             }
         }
         int runStart = -1;
@@ -254,7 +232,7 @@ QRegion StatusBar::columnsForOtherStyle(const QPainter &painter, const QRegion &
                 const auto first = samples.begin() + std::ptrdiff_t(at * rows.size());
                 const auto middle = first + std::ptrdiff_t(rows.size() / 2);
                 std::nth_element(first, middle, first + std::ptrdiff_t(rows.size()));
-                swallowed = contrast(inkLuminance, *middle) < MinimumContrast;
+                swallowed = Contrast::ratio(inkLuminance, *middle) < MinimumContrast;
             }
             if (swallowed && runStart < 0) {
                 runStart = i;

@@ -2,6 +2,7 @@
 
 #include "Button.h"
 #include "CollectionView.h"
+#include "Contrast.h"
 #include "Label.h"
 #include "NavigationBar.h"
 #include "ScrollView.h"
@@ -20,7 +21,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 
 namespace ScreenCheck {
@@ -145,12 +145,6 @@ std::optional<Fault> shrunkText(QWidget *widget)
     if (shown >= std::min(sizeOf(label->font()), smallestShrunkText))
         return std::nullopt;
     return Fault{QStringLiteral("%1 shrinks \"%2\" to %3 px").arg(nameOf(label), label->text()).arg(shown), label};
-}
-
-double luminance(const QColor &color)
-{
-    auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
 }
 
 // Takes the text and placeholder off a text box, rich or plain; an empty call when it
@@ -374,9 +368,7 @@ QRect textFrame(QWidget *view)
 
 double contrastRatio(const QColor &a, const QColor &b)
 {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return Contrast::ratio(Contrast::luminance(a.rgb()), Contrast::luminance(b.rgb()));
 }
 
 QStringList contrastFaults(QWidget *root, double minimumRatio)
